@@ -1,0 +1,71 @@
+#pragma once
+// The analytics service: named events without parameters, and a dependency check that completes later.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class DebugLog;
+
+/// Outcome of the analytics dependency check; `Available` is the first value (0).
+enum class DependencyStatus {
+    Available = 0,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdateRequired,
+    UnavailableUpdating,
+    UnavailableOther,
+};
+/// "Available", "UnavailableDisabled", ...
+const char* dependencyStatusName(DependencyStatus status);
+
+/// Opaque handle of the analytics application instance.
+struct AnalyticsApp {
+    std::string name;
+};
+
+class AnalyticsService {
+public:
+    virtual ~AnalyticsService() = default;
+    /// Records one event by name.
+    virtual void logEvent(std::string_view name) = 0;
+    /// Starts the dependency check; `done` is called from a later `pump()`, never from inside this call.
+    virtual void checkAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
+    /// The default application instance; valid for the service's lifetime.
+    virtual AnalyticsApp* defaultApp() = 0;
+    /// Delivers pending completions. Called once per frame on the game thread.
+    virtual void pump() = 0;
+};
+
+/// The local sink: appends each event as one JSON line ({"seq":N,"event":"NAME","unix_ms":T}) to a file.
+/// The dependency check succeeds when the file can be opened for appending, and reports
+/// `UnavailablePermission` otherwise. Write failures are reported once to the debug log and never thrown.
+class LocalAnalytics final : public AnalyticsService {
+public:
+    LocalAnalytics(std::filesystem::path file, DebugLog& log);
+    void logEvent(std::string_view name) override;
+    void checkAndFixDependencies(std::function<void(DependencyStatus)> done) override;
+    AnalyticsApp* defaultApp() override { return &app_; }
+    void pump() override;
+
+    const std::filesystem::path& filePath() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    DebugLog& log_;
+    std::ofstream out_;
+    std::uint64_t sequence_ = 0;
+    bool failureReported_ = false;
+    AnalyticsApp app_{"Sidekick"};
+    std::vector<std::function<void()>> pending_;
+};
+
+}  // namespace platform

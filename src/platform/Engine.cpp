@@ -1,0 +1,172 @@
+#include "platform/Engine.h"
+
+#include <cassert>
+
+#include "platform/Ads.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+namespace platform {
+
+namespace {
+// Forwards every event to the real service and to the trace.
+class TracingAnalytics final : public AnalyticsService {
+public:
+    TracingAnalytics(Engine& engine, AnalyticsService& inner) : engine_(engine), inner_(inner) {}
+    void logEvent(std::string_view name) override {
+        engine_.trace("analytics", name);
+        inner_.logEvent(name);
+    }
+    void checkAndFixDependencies(std::function<void(DependencyStatus)> done) override {
+        inner_.checkAndFixDependencies(std::move(done));
+    }
+    AnalyticsApp* defaultApp() override { return inner_.defaultApp(); }
+    void pump() override { inner_.pump(); }
+
+private:
+    Engine& engine_;
+    AnalyticsService& inner_;
+};
+
+Control* controlOn(Scene* scene, std::uint64_t objectId) {
+    if (!scene || objectId == 0) return nullptr;
+    for (GameObject* o : scene->objects())
+        if (o->id() == objectId) return o->activeInHierarchy() ? o->get<Control>() : nullptr;
+    return nullptr;
+}
+}  // namespace
+
+Engine::Engine(const EngineConfig& config) : width_(config.width), height_(config.height), random_(config.seed) {
+    const std::filesystem::path folder =
+        config.dataFolder.empty() ? SettingsStore::defaultFolder() : config.dataFolder;
+    store_ = std::make_unique<SettingsStore>(folder, log_);
+    store_->setWriteListener([this](std::string_view key, const std::string& value) {
+        trace("store", std::string(key) + " " + value);
+    });
+    log_.setListener([this](std::string_view line) { trace("log", line); });
+    analytics_ = std::make_unique<LocalAnalytics>(folder / "analytics.jsonl", log_);
+    tracingAnalytics_ = std::make_unique<TracingAnalytics>(*this, *analytics_);
+    if (!config.silent) audio_ = createOpenAlBackend(log_);
+    if (!audio_) audio_ = std::make_unique<NullAudioBackend>();
+    ads_ = createNoFillAdService();
+}
+
+Engine::~Engine() {
+    scene_.reset();  // behaviours may still use the services while they go
+}
+
+AnalyticsService& Engine::analytics() { return *tracingAnalytics_; }
+
+void Engine::setAds(std::unique_ptr<AdService> ads) {
+    if (ads) ads_ = std::move(ads);
+}
+
+void Engine::setScreenSize(int width, int height) {
+    if (width > 0) width_ = width;
+    if (height > 0) height_ = height;
+}
+
+void Engine::registerScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+
+bool Engine::hasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+void Engine::loadScene(std::string_view name) {
+    if (!hasScene(name)) {
+        requestQuit(3, "the scene \"" + std::string(name) + "\" is not part of this build");
+        return;
+    }
+    if (inFrame_) {
+        pendingScene_ = std::string(name);
+        pendingFrames_ = 0;
+    } else {
+        performLoad(std::string(name));
+    }
+}
+
+void Engine::loadSceneInBackground(std::string_view name) {
+    if (!hasScene(name)) {
+        requestQuit(3, "the scene \"" + std::string(name) + "\" is not part of this build");
+        return;
+    }
+    pendingScene_ = std::string(name);
+    pendingFrames_ = 1;
+}
+
+void Engine::performLoad(const std::string& name) {
+    pendingScene_.clear();
+    pressedObject_ = 0;
+    pressedFinger_ = -1;
+    scene_.reset();
+    auto it = builders_.find(name);
+    if (it == builders_.end()) return;
+    scene_ = std::make_unique<Scene>(*this, name);
+    trace("scene", name);
+    it->second(*scene_);
+    scene_->begin();
+}
+
+void Engine::frame(float realSeconds) {
+    if (quit_) return;
+    inFrame_ = true;
+    time_.beginFrame(realSeconds);
+    handleControls();
+    if (scene_) scene_->frame();
+    analytics_->pump();
+    ads_->pump(time_.unscaledDeltaTime());
+    audio_->update();
+    input_.endFrame();
+    inFrame_ = false;
+    if (!pendingScene_.empty() && !quit_) {
+        if (pendingFrames_ <= 0)
+            performLoad(pendingScene_);
+        else
+            --pendingFrames_;
+    }
+}
+
+const Control* Engine::pressedControl() const { return controlOn(scene_.get(), pressedObject_); }
+
+void Engine::handleControls() {
+    if (!scene_) return;
+    const auto& touches = input_.touches();
+    const Touch* finger = nullptr;
+    for (const Touch& t : touches)
+        if (pressedFinger_ < 0 ? t.phase == TouchPhase::Began : t.fingerId == pressedFinger_) {
+            finger = &t;
+            break;
+        }
+    if (pressedFinger_ < 0) {
+        if (!finger) return;
+        // The topmost control under the finger: later objects draw on top.
+        const Vec2 p = UiRect::pixelsToReference(*this, finger->position);
+        std::uint64_t hit = 0;
+        for (GameObject* o : scene_->objects())
+            if (auto* c = o->get<Control>(); c && c->interactable && o->activeInHierarchy() && c->hitTest(p))
+                hit = o->id();
+        if (hit) {
+            pressedObject_ = hit;
+            pressedFinger_ = finger->fingerId;
+        }
+        return;
+    }
+    const bool lifted = !finger || finger->phase == TouchPhase::Ended;
+    if (!lifted) return;
+    Control* control = controlOn(scene_.get(), pressedObject_);
+    const bool inside = control && finger && control->hitTest(UiRect::pixelsToReference(*this, finger->position));
+    pressedObject_ = 0;
+    pressedFinger_ = -1;
+    if (control && inside) control->click();
+}
+
+void Engine::requestQuit(int exitCode, std::string message) {
+    if (quit_) return;
+    quit_ = true;
+    exitCode_ = exitCode;
+    quitMessage_ = std::move(message);
+}
+
+void Engine::trace(std::string_view kind, std::string_view detail) {
+    if (trace_) trace_->traceEvent(time_.frameCount(), kind, detail);
+}
+
+}  // namespace platform

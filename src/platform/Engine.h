@@ -1,0 +1,133 @@
+#pragma once
+// The engine: owns the services (time, input, random numbers, the saved-settings store, the debug log,
+// analytics, audio), the registered scenes and the running scene, and runs frames.
+//
+// Frame order: time advances; touches on controls are handled (a control is clicked when a touch that went
+// down on it comes up on it); then the running scene's frame (physics steps, first-frame work, per-frame
+// work, routines, animators and sound players, freeing destroyed objects); then service callbacks
+// (analytics completions); finally a scene load requested during the frame takes place.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Analytics.h"
+#include "platform/Audio.h"
+#include "platform/DebugLog.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "platform/SettingsStore.h"
+#include "platform/Time.h"
+
+namespace platform {
+
+class Scene;
+class Control;
+class AdService;
+
+/// Receives the engine's trace: scene loads, analytics events, store writes, debug-log lines and sounds.
+class TraceSink {
+public:
+    virtual ~TraceSink() = default;
+    /// `frame` is the frame count when the event happened (0 before the first frame).
+    virtual void traceEvent(std::uint64_t frame, std::string_view kind, std::string_view detail) = 0;
+};
+
+struct EngineConfig {
+    int width = 1920;   ///< screen pixels
+    int height = 1080;
+    std::uint64_t seed = 1;
+    /// Folder of the saved-settings store and the analytics file.
+    std::filesystem::path dataFolder;
+    /// No sound device: the silent backend (headless runs, screenshots).
+    bool silent = true;
+};
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    explicit Engine(const EngineConfig& config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    SettingsStore& store() { return *store_; }
+    DebugLog& log() { return log_; }
+    /// Analytics; every event is also traced.
+    AnalyticsService& analytics();
+    AudioBackend& audio() { return *audio_; }
+    /// The advertising service (see Ads.h); never null.
+    AdService& ads() { return *ads_; }
+    void setAds(std::unique_ptr<AdService> ads);
+
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    void setScreenSize(int width, int height);
+
+    /// Registers how to build a scene by name.
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    /// Loads a scene at once: during a frame it replaces the running scene at the end of that frame;
+    /// between frames, immediately. An unknown name ends the run (quitRequested) with a message naming it.
+    void loadScene(std::string_view name);
+    /// Loads a scene in the background: the running scene goes on, and the new one replaces it at the end of
+    /// the frame after the one in which it was requested.
+    void loadSceneInBackground(std::string_view name);
+    Scene* activeScene() { return scene_.get(); }
+    bool loadPending() const { return !pendingScene_.empty(); }
+
+    /// Runs one frame of `realSeconds` (limited to Time::kMaxFrameSeconds).
+    void frame(float realSeconds);
+    bool inFrame() const { return inFrame_; }
+
+    /// Asks the front end to end the run with `exitCode`; `message` (if any) is shown to the player or
+    /// printed to stderr.
+    void requestQuit(int exitCode, std::string message = {});
+    bool quitRequested() const { return quit_; }
+    int exitCode() const { return exitCode_; }
+    const std::string& quitMessage() const { return quitMessage_; }
+
+    void setTraceSink(TraceSink* sink) { trace_ = sink; }
+    void trace(std::string_view kind, std::string_view detail);
+
+    /// The control a touch is pressing now (drawing shows it pressed); nullptr if none.
+    const Control* pressedControl() const;
+
+private:
+    void handleControls();
+    void performLoad(const std::string& name);
+
+    int width_;
+    int height_;
+    Time time_;
+    Input input_;
+    Random random_;
+    DebugLog log_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<AnalyticsService> analytics_;
+    std::unique_ptr<AnalyticsService> tracingAnalytics_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<AdService> ads_;
+    std::map<std::string, SceneBuilder, std::less<>> builders_;
+    std::unique_ptr<Scene> scene_;
+    std::string pendingScene_;
+    int pendingFrames_ = 0;
+    bool inFrame_ = false;
+    bool quit_ = false;
+    int exitCode_ = 0;
+    std::string quitMessage_;
+    TraceSink* trace_ = nullptr;
+    std::uint64_t pressedObject_ = 0;  // object id of the control under the pressing touch
+    int pressedFinger_ = -1;
+};
+
+}  // namespace platform

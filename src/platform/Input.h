@@ -1,0 +1,47 @@
+#pragma once
+// Touches and keys as the game sees them. Touch positions are screen pixels with the origin at the
+// bottom-left corner of the screen.
+
+#include <array>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;  ///< pixels, origin bottom-left
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Left, Right, Space, Escape, F11, Count };
+
+class Input {
+public:
+    /// The touches that are down this frame, the first one first.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    /// True only in the frame in which the key went down.
+    bool keyPressed(Key key) const { return pressed_[static_cast<int>(key)]; }
+    bool keyHeld(Key key) const { return held_[static_cast<int>(key)]; }
+
+    // Fed by the front end (window or harness) before each frame.
+    void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+    void pressKey(Key key) {
+        pressed_[static_cast<int>(key)] = true;
+        held_[static_cast<int>(key)] = true;
+    }
+    void releaseKey(Key key) { held_[static_cast<int>(key)] = false; }
+    /// Clears the "pressed this frame" flags; called by the engine at the end of every frame.
+    void endFrame() { pressed_.fill(false); }
+
+private:
+    std::vector<Touch> touches_;
+    std::array<bool, static_cast<int>(Key::Count)> pressed_{};
+    std::array<bool, static_cast<int>(Key::Count)> held_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,299 @@
+#include "platform/Physics.h"
+
+#include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/Scene.h"
+
+namespace platform {
+
+namespace {
+constexpr float kDegToRad = kPi / 180.0f;
+
+bool live(const GameObject& o) { return !o.destroyed() && o.activeInHierarchy(); }
+float facingOf(const GameObject& o) { return o.transform().lossyScale().x < 0.0f ? -1.0f : 1.0f; }
+}  // namespace
+
+// ---- RigidBody ----
+
+RigidBody::~RigidBody() {
+    if (world_) world_->removeRigidBody(*this);
+}
+
+void RigidBody::onAttached() { scene().physics().addRigidBody(*this); }
+
+Vec2 RigidBody::velocity() const {
+    if (!body_) return velocity_;
+    const b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void RigidBody::setVelocity(Vec2 velocity) {
+    velocity_ = velocity;
+    if (body_) {
+        body_->SetLinearVelocity({velocity.x, velocity.y});
+        body_->SetAwake(true);
+    }
+}
+
+void RigidBody::setGravityScale(float scale) {
+    gravityScale_ = scale;
+    if (body_) body_->SetGravityScale(scale);
+}
+
+// ---- Collider ----
+
+Collider::Collider(ColliderShape shape, int layer, float friction)
+    : shape_(shape), layer_(layer), friction_(friction) {
+    assert(layer >= 0 && layer < 32 && "Collider: layer must be 0..31");
+    if (layer_ < 0 || layer_ > 31) layer_ = 0;
+}
+
+Collider::~Collider() {
+    if (world_) world_->removeCollider(*this);
+}
+
+void Collider::onAttached() { scene().physics().addCollider(*this); }
+
+void Collider::setLayer(int layer) {
+    assert(layer >= 0 && layer < 32 && "Collider::setLayer: layer must be 0..31");
+    if (layer < 0 || layer > 31) return;
+    layer_ = layer;
+    if (world_) world_->rebuildFixture(*this);
+}
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld::PhysicsWorld(Vec2 gravity) : world_(std::make_unique<b2World>(b2Vec2{gravity.x, gravity.y})) {
+    std::fill(std::begin(collisionMask_), std::end(collisionMask_), 0xFFFFFFFFu);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (RigidBody* b : bodies_) {
+        b->body_ = nullptr;
+        b->world_ = nullptr;
+    }
+    for (Collider* c : colliders_) {
+        c->fixture_ = nullptr;
+        c->ownBody_ = nullptr;
+        c->world_ = nullptr;
+    }
+}
+
+void PhysicsWorld::setGravity(Vec2 gravity) { world_->SetGravity({gravity.x, gravity.y}); }
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (collide) {
+        collisionMask_[a] |= layerBit(b);
+        collisionMask_[b] |= layerBit(a);
+    } else {
+        collisionMask_[a] &= ~layerBit(b);
+        collisionMask_[b] &= ~layerBit(a);
+    }
+    for (Collider* c : colliders_) {
+        if (!c->fixture_) continue;
+        b2Filter filter = c->fixture_->GetFilterData();
+        filter.maskBits = static_cast<uint16>(collisionMask_[c->layer_] & 0xFFFFu);
+        c->fixture_->SetFilterData(filter);
+    }
+}
+
+void PhysicsWorld::addRigidBody(RigidBody& rb) {
+    rb.world_ = this;
+    b2BodyDef def;
+    def.type = rb.kind_ == BodyKind::Dynamic ? b2_dynamicBody
+             : rb.kind_ == BodyKind::Kinematic ? b2_kinematicBody : b2_staticBody;
+    const Vec3 p = rb.transform().position();
+    def.position = {p.x, p.y};
+    def.fixedRotation = true;
+    def.gravityScale = rb.gravityScale_;
+    def.linearVelocity = {rb.velocity_.x, rb.velocity_.y};
+    rb.body_ = world_->CreateBody(&def);
+    bodies_.push_back(&rb);
+    // Colliders attached before the body move onto it.
+    for (Collider* c : colliders_)
+        if (&c->gameObject() == &rb.gameObject()) rebuildFixture(*c);
+}
+
+void PhysicsWorld::removeRigidBody(RigidBody& rb) {
+    if (rb.body_) {
+        for (Collider* c : colliders_)
+            if (c->fixture_ && c->fixture_->GetBody() == rb.body_) c->fixture_ = nullptr;
+        world_->DestroyBody(rb.body_);
+    }
+    rb.body_ = nullptr;
+    rb.world_ = nullptr;
+    std::erase(bodies_, &rb);
+}
+
+void PhysicsWorld::addCollider(Collider& c) {
+    c.world_ = this;
+    colliders_.push_back(&c);
+    rebuildFixture(c);
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    if (c.fixture_) c.fixture_->GetBody()->DestroyFixture(c.fixture_);
+    c.fixture_ = nullptr;
+    if (c.ownBody_) world_->DestroyBody(c.ownBody_);
+    c.ownBody_ = nullptr;
+    c.world_ = nullptr;
+    std::erase(colliders_, &c);
+}
+
+b2Body* PhysicsWorld::bodyFor(Collider& c) {
+    if (auto* rb = c.gameObject().get<RigidBody>(); rb && rb->body_) {
+        if (c.ownBody_) {
+            world_->DestroyBody(c.ownBody_);
+            c.ownBody_ = nullptr;
+            c.fixture_ = nullptr;
+        }
+        return rb->body_;
+    }
+    if (!c.ownBody_) {
+        b2BodyDef def;
+        def.type = b2_kinematicBody;
+        const Vec3 p = c.transform().position();
+        def.position = {p.x, p.y};
+        def.angle = c.transform().rotation() * kDegToRad;
+        c.ownBody_ = world_->CreateBody(&def);
+    }
+    return c.ownBody_;
+}
+
+void PhysicsWorld::rebuildFixture(Collider& c) {
+    if (c.fixture_) {
+        c.fixture_->GetBody()->DestroyFixture(c.fixture_);
+        c.fixture_ = nullptr;
+    }
+    b2Body* body = bodyFor(c);
+    const float facing = facingOf(c.gameObject());
+    c.builtFacing_ = facing;
+    const b2Vec2 offset{c.shape_.offset.x * facing, c.shape_.offset.y};
+
+    b2CircleShape circle;
+    b2PolygonShape box;
+    b2FixtureDef def;
+    if (c.shape_.kind == ColliderShape::Kind::Circle) {
+        circle.m_radius = std::max(c.shape_.radius, 0.001f);
+        circle.m_p = offset;
+        def.shape = &circle;
+    } else {
+        box.SetAsBox(std::max(c.shape_.halfSize.x, 0.001f), std::max(c.shape_.halfSize.y, 0.001f), offset, 0.0f);
+        def.shape = &box;
+    }
+    def.density = 1.0f;
+    def.friction = c.friction_;
+    def.filter.categoryBits = static_cast<uint16>(layerBit(c.layer_) & 0xFFFFu);
+    def.filter.maskBits = static_cast<uint16>(collisionMask_[c.layer_] & 0xFFFFu);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.fixture_ = body->CreateFixture(&def);
+}
+
+void PhysicsWorld::syncFromTransforms() {
+    for (Collider* c : colliders_) {
+        GameObject& o = c->gameObject();
+        if (facingOf(o) != c->builtFacing_) rebuildFixture(*c);
+        if (!c->ownBody_) continue;
+        const bool enabled = live(o);
+        if (c->ownBody_->IsEnabled() != enabled) c->ownBody_->SetEnabled(enabled);
+        const Vec3 p = o.transform().position();
+        const float angle = o.transform().rotation() * kDegToRad;
+        const b2Vec2 bp = c->ownBody_->GetPosition();
+        if (bp.x != p.x || bp.y != p.y || c->ownBody_->GetAngle() != angle) c->ownBody_->SetTransform({p.x, p.y}, angle);
+    }
+    for (RigidBody* rb : bodies_) {
+        if (!rb->body_) continue;
+        GameObject& o = rb->gameObject();
+        const bool enabled = live(o);
+        if (rb->body_->IsEnabled() != enabled) rb->body_->SetEnabled(enabled);
+        const Vec3 p = o.transform().position();
+        const b2Vec2 bp = rb->body_->GetPosition();
+        if (bp.x != p.x || bp.y != p.y) rb->body_->SetTransform({p.x, p.y}, rb->body_->GetAngle());
+    }
+}
+
+void PhysicsWorld::syncToTransforms() {
+    for (RigidBody* rb : bodies_) {
+        if (!rb->body_ || rb->kind_ == BodyKind::Static || !rb->body_->IsEnabled()) continue;
+        Transform& t = rb->transform();
+        const b2Vec2 bp = rb->body_->GetPosition();
+        t.setPosition({bp.x, bp.y, t.position().z});
+    }
+}
+
+void PhysicsWorld::step(float seconds) {
+    if (seconds <= 0.0f) return;
+    syncFromTransforms();
+    world_->Step(seconds, 8, 3);
+    syncToTransforms();
+}
+
+std::vector<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2, float distance, LayerMask mask) {
+    assert(distance == 0.0f && "PhysicsWorld::circleCast: only distance 0 is supported");
+    (void)distance;
+    return overlapCircle(origin, radius, mask);
+}
+
+std::vector<CastHit> PhysicsWorld::overlapCircle(Vec2 center, float radius, LayerMask mask) {
+    syncFromTransforms();
+    std::vector<CastHit> hits;
+    if (radius < 0.0f) return hits;
+
+    struct Query : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    } query;
+    b2AABB box;
+    box.lowerBound = {center.x - radius, center.y - radius};
+    box.upperBound = {center.x + radius, center.y + radius};
+    world_->QueryAABB(&query, box);
+
+    b2CircleShape point;
+    point.m_radius = 0.0f;
+    point.m_p = {0.0f, 0.0f};
+    for (b2Fixture* f : query.found) {
+        auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
+        if (!c || !(mask & layerBit(c->layer_)) || !live(c->gameObject())) continue;
+        b2DistanceInput in;
+        in.proxyA.Set(&point, 0);
+        in.proxyB.Set(f->GetShape(), 0);
+        in.transformA.Set({center.x, center.y}, 0.0f);
+        in.transformB = f->GetBody()->GetTransform();
+        in.useRadii = true;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput out;
+        b2Distance(&out, &cache, &in);
+        if (out.distance > radius) continue;
+        CastHit hit;
+        hit.collider = c;
+        hit.distance = out.distance;
+        hit.point = out.distance > 0.0f ? Vec2{out.pointB.x, out.pointB.y} : center;
+        hits.push_back(hit);
+    }
+    std::sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->gameObject().id() < b.collider->gameObject().id();
+    });
+    // One collider per object is enough for the game; keep the nearest.
+    std::vector<CastHit> unique;
+    for (const CastHit& h : hits) {
+        const bool seen = std::any_of(unique.begin(), unique.end(),
+                                      [&](const CastHit& u) { return u.collider == h.collider; });
+        if (!seen) unique.push_back(h);
+    }
+    return unique;
+}
+
+int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
+
+}  // namespace platform

@@ -1,0 +1,234 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+namespace platform {
+
+namespace {
+std::uint64_t nextObjectId = 1;  // engine-wide creation order (the game runs on one thread)
+
+void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (GameObject* c : root.children()) collectSubtree(*c, out);
+}
+}  // namespace
+
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>()), routines_(*this) {}
+
+Scene::~Scene() {
+    // Routine frames may refer to behaviours: end them first, then the objects (children before parents
+    // does not matter: components only touch the scene's physics world, which outlives them here).
+    routines_.clear();
+    tickers_.clear();
+    behaviours_.clear();
+    objects_.clear();
+    physics_.reset();
+}
+
+double Scene::routineClock() const { return engine_.time().time(); }
+std::uint64_t Scene::routineFrame() const { return engine_.time().frameCount(); }
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, nextObjectId++, std::move(name));
+    GameObject& ref = *object;
+    objects_.push_back(std::move(object));
+    if (parent) ref.setParent(parent);
+    return ref;
+}
+
+GameObject& Scene::instantiate(const Template& tmpl, Vec3 position) {
+    assert(tmpl.build && "Scene::instantiate: empty template");
+    if (!tmpl.build) return createObject("(empty template)");
+    GameObject& root = tmpl.build(*this);
+    root.transform().setLocalPosition(position);
+    root.transform().setLocalRotation(0.0f);
+    if (begun_) runCreation(root);
+    return root;
+}
+
+void Scene::runCreation(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    collectSubtree(root, subtree);
+    for (GameObject* object : subtree) {
+        if (object->destroyed() || !object->activeInHierarchy()) continue;
+        // Copy: creation work may attach further components.
+        std::vector<Behaviour*> own;
+        for (const auto& c : object->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) own.push_back(b);
+        for (Behaviour* b : own) {
+            if (object->destroyed() || !object->activeInHierarchy()) break;
+            if (!b->created_) {
+                b->created_ = true;
+                b->onCreate();
+            }
+            if (!b->enabledNotified_ && !object->destroyed() && object->activeInHierarchy()) {
+                b->enabledNotified_ = true;
+                b->onEnable();
+            }
+        }
+    }
+}
+
+void Scene::onActivated(GameObject& object) {
+    if (!begun_) return;
+    // Every behaviour below that is now active gets its enable work again.
+    std::vector<GameObject*> subtree;
+    collectSubtree(object, subtree);
+    for (GameObject* o : subtree)
+        for (const auto& c : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->enabledNotified_ = false;
+    runCreation(object);
+}
+
+void Scene::attachComponent(GameObject&, Component& component) {
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(b);
+}
+
+void Scene::destroy(GameObject& object) {
+    if (object.destroyed()) return;
+    std::vector<GameObject*> subtree;
+    collectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        o->destroyed_ = true;
+        for (const auto& c : o->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.stopOwned(b);
+    }
+    hasDestroyed_ = true;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed() && o->tag() == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (const auto& o : objects_)
+        if (!o->destroyed() && o->tag() == tag && o->activeInHierarchy()) found.push_back(o.get());
+    return found;
+}
+
+std::size_t Scene::countWithTag(std::string_view tag) const {
+    std::size_t n = 0;
+    for (const auto& o : objects_)
+        if (!o->destroyed() && o->tag() == tag && o->activeInHierarchy()) ++n;
+    return n;
+}
+
+GameObject* Scene::find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (!o->destroyed() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::objects() const {
+    std::vector<GameObject*> all;
+    all.reserve(objects_.size());
+    for (const auto& o : objects_)
+        if (!o->destroyed()) all.push_back(o.get());
+    return all;
+}
+
+Camera* Scene::mainCamera() const {
+    for (const auto& o : objects_) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        if (auto* cam = o->get<Camera>(); cam && cam->isMain) return cam;
+    }
+    return nullptr;
+}
+
+void Scene::addTicker(Ticker* ticker) { tickers_.push_back(ticker); }
+void Scene::removeTicker(Ticker* ticker) { std::erase(tickers_, ticker); }
+
+void Scene::begin() {
+    if (begun_) return;
+    begun_ = true;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& object = *objects_[i];
+        if (object.parent()) continue;  // roots only: runCreation walks the subtree in order
+        runCreation(object);
+    }
+}
+
+void Scene::stepPhysics() {
+    const Time& time = engine_.time();
+    physicsAccumulator_ += time.deltaTime();
+    const double step = time.fixedDeltaTime();
+    constexpr int kMaxStepsPerFrame = 64;  // beyond this the world slows down rather than spiral
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-9 >= step && steps < kMaxStepsPerFrame) {
+        physics_->step(static_cast<float>(step));
+        physicsAccumulator_ -= step;
+        ++steps;
+    }
+    if (steps == kMaxStepsPerFrame && physicsAccumulator_ > step) physicsAccumulator_ = 0.0;
+}
+
+void Scene::frame() {
+    if (!begun_) begin();
+
+    // Objects made with createObject during play, not through instantiate.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& object = *objects_[i];
+        if (object.destroyed() || !object.activeInHierarchy()) continue;
+        for (const auto& c : object.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->created_) {
+                runCreation(object);
+                break;
+            }
+    }
+
+    stepPhysics();
+
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        GameObject& object = b->gameObject();
+        if (!b->created_ || b->started_ || object.destroyed() || !object.activeInHierarchy()) continue;
+        b->started_ = true;
+        b->onFirstFrame();
+    }
+
+    const std::size_t updating = behaviours_.size();
+    for (std::size_t i = 0; i < updating; ++i) {
+        Behaviour* b = behaviours_[i];
+        GameObject& object = b->gameObject();
+        if (!b->started_ || object.destroyed() || !object.activeInHierarchy()) continue;
+        b->onFrame();
+    }
+
+    routines_.advance();
+
+    const float dt = engine_.time().deltaTime();
+    for (std::size_t i = 0; i < tickers_.size(); ++i) {
+        Ticker* t = tickers_[i];
+        if (auto* c = dynamic_cast<Component*>(t)) {
+            if (c->gameObject().destroyed() || !c->gameObject().activeInHierarchy()) continue;
+        }
+        t->tick(dt);
+    }
+
+    freeDestroyed();
+}
+
+void Scene::freeDestroyed() {
+    if (!hasDestroyed_) return;
+    hasDestroyed_ = false;
+    std::erase_if(behaviours_, [](Behaviour* b) { return b->gameObject().destroyed(); });
+    for (const auto& o : objects_)
+        if (o->destroyed() && o->parent() && !o->parent()->destroyed()) o->setParent(nullptr);
+    // Free children first so no component outlives the object it hangs from.
+    std::vector<std::unique_ptr<GameObject>> dead;
+    for (auto& o : objects_)
+        if (o->destroyed()) dead.push_back(std::move(o));
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+    std::reverse(dead.begin(), dead.end());
+    dead.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#pragma once
+// A scene: the objects of one screen of the game (the main menu, the fight), their routines and physics.
+//
+// Destruction: Scene::destroy marks the object and its children at once. From that moment they are no
+// longer found by any lookup (findWithTag, countWithTag, findObjectOfType, physics queries), their
+// behaviours get no further calls and their routines are stopped; the objects themselves are freed at the
+// end of the frame, so pointers held during the frame stay valid.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Routine.h"
+
+namespace platform {
+
+class Engine;
+class Camera;
+
+/// An object template: builds a new object (with its children and components) in a scene. The scene then
+/// places the root at the requested position with no rotation and runs its creation work.
+struct Template {
+    std::string name;
+    std::function<GameObject&(Scene&)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+/// Components that the scene advances once per frame after the routines (animators, clips, sound players,
+/// particle effects...). Register in onAttached with Scene::addTicker.
+class Ticker {
+public:
+    virtual ~Ticker() = default;
+    /// `deltaTime` is the frame's game time.
+    virtual void tick(float deltaTime) = 0;
+};
+
+class Scene final : public RoutineClock {
+public:
+    Scene(Engine& engine, std::string name);
+    ~Scene() override;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Engine& engine() const { return engine_; }
+    PhysicsWorld& physics() { return *physics_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    /// Creates an empty, active object. While the scene is being built (before `begin`), no lifecycle work
+    /// runs; afterwards the object's behaviours run their creation work as soon as they are attached and
+    /// the object is active... see `instantiate` for objects made during play.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    /// Builds `tmpl`, places its root at `position` with no rotation, and runs the creation and enable work
+    /// of its behaviours (those on active objects).
+    GameObject& instantiate(const Template& tmpl, Vec3 position);
+    /// Marks `object` and its children destroyed (see the header comment). Safe to call twice.
+    void destroy(GameObject& object);
+
+    /// The first component of type T on an active, living object, in creation order; nullptr if none.
+    template <class T>
+    T* findObjectOfType() const {
+        for (const auto& object : objects_) {
+            if (object->destroyed() || !object->activeInHierarchy()) continue;
+            if (T* found = object->template get<T>()) return found;
+        }
+        return nullptr;
+    }
+    /// The first active, living object with that tag, in creation order.
+    GameObject* findWithTag(std::string_view tag) const;
+    /// Every active, living object with that tag, in creation order.
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    std::size_t countWithTag(std::string_view tag) const;
+    /// The first living object with that name (active or not), in creation order.
+    GameObject* find(std::string_view name) const;
+    /// Every living object, in creation order.
+    std::vector<GameObject*> objects() const;
+
+    /// The first active camera marked main; nullptr if none.
+    Camera* mainCamera() const;
+
+    void addTicker(Ticker* ticker);
+    void removeTicker(Ticker* ticker);
+
+    // ---- Driven by the engine ----
+    /// Runs creation and enable work of everything built so far, in creation order.
+    void begin();
+    /// One frame: physics steps, first-frame work of new behaviours, per-frame work, routines, tickers,
+    /// then frees destroyed objects.
+    void frame();
+    bool begun() const { return begun_; }
+
+    // RoutineClock
+    double routineClock() const override;
+    std::uint64_t routineFrame() const override;
+
+    // Used by GameObject and Behaviour.
+    void onActivated(GameObject& object);
+    void attachComponent(GameObject& object, Component& component);
+
+private:
+    void runCreation(GameObject& object);
+    void freeDestroyed();
+    void stepPhysics();
+
+    Engine& engine_;
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Ticker*> tickers_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    RoutineScheduler routines_;
+    double physicsAccumulator_ = 0.0;
+    bool begun_ = false;
+    bool hasDestroyed_ = false;
+};
+
+}  // namespace platform

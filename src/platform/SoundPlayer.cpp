@@ -1,0 +1,57 @@
+#include "platform/SoundPlayer.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+
+namespace platform {
+
+SoundPlayer::~SoundPlayer() {
+    scene().removeTicker(this);
+    AudioBackend& audio = engine().audio();
+    if (own_) audio.stop(own_);
+    for (VoiceId v : oneShots_) audio.stop(v);
+}
+
+void SoundPlayer::onAttached() { scene().addTicker(this); }
+
+void SoundPlayer::playOneShot(const SoundClipRef& clip, float volumeScale) {
+    if (!clip) {
+        engine().log().warning("a sound player on \"" + gameObject().name() + "\" was asked to play no clip");
+        return;
+    }
+    engine().trace("sound", clip->name);
+    if (VoiceId v = engine().audio().play(clip, pitch_, volume_ * volumeScale, false)) oneShots_.push_back(v);
+}
+
+void SoundPlayer::play() {
+    if (!clip_) return;
+    engine().trace("sound", clip_->name);
+    AudioBackend& audio = engine().audio();
+    if (own_) audio.stop(own_);
+    own_ = audio.play(clip_, pitch_, volume_, loop_);
+    startedOnce_ = true;
+}
+
+void SoundPlayer::stop() {
+    if (own_) engine().audio().stop(own_);
+    own_ = 0;
+}
+
+bool SoundPlayer::isPlaying() const { return own_ && engine().audio().isPlaying(own_); }
+
+void SoundPlayer::setPitch(float pitch) {
+    if (pitch == pitch_) return;
+    pitch_ = pitch;
+    AudioBackend& audio = engine().audio();
+    if (own_) audio.setPitch(own_, pitch_);
+    for (VoiceId v : oneShots_) audio.setPitch(v, pitch_);
+}
+
+void SoundPlayer::tick(float) {
+    if (playOnStart_ && !startedOnce_) play();
+    AudioBackend& audio = engine().audio();
+    std::erase_if(oneShots_, [&](VoiceId v) { return !audio.isPlaying(v); });
+}
+
+}  // namespace platform

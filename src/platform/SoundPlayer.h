@@ -1,0 +1,52 @@
+#pragma once
+// A sound player on an object: overlapping one-shots, and its own clip (played, restarted, looped).
+// Its pitch applies to every sound it is playing.
+
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace platform {
+
+class SoundPlayer final : public Component, public Ticker {
+public:
+    explicit SoundPlayer(SoundClipRef clip = {}, bool loop = false) : clip_(std::move(clip)), loop_(loop) {}
+    ~SoundPlayer() override;
+
+    /// Plays `clip` once, overlapping whatever is playing. `volumeScale` multiplies the player's volume.
+    void playOneShot(const SoundClipRef& clip, float volumeScale = 1.0f);
+    /// Plays the player's own clip from its start (restarting it when it is playing).
+    void play();
+    void stop();
+    bool isPlaying() const;
+
+    const SoundClipRef& clip() const { return clip_; }
+    void setClip(SoundClipRef clip) { clip_ = std::move(clip); }
+    float pitch() const { return pitch_; }
+    void setPitch(float pitch);
+    float volume() const { return volume_; }
+    void setVolume(float volume) { volume_ = volume; }
+    bool loop() const { return loop_; }
+    void setLoop(bool loop) { loop_ = loop; }
+    /// Play the own clip as soon as the object is in a running scene.
+    void setPlayOnStart(bool play) { playOnStart_ = play; }
+
+    void tick(float deltaTime) override;
+
+protected:
+    void onAttached() override;
+
+private:
+    SoundClipRef clip_;
+    bool loop_ = false;
+    bool playOnStart_ = false;
+    bool startedOnce_ = false;
+    float pitch_ = 1.0f;
+    float volume_ = 1.0f;
+    VoiceId own_ = 0;
+    std::vector<VoiceId> oneShots_;
+};
+
+}  // namespace platform

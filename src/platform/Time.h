@@ -1,0 +1,54 @@
+#pragma once
+// Game time. Everything the world does runs on the frame time (real frame time × global time scale);
+// physics runs in fixed steps of `fixedDeltaTime` of game time.
+
+#include <cstdint>
+
+namespace platform {
+
+class Time {
+public:
+    /// Seconds of game time this frame took (real frame time × time scale).
+    float deltaTime() const { return deltaTime_; }
+    /// Seconds of real time this frame took, after the stall limit.
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    /// Seconds of scaled game time since the application started (the game clock).
+    double time() const { return clock_; }
+    /// Seconds of real time since the application started.
+    double realTime() const { return realClock_; }
+    /// Frames begun since the application started; the first frame is 1.
+    std::uint64_t frameCount() const { return frame_; }
+
+    /// The global time scale; 1 is normal speed. Negative values are treated as 0.
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+
+    /// The physics step length, in seconds of game time. Values below 0.0001 s are raised to it.
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    void setFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds < 0.0001f ? 0.0001f : seconds; }
+
+    /// A real frame is never counted as longer than this (a long stall counts as 0.1 s).
+    static constexpr float kMaxFrameSeconds = 0.1f;
+
+    /// Starts a frame of `realSeconds` (the engine calls this).
+    void beginFrame(float realSeconds) {
+        if (realSeconds < 0.0f) realSeconds = 0.0f;
+        if (realSeconds > kMaxFrameSeconds) realSeconds = kMaxFrameSeconds;
+        ++frame_;
+        unscaledDeltaTime_ = realSeconds;
+        deltaTime_ = realSeconds * timeScale_;
+        clock_ += deltaTime_;
+        realClock_ += realSeconds;
+    }
+
+private:
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    double clock_ = 0.0;
+    double realClock_ = 0.0;
+    std::uint64_t frame_ = 0;
+    float timeScale_ = 1.0f;
+    float fixedDeltaTime_ = 0.02f;
+};
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#pragma once
+// User-interface widgets. UI objects carry a UiRect and are laid out in reference units: the screen is
+// 1080 units tall and as wide as its aspect ratio makes it (1920 on a 16:9 screen), so the UI reads the
+// same at any size. Reference units have their origin at the bottom-left, y up.
+
+#include <functional>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Canvas.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+class Engine;
+
+/// Height of the screen in UI reference units.
+constexpr float kUiReferenceHeight = 1080.0f;
+
+/// A UI object's rectangle: its pivot sits at the anchor point of the parent's rectangle (the screen for a
+/// root object) plus the transform's local position (reference units). The transform's local scale
+/// scales the rectangle around the pivot (clip animations use it for pops).
+class UiRect final : public Component {
+public:
+    UiRect(Vec2 size = {100, 100}, Vec2 anchor = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f})
+        : size(size), anchor(anchor), pivot(pivot) {}
+    Vec2 size;    ///< reference units
+    Vec2 anchor;  ///< 0..1 within the parent's rectangle
+    Vec2 pivot;   ///< 0..1 within this rectangle
+
+    /// This rectangle in reference units, through the parents' rectangles and scales.
+    Rect referenceRect() const;
+    /// Reference units → screen pixels (origin bottom-left).
+    static float pixelsPerUnit(const Engine& engine);
+    static Vec2 referenceSize(const Engine& engine);
+    static Vec2 pixelsToReference(const Engine& engine, Vec2 pixels);
+};
+
+/// Multiplies the alpha of the object and everything below it; a fading panel.
+class GroupAlpha final : public Component {
+public:
+    float alpha = 1.0f;
+};
+
+class TextWidget final : public Component {
+public:
+    TextWidget(std::string text = {}, float fontSize = 48, Color color = {255, 255, 255, 255})
+        : text(std::move(text)), fontSize(fontSize), color(color) {}
+    std::string text;   ///< "\n" breaks lines
+    float fontSize;     ///< line height in reference units
+    Color color;
+    TextAlign align = TextAlign::Center;
+    bool shadow = true; ///< a dark drop shadow for contrast over the fight
+    Color shadowColor{0, 0, 0, 160};
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial };
+
+/// A coloured shape filling the rectangle, optionally drawn only up to `fill()`.
+class ImageWidget final : public Component {
+public:
+    enum class Shape { Rect, RoundedRect, Circle };
+
+    ImageWidget(Color color = {255, 255, 255, 255}, Shape shape = Shape::RoundedRect) : color(color), shape(shape) {}
+    Color color;
+    Shape shape;
+    float cornerRadius = 18.0f;   ///< reference units, for RoundedRect
+    FillMethod fillMethod = FillMethod::None;
+    /// Drawn under the filled part where the fill does not reach (a bar's empty track); alpha 0: none.
+    Color trackColor{0, 0, 0, 0};
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0.0f;
+
+    /// The fill, 0..1 in single precision.
+    float fill() const { return fill_; }
+    /// Sets the fill, clamped to 0..1 (NaN becomes 0).
+    void setFill(float fill);
+
+private:
+    float fill_ = 1.0f;
+};
+
+/// A control: called when a touch that went down inside it comes up inside it, or by `click()`.
+class Control final : public Component {
+public:
+    explicit Control(std::function<void()> onClick = {}) : onClick(std::move(onClick)) {}
+    std::function<void()> onClick;
+    bool interactable = true;
+
+    /// Whether `referencePoint` (UI reference units) lies inside the object's rectangle.
+    bool hitTest(Vec2 referencePoint) const;
+    /// Runs the click action if the control is interactable and its object active.
+    bool click();
+    /// Seconds of real time since the last click (drawing uses it for a press flash).
+    float pressedFlash = 0.0f;
+};
+
+}  // namespace platform
