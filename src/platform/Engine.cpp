@@ -158,6 +158,10 @@ void Engine::handleControls() {
     if (control && inside) control->click();
 }
 
+void Engine::notifyApplicationQuit() {
+    if (scene_) scene_->notifyApplicationQuit();
+}
+
 void Engine::requestQuit(int exitCode, std::string message) {
     if (quit_) return;
     quit_ = true;

@@ -96,6 +96,9 @@ public:
     int exitCode() const { return exitCode_; }
     const std::string& quitMessage() const { return quitMessage_; }
 
+    /// The application is closing: the running scene's behaviours get onApplicationQuit. Call once.
+    void notifyApplicationQuit();
+
     void setTraceSink(TraceSink* sink) { trace_ = sink; }
     void trace(std::string_view kind, std::string_view detail);
 

@@ -98,6 +98,9 @@ public:
     virtual void onFirstFrame() {}
     /// Per-frame work.
     virtual void onFrame() {}
+    /// The application is being closed (window closed, or the system ends it) while this behaviour's scene
+    /// runs. Last chance to save; no frame follows.
+    virtual void onApplicationQuit() {}
 
     /// Starts a timed routine owned by this behaviour; it runs at once up to its first wait. `name` is for
     /// stopRoutines and debugging.

@@ -216,6 +216,13 @@ void Scene::frame() {
     freeDestroyed();
 }
 
+void Scene::notifyApplicationQuit() {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->created_ && !b->gameObject().destroyed()) b->onApplicationQuit();
+    }
+}
+
 void Scene::freeDestroyed() {
     if (!hasDestroyed_) return;
     hasDestroyed_ = false;

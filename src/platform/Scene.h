@@ -92,6 +92,8 @@ public:
     /// then frees destroyed objects.
     void frame();
     bool begun() const { return begun_; }
+    /// Calls onApplicationQuit of every living behaviour that has had its creation work, in creation order.
+    void notifyApplicationQuit();
 
     // RoutineClock
     double routineClock() const override;

@@ -1,0 +1,54 @@
+# Build entry for Sidekick. `make test` is what CI runs.
+#   make deps    install the Debian packages the build needs (only the missing ones)
+#   make build   configure into build/ and build everything
+#   make run     deps + build, then start the game; pass options with ARGS="..."
+#   make test    deps + build, then run every test
+#   make bench   deps + build, then run the benchmarks; pass options with ARGS="..."
+#   make clean   remove build/
+
+SHELL := /bin/bash
+BUILD_DIR := build
+BUILD_TYPE := RelWithDebInfo
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+ARGS ?=
+
+PACKAGES := g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libbox2d-dev libopenal-dev \
+	nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev fonts-dejavu-core xvfb xauth
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+# Prerequisites run in the order written (deps before build); the build itself runs in parallel.
+.NOTPARALLEL:
+.PHONY: deps build run test bench clean
+
+deps:
+	@missing=""; \
+	for package in $(PACKAGES); do \
+		status="$$(dpkg-query -W -f='$${Status}' "$$package" 2>/dev/null || true)"; \
+		[ "$$status" = "install ok installed" ] || missing="$$missing $$package"; \
+	done; \
+	if [ -z "$$missing" ]; then \
+		echo "deps: all build packages are installed"; \
+	else \
+		echo "deps: installing$$missing"; \
+		$(SUDO) apt-get update && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+build:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+run: deps build
+	./$(BUILD_DIR)/sidekick $(ARGS)
+
+test: deps build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+
+bench: deps build
+	@if [ ! -x $(BUILD_DIR)/sidekick_bench ]; then \
+		echo "bench: $(BUILD_DIR)/sidekick_bench was not built (bench/ has no sources yet)" >&2; exit 1; \
+	fi
+	./$(BUILD_DIR)/sidekick_bench $(ARGS)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,134 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+bool parseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    auto [p1, e1] = std::from_chars(s.data(), s.data() + x, w);
+    auto [p2, e2] = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+    return e1 == std::errc() && e2 == std::errc() && p1 == s.data() + x && p2 == s.data() + s.size() && w >= 64 &&
+           h >= 64 && w <= 16384 && h <= 16384;
+}
+}  // namespace
+
+std::string usageText() {
+    return R"(Usage: sidekick [options]
+
+Play:
+  sidekick                         open the game's window
+  --fullscreen                     start in fullscreen (F11 toggles it)
+  --size WxH                       window size in pixels (default 1280x720)
+  --bot                            let the auto-player fight
+  --font PATH                      the TrueType font to use (default: DejaVu Sans Bold)
+
+Saved progress:
+  --store DIR                      keep the saved settings in DIR instead of the user's data folder
+  --set KEY=VALUE                  write a saved-settings key before the first scene loads (repeatable);
+                                   VALUE is an int, or text ("--set mode=Story")
+
+Harness:
+  --headless --script FILE         run a script without a window, at 60 frames per second
+  --seed N                         seed of the random numbers (same seed and script: same trace)
+  --trace FILE                     write the trace to FILE ("-": standard output)
+  --screenshot FILE.png --at SECONDS
+                                   render offscreen and write the frame at that time as a PNG
+                                   (with --script FILE, after the script has run)
+  --help                           this text
+)";
+}
+
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto needValue = [&](std::string& into) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--script") {
+            if (!needValue(o.script)) return std::nullopt;
+        } else if (a == "--store") {
+            if (!needValue(o.store)) return std::nullopt;
+        } else if (a == "--trace") {
+            if (!needValue(o.trace)) return std::nullopt;
+        } else if (a == "--font") {
+            if (!needValue(o.font)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!needValue(o.screenshot)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (!needValue(v)) return std::nullopt;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+            if (ec != std::errc() || p != v.data() + v.size()) {
+                error = "--seed needs a whole number >= 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seedGiven = true;
+        } else if (a == "--size") {
+            if (!needValue(v)) return std::nullopt;
+            if (!parseSize(v, o.width, o.height)) {
+                error = "--size needs WIDTHxHEIGHT in pixels (64 to 16384), not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--at") {
+            if (!needValue(v)) return std::nullopt;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.at);
+            if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(o.at) || o.at < 0) {
+                error = "--at needs a number of seconds >= 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--set") {
+            if (!needValue(v)) return std::nullopt;
+            const auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--set needs KEY=VALUE, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (o.help) return o;
+    if (o.headless && o.script.empty()) {
+        error = "--headless needs --script FILE";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.at < 0) {
+        error = "--screenshot needs --at SECONDS";
+        return std::nullopt;
+    }
+    if (o.screenshot.empty() && o.at >= 0) {
+        error = "--at goes with --screenshot";
+        return std::nullopt;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--headless and --screenshot are two different runs; choose one";
+        return std::nullopt;
+    }
+    if (!o.script.empty() && !o.headless && o.screenshot.empty()) {
+        error = "--script goes with --headless or --screenshot";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

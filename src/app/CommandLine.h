@@ -1,0 +1,36 @@
+#pragma once
+// The game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string script;           ///< --script FILE
+    std::string store;            ///< --store DIR (empty: the per-user data folder)
+    std::uint64_t seed = 0;       ///< --seed N (0 with seedGiven false: a seed from the clock in a window)
+    bool seedGiven = false;
+    int width = 0;                ///< --size WxH (0: the mode's default)
+    int height = 0;
+    std::string trace;            ///< --trace FILE ("-" for standard output)
+    std::string screenshot;       ///< --screenshot FILE.png
+    double at = -1.0;             ///< --at SECONDS
+    std::vector<std::pair<std::string, std::string>> sets;  ///< --set KEY=VALUE, in order
+    bool bot = false;
+    bool fullscreen = false;
+    std::string font;
+    bool help = false;
+};
+
+/// Parses argv[1..]. On a bad command line returns nullopt and sets `error` to a message for the user.
+std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+/// The --help text.
+std::string usageText();
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#include "app/Game.h"
+
+#include <charconv>
+
+#include "scenes/GameScenes.h"
+
+namespace app {
+
+void setUpGame(platform::Engine& engine) { scenes::registerGameScenes(engine); }
+
+void applyStoreSettings(platform::Engine& engine, const std::vector<std::pair<std::string, std::string>>& sets) {
+    for (const auto& [key, value] : sets) {
+        int number = 0;
+        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (!value.empty() && ec == std::errc() && p == value.data() + value.size())
+            engine.store().setInt(key, number);
+        else
+            engine.store().setString(key, value);
+    }
+}
+
+std::function<void(platform::Engine&)> makeAutoPlayer() { return {}; }
+
+}  // namespace app

@@ -1,0 +1,374 @@
+#include "app/Harness.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/Camera.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+namespace app {
+
+using platform::Key;
+using platform::Touch;
+using platform::TouchPhase;
+
+namespace {
+
+std::string escapeBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool parseInt(std::string_view s, long long& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseDouble(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+// How many words a WHAT takes, or 0 for an unknown kind.
+int whatLength(std::string_view kind) {
+    if (kind == "text" || kind == "active" || kind == "fill" || kind == "alpha" || kind == "pos" || kind == "count" ||
+        kind == "store")
+        return 2;
+    if (kind == "timescale" || kind == "zoom" || kind == "scene") return 1;
+    return 0;
+}
+
+void printTree(const platform::GameObject& o, int depth, std::ostream& out) {
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << o.name();
+    if (!o.tag().empty()) out << " [" << o.tag() << "]";
+    out << (o.activeSelf() ? " active" : " inactive") << '\n';
+    for (const platform::GameObject* c : o.children())
+        if (!c->destroyed()) printTree(*c, depth + 1, out);
+}
+
+}  // namespace
+
+std::string Harness::formatFloat(float value) {
+    char buffer[64];
+    auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec != std::errc()) return "nan";
+    std::string s(buffer, p);
+    if (s == "-0") s = "0";
+    return s;
+}
+
+bool Harness::splitWords(std::string_view line, std::vector<std::string>& words) {
+    words.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size()) break;
+        std::string word;
+        if (line[i] == '"') {
+            const std::size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos) return false;
+            word = std::string(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+void Harness::step() {
+    if (engine_.quitRequested()) return;
+    platform::Input& input = engine_.input();
+    if (botOn_ && bot_) {
+        bot_(engine_);
+    } else {
+        std::vector<Touch> touches;
+        if (touchDown_ || touchEnding_) {
+            Touch t;
+            t.fingerId = 0;
+            t.position = touchAt_;
+            t.phase = touchEnding_ ? TouchPhase::Ended : (touchBegan_ ? TouchPhase::Began : TouchPhase::Moved);
+            touches.push_back(t);
+        }
+        input.setTouches(std::move(touches));
+        for (Key k : keysNext_) input.pressKey(k);
+    }
+    engine_.frame(kHarnessFrameSeconds);
+    if (!(botOn_ && bot_)) {
+        for (Key k : keysNext_) input.releaseKey(k);
+        keysNext_.clear();
+        touchBegan_ = false;
+        touchEnding_ = false;
+    }
+}
+
+void Harness::frames(int count) {
+    for (int i = 0; i < count && !engine_.quitRequested(); ++i) step();
+}
+
+void Harness::wait(double seconds) {
+    const int count = static_cast<int>(std::ceil(seconds / kHarnessFrameSeconds - 1e-6));
+    frames(count);
+}
+
+void Harness::touch(platform::Vec2 pixels) {
+    if (!touchDown_) touchBegan_ = true;
+    touchDown_ = true;
+    touchEnding_ = false;
+    touchAt_ = pixels;
+}
+
+void Harness::release() {
+    if (!touchDown_) return;
+    touchDown_ = false;
+    touchBegan_ = false;
+    touchEnding_ = true;
+}
+
+void Harness::key(Key key) { keysNext_.push_back(key); }
+
+bool Harness::press(std::string_view objectName, std::string& error) {
+    platform::Scene* scene = engine_.activeScene();
+    if (!scene) {
+        error = "no scene is loaded";
+        return false;
+    }
+    for (platform::GameObject* o : scene->objects()) {
+        if (o->name() != objectName || !o->activeInHierarchy()) continue;
+        if (auto* control = o->get<platform::Control>(); control && control->interactable) {
+            control->click();
+            return true;
+        }
+    }
+    error = "no active control on an object named \"" + std::string(objectName) + "\"";
+    return false;
+}
+
+std::optional<std::string> Harness::value(std::string_view what) {
+    std::vector<std::string> words;
+    std::string error;
+    if (!splitWords(what, words)) return std::nullopt;
+    return value(words, error);
+}
+
+std::optional<std::string> Harness::value(const std::vector<std::string>& what, std::string& error) {
+    if (what.empty() || whatLength(what[0]) == 0 || static_cast<int>(what.size()) != whatLength(what[0])) {
+        error = "expected a WHAT: text NAME, active NAME, fill NAME, alpha NAME, pos NAME, count TAG, timescale, zoom, "
+                "scene or store KEY";
+        return std::nullopt;
+    }
+    const std::string& kind = what[0];
+    platform::Scene* scene = engine_.activeScene();
+    if (kind == "scene") return scene ? scene->name() : std::string("(none)");
+    if (kind == "timescale") return formatFloat(engine_.time().timeScale());
+    if (kind == "store") {
+        platform::SettingsStore& store = engine_.store();
+        if (!store.hasKey(what[1])) return std::string("(none)");
+        const std::string asText = store.getString(what[1], "\x01");
+        if (asText != "\x01") return escapeBreaks(asText);
+        return std::to_string(store.getInt(what[1], 0));
+    }
+    if (!scene) return std::string("(no scene)");
+    if (kind == "zoom") {
+        platform::Camera* cam = scene->mainCamera();
+        return cam ? formatFloat(cam->orthographicSize) : std::string("(no camera)");
+    }
+    if (kind == "count") return std::to_string(scene->countWithTag(what[1]));
+
+    platform::GameObject* object = scene->find(what[1]);
+    if (!object) return std::string("(no object)");
+    if (kind == "active") return std::string(object->activeSelf() ? "true" : "false");
+    if (kind == "pos") {
+        const platform::Vec3 p = object->transform().position();
+        return formatFloat(p.x) + " " + formatFloat(p.y);
+    }
+    if (kind == "text") {
+        auto* text = object->get<platform::TextWidget>();
+        return text ? escapeBreaks(text->text) : std::string("(no text widget)");
+    }
+    if (kind == "fill") {
+        auto* image = object->get<platform::ImageWidget>();
+        return image ? formatFloat(image->fill()) : std::string("(no image widget)");
+    }
+    auto* group = object->get<platform::GroupAlpha>();  // alpha
+    return group ? formatFloat(group->alpha) : std::string("(no group alpha)");
+}
+
+std::string Harness::tree() {
+    std::ostringstream out;
+    platform::Scene* scene = engine_.activeScene();
+    if (!scene) return "(no scene)\n";
+    out << "scene " << scene->name() << '\n';
+    for (platform::GameObject* o : scene->objects())
+        if (!o->parent()) printTree(*o, 1, out);
+    return out.str();
+}
+
+int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& err, const std::string& fileName,
+                     int lineNumber) {
+    const auto fail = [&](int code, const std::string& message) {
+        err << fileName << ':' << lineNumber << ": " << message << '\n';
+        return code;
+    };
+    std::string_view line = rawLine;
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+        // A '#' inside quotes is text, not a comment.
+        bool quoted = false;
+        std::size_t cut = std::string_view::npos;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') quoted = !quoted;
+            if (line[i] == '#' && !quoted) {
+                cut = i;
+                break;
+            }
+        }
+        (void)hash;
+        if (cut != std::string_view::npos) line = line.substr(0, cut);
+    }
+    std::vector<std::string> w;
+    if (!splitWords(line, w)) return fail(kScriptError, "unclosed quote");
+    if (w.empty()) return kRunOk;
+    const std::string& cmd = w[0];
+    const std::size_t n = w.size();
+
+    if (cmd == "set") {
+        if (n != 3) return fail(kScriptError, "usage: set KEY INT | set KEY \"TEXT\"");
+        const bool quoted = line.find('"') != std::string_view::npos;
+        if (quoted) {
+            engine_.store().setString(w[1], w[2]);
+        } else {
+            long long v = 0;
+            if (!parseInt(w[2], v) || v < INT32_MIN || v > INT32_MAX) return fail(kScriptError, "bad number: " + w[2]);
+            engine_.store().setInt(w[1], static_cast<int>(v));
+        }
+        return kRunOk;
+    }
+    if (cmd == "scene") {
+        if (n != 2) return fail(kScriptError, "usage: scene NAME");
+        if (!engine_.hasScene(w[1])) return fail(kScriptError, "unknown scene: " + w[1]);
+        engine_.loadScene(w[1]);
+        return kRunOk;
+    }
+    if (cmd == "wait") {
+        double s = 0;
+        if (n != 2 || !parseDouble(w[1], s) || s < 0) return fail(kScriptError, "usage: wait SECONDS (a number >= 0)");
+        wait(s);
+        return kRunOk;
+    }
+    if (cmd == "frames") {
+        long long f = 0;
+        if (n != 2 || !parseInt(w[1], f) || f < 0 || f > 100000000) return fail(kScriptError, "usage: frames N (N >= 0)");
+        frames(static_cast<int>(f));
+        return kRunOk;
+    }
+    if (cmd == "touch") {
+        double x = 0, y = 0;
+        if (n != 3 || !parseDouble(w[1], x) || !parseDouble(w[2], y)) return fail(kScriptError, "usage: touch X Y");
+        touch({static_cast<float>(x), static_cast<float>(y)});
+        return kRunOk;
+    }
+    if (cmd == "release") {
+        if (n != 1) return fail(kScriptError, "usage: release");
+        release();
+        return kRunOk;
+    }
+    if (cmd == "key") {
+        if (n != 2) return fail(kScriptError, "usage: key left|right|space");
+        if (w[1] == "left")
+            key(Key::Left);
+        else if (w[1] == "right")
+            key(Key::Right);
+        else if (w[1] == "space")
+            key(Key::Space);
+        else
+            return fail(kScriptError, "unknown key: " + w[1] + " (left, right or space)");
+        return kRunOk;
+    }
+    if (cmd == "press") {
+        if (n != 2) return fail(kScriptError, "usage: press NAME");
+        std::string error;
+        if (!press(w[1], error)) return fail(kCheckFailed, error);
+        return kRunOk;
+    }
+    if (cmd == "bot") {
+        if (n != 2 || (w[1] != "on" && w[1] != "off")) return fail(kScriptError, "usage: bot on|off");
+        if (!bot_) return fail(kScriptError, "this build has no auto-player");
+        botOn_ = w[1] == "on";
+        return kRunOk;
+    }
+    if (cmd == "tree") {
+        if (n != 1) return fail(kScriptError, "usage: tree");
+        out << tree();
+        return kRunOk;
+    }
+    if (cmd == "print" || cmd == "expect" || cmd == "until") {
+        const std::size_t extra = cmd == "print" ? 0 : (cmd == "expect" ? 1 : 2);
+        if (n < 2) return fail(kScriptError, "usage: " + cmd + " WHAT" + (extra ? " VALUE" : "") + (extra == 2 ? " SECONDS" : ""));
+        const int len = whatLength(w[1]);
+        if (len == 0) return fail(kScriptError, "unknown WHAT: " + w[1]);
+        if (n != 1 + static_cast<std::size_t>(len) + extra)
+            return fail(kScriptError, "usage: " + cmd + " WHAT" + (extra ? " VALUE" : "") + (extra == 2 ? " SECONDS" : ""));
+        const std::vector<std::string> what(w.begin() + 1, w.begin() + 1 + len);
+        std::string whatText;
+        for (const auto& word : what) whatText += (whatText.empty() ? "" : " ") + word;
+        std::string error;
+        if (cmd == "print") {
+            auto v = value(what, error);
+            if (!v) return fail(kScriptError, error);
+            out << whatText << " = " << *v << '\n';
+            return kRunOk;
+        }
+        const std::string& expected = w[1 + static_cast<std::size_t>(len)];
+        if (cmd == "expect") {
+            auto v = value(what, error);
+            if (!v) return fail(kScriptError, error);
+            if (*v != expected) return fail(kCheckFailed, "expected " + whatText + " = " + expected + ", got " + *v);
+            return kRunOk;
+        }
+        double limit = 0;
+        if (!parseDouble(w.back(), limit) || limit < 0) return fail(kScriptError, "bad number of seconds: " + w.back());
+        const int maxFrames = static_cast<int>(std::ceil(limit / kHarnessFrameSeconds - 1e-6));
+        for (int i = 0;; ++i) {
+            auto v = value(what, error);
+            if (!v) return fail(kScriptError, error);
+            if (*v == expected) return kRunOk;
+            if (i >= maxFrames || engine_.quitRequested())
+                return fail(kCheckFailed, whatText + " never showed " + expected + " within " + w.back() + " s (last: " + *v + ")");
+            step();
+        }
+    }
+    return fail(kScriptError, "unknown command: " + cmd);
+}
+
+int Harness::runScript(std::istream& script, const std::string& fileName, std::ostream& out, std::ostream& err) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        const int code = runLine(line, out, err, fileName, number);
+        if (code != kRunOk) return code;
+        if (engine_.quitRequested()) {
+            if (!engine_.quitMessage().empty())
+                err << fileName << ':' << number << ": the game ended the run: " << engine_.quitMessage() << '\n';
+            return engine_.exitCode();
+        }
+    }
+    return kRunOk;
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#pragma once
+// The scripted driver: runs the engine at a fixed 60 frames per second of real time with input given by
+// commands, and answers questions about the scene. The command-line harness (--headless --script) and
+// the tests use the same driver.
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+
+namespace app {
+
+inline constexpr float kHarnessFrameSeconds = 1.0f / 60.0f;
+
+/// Exit codes of a scripted run.
+enum HarnessExit : int { kRunOk = 0, kCheckFailed = 1, kScriptError = 2 };
+
+class Harness {
+public:
+    explicit Harness(platform::Engine& engine) : engine_(engine) {}
+
+    platform::Engine& engine() { return engine_; }
+
+    /// The auto-player: called before every frame while it is on, in place of the scripted input.
+    void setBot(std::function<void(platform::Engine&)> bot) { bot_ = std::move(bot); }
+    bool hasBot() const { return static_cast<bool>(bot_); }
+    void setBotOn(bool on) { botOn_ = on; }
+
+    /// One frame of kHarnessFrameSeconds with the current input. Does nothing once the game asked to quit.
+    void step();
+    void frames(int count);
+    /// Runs frames for `seconds` of real time (rounded up to whole frames).
+    void wait(double seconds);
+
+    /// Puts the first touch down, or moves it, at screen pixels (origin bottom-left).
+    void touch(platform::Vec2 pixels);
+    /// Lifts the first touch (it shows as ended for one frame).
+    void release();
+    /// The key goes down in the next frame (and up after it).
+    void key(platform::Key key);
+    /// Clicks the active control on the object with that name; false (with `error`) if there is none.
+    bool press(std::string_view objectName, std::string& error);
+
+    /// The text of a WHAT (see the README): `text NAME`, `active NAME`, `fill NAME`, `alpha NAME`,
+    /// `pos NAME`, `count TAG`, `timescale`, `zoom`, `scene`, `store KEY`. nullopt (with `error`) when
+    /// the words do not form a WHAT.
+    std::optional<std::string> value(const std::vector<std::string>& what, std::string& error);
+    std::optional<std::string> value(std::string_view what);
+    /// Objects of the scene as an indented tree: name, [tag], active flag.
+    std::string tree();
+
+    /// Runs a whole script. Returns 0 when it ran to its end, 1 when an expect, until or press failed, 2 for
+    /// a script error, or the game's own exit code when the game ended the run. Messages go to `err` as
+    /// "FILE:LINE: message"; print and tree go to `out`.
+    int runScript(std::istream& script, const std::string& fileName, std::ostream& out, std::ostream& err);
+    /// Runs one script line (the same commands); for tests.
+    int runLine(std::string_view line, std::ostream& out, std::ostream& err, const std::string& fileName = "(line)",
+                int lineNumber = 1);
+
+    /// The shortest text that reads back to the same single-precision value ("0.2", "0.20000003", "12").
+    static std::string formatFloat(float value);
+    /// Splits a script line into words; a double-quoted word may hold spaces. False on an unclosed quote.
+    static bool splitWords(std::string_view line, std::vector<std::string>& words);
+
+private:
+    platform::Engine& engine_;
+    std::function<void(platform::Engine&)> bot_;
+    bool botOn_ = false;
+    bool touchDown_ = false;
+    bool touchBegan_ = false;
+    bool touchEnding_ = false;
+    platform::Vec2 touchAt_;
+    std::vector<platform::Key> keysNext_;
+};
+
+}  // namespace app

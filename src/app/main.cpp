@@ -1,0 +1,134 @@
+// Sidekick: the game's entry point. Opens the window, or runs the scripted harness, or writes a
+// screenshot, as the command line asks.
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "app/Harness.h"
+#include "app/Trace.h"
+#include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+#include "platform/sdl/DesktopApp.h"
+#include "platform/sdl/Screenshot.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+int fail(const std::string& message, int code = 2) {
+    std::cerr << "sidekick: " << message << '\n';
+    return code;
+}
+
+platform::EngineConfig configFor(const app::Options& o, int defaultWidth, int defaultHeight, bool silent) {
+    platform::EngineConfig config;
+    config.width = o.width > 0 ? o.width : defaultWidth;
+    config.height = o.height > 0 ? o.height : defaultHeight;
+    config.dataFolder = o.store.empty() ? platform::SettingsStore::defaultFolder() : std::filesystem::path(o.store);
+    config.silent = silent;
+    if (o.seedGiven)
+        config.seed = o.seed;
+    else if (o.headless || !o.screenshot.empty())
+        config.seed = 1;  // scripted runs repeat exactly
+    else
+        config.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return config;
+}
+
+// Opens the trace destination; nullptr with no --trace.
+std::ostream* openTrace(const app::Options& o, std::ofstream& file, std::string& error) {
+    if (o.trace.empty()) return nullptr;
+    if (o.trace == "-") return &std::cout;
+    file.open(o.trace, std::ios::out | std::ios::trunc);
+    if (!file) {
+        error = "cannot write the trace file \"" + o.trace + "\"";
+        return nullptr;
+    }
+    return &file;
+}
+
+int runScripted(const app::Options& o) {
+    std::ifstream script;
+    if (!o.script.empty()) {
+        script.open(o.script);
+        if (!script) {
+            std::cerr << o.script << ":0: cannot open the script\n";
+            return app::kScriptError;
+        }
+    }
+    std::ofstream traceFile;
+    std::string error;
+    std::ostream* traceOut = openTrace(o, traceFile, error);
+    if (!error.empty()) return fail(error);
+
+    platform::Engine engine(configFor(o, 1920, 1080, true));
+    app::TraceRecorder trace(traceOut);
+    engine.setTraceSink(&trace);
+    app::setUpGame(engine);
+    app::applyStoreSettings(engine, o.sets);
+
+    app::Harness harness(engine);
+    harness.setBot(app::makeAutoPlayer());
+    if (o.bot) {
+        if (!harness.hasBot()) return fail("this build has no auto-player");
+        harness.setBotOn(true);
+    }
+
+    int code = app::kRunOk;
+    if (script.is_open()) {
+        code = harness.runScript(script, o.script, std::cout, std::cerr);
+    } else {
+        engine.loadScene(scenes::firstScene());
+    }
+    if (o.screenshot.empty()) return code;
+    if (code != app::kRunOk) return code;
+
+    // Screenshot: run on to the requested time, then draw that frame.
+    while (engine.time().realTime() + 1e-9 < o.at && !engine.quitRequested()) harness.step();
+    if (engine.quitRequested()) {
+        if (!engine.quitMessage().empty()) std::cerr << "sidekick: " << engine.quitMessage() << '\n';
+        return engine.exitCode();
+    }
+    if (!platform::writeScreenshot(engine, o.screenshot, o.font, error)) return fail(error, 1);
+    return app::kRunOk;
+}
+
+int runWindow(const app::Options& o) {
+    platform::Engine engine(configFor(o, 1280, 720, false));
+    app::setUpGame(engine);
+    app::applyStoreSettings(engine, o.sets);
+    engine.loadScene(scenes::firstScene());
+    if (engine.quitRequested()) return fail(engine.quitMessage(), engine.exitCode());
+
+    auto bot = o.bot ? app::makeAutoPlayer() : std::function<void(platform::Engine&)>{};
+    if (o.bot && !bot) return fail("this build has no auto-player");
+    platform::DesktopOptions options;
+    options.width = engine.screenWidth();
+    options.height = engine.screenHeight();
+    options.fullscreen = o.fullscreen;
+    options.fontPath = o.font;
+    options.onClosing = [&engine] { engine.notifyApplicationQuit(); };
+    return platform::runDesktop(engine, options, [&] {
+        if (bot) bot(engine);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = app::parseCommandLine(args, error);
+    if (!options) return fail(error + "\n" + "Try: sidekick --help");
+    if (options->help) {
+        std::cout << app::usageText();
+        return 0;
+    }
+    if (options->headless || !options->screenshot.empty()) return runScripted(*options);
+    return runWindow(*options);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// One enemy fighter: walks towards the player, queues behind other enemies, kicks within reach, throws its
+// weapon once if armed, and flies off the screen when struck.
+
+#include <vector>
+
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/SoundPlayer.h"
+
+class ScoreManager;
+
+class EnemyController : public platform::Behaviour {
+public:
+    float speed = 0.0f;             ///< walking speed, world units per second of game time
+    float jumpForce = 0.0f;         ///< upward velocity of the kick lunge
+    bool damaged = false;
+    platform::GameObject* player = nullptr;
+    bool isLeftSide = true;
+    float incline = 0.0f;
+    platform::Template bloodPoint;
+    platform::StateAnimator* animator = nullptr;
+    platform::Transform* attackEnemyPos = nullptr;
+    platform::Transform* touchEnemyPos = nullptr;
+    std::vector<platform::Transform*> attackPos;  ///< entries 1 and 2 are used (kicks 2 and 3)
+    int kickNumber = 0;
+    platform::LayerMask playerMask = 0;
+    platform::LayerMask enemyMask = 0;
+    float attackEnemyRange = 0.0f;
+    bool isKicking = false;
+    bool isTouchEnemy = false;
+    bool isKickingStart = false;
+    platform::Template weapon;
+    platform::GameObject* weaponInHand = nullptr;
+    bool isWeaponActive = false;
+    bool isThrowing = false;
+    std::vector<platform::SoundClipRef> punchesSound;
+    std::vector<platform::SoundClipRef> hitsSound;
+    std::vector<platform::SoundClipRef> hurtsSound;
+    platform::Transform* thisTransform = nullptr;
+
+    void TakeDamage(platform::Vec2 pointHitten);
+    void onStartKicking();
+    void onKicking();
+    void onTouching();
+    void Throwing();
+
+    void onFirstFrame() override;
+    void onFrame() override;
+
+private:
+    platform::Routine KickingPlayer();
+    platform::Routine OnKickingEnd();
+    platform::Routine EnemyDelay();
+    platform::Routine ThrowingEnd();
+
+    platform::RigidBody* rb = nullptr;
+    platform::Vec2 screenBounds;
+    ScoreManager* sm = nullptr;
+    platform::SoundPlayer* audioSource = nullptr;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// One thrown weapon: flies spinning towards the player, hurts it or is kicked back, and then strikes the
+// first enemy it meets.
+
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Routine.h"
+#include "platform/SoundPlayer.h"
+
+class WeaponController : public platform::Behaviour {
+public:
+    bool goForward = true;
+    bool isLeftSide = false;
+    bool isKicked = false;
+    float attackRange = 0.0f;
+    float speed = 0.0f;
+    platform::LayerMask playerMask = 0;
+    platform::LayerMask enemyMask = 0;
+
+    void KickWeapon();
+    void KickPlayer();
+    void KickEnemy();
+
+    void onFirstFrame() override;
+    void onFrame() override;
+
+private:
+    platform::Routine DestroyWeapon();
+
+    platform::SoundPlayer* audioSource = nullptr;
+};

@@ -1,0 +1,76 @@
+#pragma once
+// The player's fighter: kicks to either side from touches and keys, takes hits, dies, and uses the two
+// powers of the full ultimate meter (the super kick and slow motion).
+
+#include <vector>
+
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Physics.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Widgets.h"
+
+class CameraShake;
+class ScoreManager;
+class LevelMenuManager;
+
+class PlayerController : public platform::Behaviour {
+public:
+    float jumpForce = 0.0f;
+    float speed = 0.0f;
+    bool isLeftSide = true;
+    bool isKicking = false;
+    bool isKickingEnemy = false;
+    bool isKickingWeapon = false;
+    platform::ImageWidget* slowMoImage = nullptr;
+    platform::StateAnimator* animator = nullptr;
+    std::vector<platform::Transform*> attackPos;  ///< one per kick number
+    platform::LayerMask enemy = 0;
+    platform::LayerMask weapon = 0;
+    float attackRange = 0.0f;
+    int kickNumber = 0;
+    platform::Template bloodPoint;
+    platform::ImageWidget* healthBar = nullptr;
+    platform::Touch touch;
+    platform::GameObject* superKickButton = nullptr;
+    platform::GameObject* slowMoButton = nullptr;
+    std::vector<platform::SoundClipRef> punchesSound;
+    std::vector<platform::SoundClipRef> hitsSound;
+    std::vector<platform::SoundClipRef> hurtsSound;
+    platform::SoundClipRef superKickSound;
+    platform::SoundClipRef slowMoSound;
+
+    void KickRight();
+    void KickLeft();
+    void OnKicking();
+    void OnKickingWeapon();
+    void TakeDamage(platform::Vec2 pointHitten, bool isEnemyLeftSide);
+    void SuperKick();
+    void SlowMoKick();
+
+    void onFirstFrame() override;
+    void onFrame() override;
+
+private:
+    platform::Routine OnKickingEnd();
+    platform::Routine DamageDelay();
+    platform::Routine FreezeTime();
+    platform::Routine PlayerDeath();
+    platform::Routine OnSuperKickEnd();
+    platform::Routine SlowMoTimer();
+    void kick(bool right);
+    void turn();
+    void powerGrant();
+    std::string stateName(std::string_view suffix) const;
+
+    platform::RigidBody* rb = nullptr;
+    float maxHealth = 5.0f;
+    CameraShake* cameraShake = nullptr;
+    ScoreManager* sm = nullptr;
+    LevelMenuManager* levelMenuManager = nullptr;
+    platform::SoundPlayer* audioSource = nullptr;
+};

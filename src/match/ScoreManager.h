@@ -1,0 +1,46 @@
+#pragma once
+// The fight's score keeper: score, enemy counter, ultimate meter, coins, and the freeze of every tenth
+// point and of the point that reaches the quota.
+
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Widgets.h"
+
+class Spawner;
+class LevelMenuManager;
+
+class ScoreManager : public platform::Behaviour {
+public:
+    int score = 0;
+    int highscore = 0;
+    int startrScore = 0;
+    int coins = 0;
+    platform::TextWidget* scoreDisplay = nullptr;
+    platform::TextWidget* coinsDisplay = nullptr;
+    platform::TextWidget* enemiesCounter = nullptr;
+    platform::ImageWidget* ultimateBar = nullptr;
+    float maxUltimate = 10.0f;
+    platform::GameObject* ultimateBarObject = nullptr;
+    platform::ClipAnimation* animationUltimate = nullptr;
+    platform::ClipAnimation* scoreAnimation = nullptr;
+    platform::ClipAnimation* coinsAnimation = nullptr;
+    platform::SoundClipRef ultimateSound;
+    platform::SoundClipRef coinsSound;
+
+    void addScore();
+    void resetUltimate();
+
+    void onCreate() override;
+    void onFirstFrame() override;
+
+private:
+    platform::Routine FreezeTime(bool winGame);
+    void writeScoreText();
+
+    LevelMenuManager* levelMenuManager = nullptr;
+    Spawner* spawner = nullptr;
+    platform::SoundPlayer* audioSource = nullptr;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// Prepares the fight and feeds it with enemies: reads the hand-over keys, keeps the chosen fighter, sets up
+// a story zone or the survive rounds, and spawns enemies just beyond the screen edges.
+
+#include <string>
+#include <vector>
+
+#include "platform/Animation.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+class ScoreManager;
+class LevelMenuManager;
+
+class Spawner : public platform::Behaviour {
+public:
+    std::vector<platform::Template> enemies;      ///< 18 templates: 0-8 plain, 9-17 armed, three per level each
+    float timeBtwSpawn = 0.0f;                    ///< seconds of game time to the next spawn check
+    float startTimeBtwSpawn = 0.0f;               ///< seconds between spawn checks
+    bool spawnLeft = true;
+    int weaponChance = 0;                         ///< one spawn in weaponChance is armed
+    int maxEnemiesInScene = 5;
+    std::vector<platform::Template> backgrounds;  ///< one per story level
+    std::vector<platform::GameObject*> players;   ///< fighter objects, entry 0 = fighter 1
+    int player = 0;
+    int level = 0;
+    int zone = 0;
+    int maxEnemiesInlevel = 0;                    ///< still to spawn in the zone or round
+    int maxEnemiesInlevelStart = 0;               ///< the zone's or round's quota
+    platform::TextWidget* levelText = nullptr;
+    platform::ClipAnimation* levelTextAnimation = nullptr;
+    int rangeEnemyA = 0, rangeEnemyB = 0;
+    int rangeEnemyWeaponA = 0, rangeEnemyWeaponB = 0;
+    std::string mode;
+    int round = 1;
+    platform::GameObject* enemiesCounter = nullptr;  ///< children 1-3: level emblems, 4: survive emblem
+    int challenge = 0;
+
+    void Pause();
+    void Restart();
+    void BackToMenu();
+    void ChooseRoundDifficulty();
+
+    void onCreate() override;
+    void onEnable() override;
+    void onFirstFrame() override;
+    void onFrame() override;
+
+    bool isPaused() const { return pause; }
+
+private:
+    platform::Routine DeleteLevelText();
+    platform::Routine ChooseRoundDifficultyDelay();
+    void storySetUp();
+    void surviveSetUp();
+    void spawnEnemy();
+    void roundEnd();
+    void showCounterEmblem(int child);
+
+    platform::Vec2 screenBounds;
+    bool pause = false;
+    ScoreManager* sm = nullptr;
+    LevelMenuManager* lm = nullptr;
+};

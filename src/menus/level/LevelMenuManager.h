@@ -1,0 +1,75 @@
+#pragma once
+// The fight scene's level-end menus on the menu root: defeat and victory, continue, restart, next zone and
+// back to the main menu with the progress they save, the zone progress panel, gifts and advertisements.
+
+#include <memory>
+#include <string>
+
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Widgets.h"
+
+class Spawner;
+class PlayerController;
+class ScoreManager;
+
+class LevelMenuManager : public platform::Behaviour {
+public:
+    platform::TextWidget* levelText = nullptr;
+    platform::TextWidget* coinsTextLose = nullptr;
+    platform::TextWidget* coinsTextWin = nullptr;
+    platform::TextWidget* coinsScoreLose = nullptr;
+    platform::TextWidget* coinsScoreWin = nullptr;
+    int openLevels1 = 0;
+    int openLevels2 = 0;
+    int openLevels3 = 0;
+    bool isWin = false;
+    platform::ClipAnimation* animMenuIn = nullptr;
+    Spawner* spawner = nullptr;
+    platform::SoundClipRef clickSound;
+    platform::SoundClipRef errorSound;
+    platform::SoundClipRef coinsSound;
+    platform::SoundClipRef winSound;
+    platform::SoundClipRef loseSound;
+    platform::TextWidget* zoneTextStart = nullptr;
+    platform::TextWidget* zoneTextFinish = nullptr;
+    platform::TextWidget* zoneEnemiesCounter = nullptr;
+    platform::GameObject* zoneStatusFinish = nullptr;
+    platform::ImageWidget* zoneBar = nullptr;
+    platform::GameObject* zoneEnemies = nullptr;
+    platform::Template zoneCompletePoint;
+    int defeats = 0;
+    int defeatsToGift = 0;
+
+    // Level-end menus.
+    void ActivateMenuLose();
+    void ActivateMenuWin();
+    // Navigation and progress.
+    void Continue();
+    void RestartLevel();
+    void NextLevel();
+    void BackToMenu();
+
+    bool buttonsEnabled() const { return enableButtons; }
+
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onApplicationQuit() override;
+
+private:
+    platform::Routine ShowAdsDelay();
+    platform::Routine ZoneBarComplete();
+    void prepareZonePanel();
+    void leaveFightScene();
+    void applyUnlockRule();
+    void showPanels(int backdrop, int result, int defeat, int victory, int loading, int zone, int giftPanel);
+
+    PlayerController* playerController = nullptr;
+    ScoreManager* sm = nullptr;
+    bool enableButtons = false;
+    platform::SoundPlayer* audioSource = nullptr;
+};

@@ -1,0 +1,371 @@
+#include "platform/SettingsStore.h"
+
+#include "platform/DebugLog.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kFileName = "settings.json";
+constexpr const char* kTempSuffix = ".tmp";
+constexpr const char* kDamagedSuffix = ".damaged-";
+// Settings are a few dozen bytes; anything this large is not ours and is not worth loading.
+constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+constexpr int kMaxDamagedCopies = 10000;
+
+// The file is {"checksum":"<16 hex digits>","values":{...}}; the checksum is FNV-1a 64 over canonicalText()
+// of the values, so any edit that changes a value, a key or the checksum itself is caught even when the
+// file still parses.
+constexpr const char* kChecksumField = "checksum";
+constexpr const char* kValuesField = "values";
+
+std::string canonicalText(const Json& json) {
+    // nlohmann keeps object keys sorted, so equal maps always give the same text.
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::uint64_t fnv1a64(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char byte : bytes) {
+        hash ^= byte;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
+std::string checksumOf(const Json& values) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(fnv1a64(canonicalText(values))));
+    return text;
+}
+
+std::string errorText(int error) { return std::strerror(error); }
+
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+bool isAscii(std::string_view text) {
+    for (unsigned char c : text)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+// `text` with every byte sequence that is not valid UTF-8 replaced by U+FFFD, so that what is kept in memory
+// is exactly what the file can hold.
+std::string validUtf8(std::string_view text) {
+    if (isAscii(text)) return std::string(text);
+    const std::string encoded = Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    const Json decoded = Json::parse(encoded, nullptr, false);
+    return decoded.is_string() ? decoded.get<std::string>() : std::string();
+}
+
+// Best effort: makes a rename inside `folder` durable. Some file systems cannot sync a folder (EINVAL).
+int syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
+    ::close(fd);
+    return error;
+}
+
+struct ReadResult {
+    bool present = false;
+    std::string bytes;
+    std::string problem;  // empty when `bytes` holds the whole file
+};
+
+ReadResult readWholeFile(const std::filesystem::path& file) {
+    ReadResult result;
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        // No file (or no folder) yet: a fresh store, nothing is damaged.
+        if (errno == ENOENT || errno == ENOTDIR) return result;
+        result.present = true;
+        result.problem = "cannot be examined: " + errorText(errno);
+        return result;
+    }
+    result.present = true;
+    if (S_ISDIR(info.st_mode)) {
+        result.problem = "is a folder, not a file";
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.problem = "is not a regular file";
+        return result;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
+        result.problem = "is larger than 16 MiB";
+        return result;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.problem = "cannot be opened: " + errorText(errno);
+        return result;
+    }
+    char buffer[8192];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            result.problem = "cannot be read: " + errorText(errno);
+            break;
+        }
+        result.bytes.append(buffer, static_cast<std::size_t>(count));
+        if (result.bytes.size() > kMaxFileBytes) {
+            result.problem = "is larger than 16 MiB";
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// Checks the layout and checksum; on success fills `values` and returns an empty string, otherwise returns
+// what is wrong.
+// The same map as the store keeps.
+using StoredValues = std::map<std::string, std::variant<int, std::string>, std::less<>>;
+
+std::string decode(const std::string& bytes, StoredValues& values) {
+    if (bytes.empty()) return "is empty";
+    const Json document = Json::parse(bytes, nullptr, false);
+    if (document.is_discarded()) return "is not valid JSON (truncated or corrupted)";
+    if (!document.is_object() || document.size() != 2 || !document.contains(kChecksumField) ||
+        !document.contains(kValuesField))
+        return "does not have the layout of a settings file";
+    const Json& checksum = document[kChecksumField];
+    const Json& stored = document[kValuesField];
+    if (!checksum.is_string() || !stored.is_object()) return "does not have the layout of a settings file";
+    if (checksum.get<std::string>() != checksumOf(stored)) return "fails its checksum";
+
+    StoredValues loaded;
+    for (const auto& [key, value] : stored.items()) {
+        if (value.is_string()) {
+            loaded.insert_or_assign(key, value.get<std::string>());
+        } else if (value.is_number_unsigned()) {
+            const auto number = value.get<std::uint64_t>();
+            if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                return "holds a number out of range for \"" + key + "\"";
+            loaded.insert_or_assign(key, static_cast<int>(number));
+        } else if (value.is_number_integer()) {
+            const auto number = value.get<std::int64_t>();
+            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+                return "holds a number out of range for \"" + key + "\"";
+            loaded.insert_or_assign(key, static_cast<int>(number));
+        } else {
+            return "holds a value that is neither a whole number nor a text for \"" + key + "\"";
+        }
+    }
+    values = std::move(loaded);
+    return {};
+}
+
+struct MoveResult {
+    bool moved = false;
+    std::filesystem::path target;  // where it went, or the name that could not be used
+    std::string problem;
+};
+
+// Renames `file` to `<file>.damaged-N` for the first N not in use; never replaces an existing entry.
+MoveResult moveAside(const std::filesystem::path& file) {
+    MoveResult result;
+    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+        result.target = file;
+        result.target += kDamagedSuffix + std::to_string(n);
+#ifdef RENAME_NOREPLACE
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, result.target.c_str(), RENAME_NOREPLACE) == 0) {
+            result.moved = true;
+            return result;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            result.problem = errorText(errno);
+            return result;
+        }
+        // This file system cannot rename without replacing: look first, then rename.
+#endif
+        struct stat info {};
+        if (::lstat(result.target.c_str(), &info) == 0) continue;
+        if (errno != ENOENT) {
+            result.problem = errorText(errno);
+            return result;
+        }
+        if (std::rename(file.c_str(), result.target.c_str()) == 0) {
+            result.moved = true;
+            return result;
+        }
+        result.problem = errorText(errno);
+        return result;
+    }
+    result.problem = "every name up to damaged-" + std::to_string(kMaxDamagedCopies) + " is taken";
+    return result;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path folder, DebugLog& log)
+    : folder_(std::move(folder)), file_(folder_ / kFileName), log_(log) {
+    std::error_code ignored;  // a folder that cannot be made shows up as a failed save
+    std::filesystem::create_directories(folder_, ignored);
+    try {
+        load();
+    } catch (const std::exception& error) {
+        values_.clear();
+        log_.warning("settings could not be loaded from " + quoted(file_) + " (" + error.what() +
+                     "); started with empty settings");
+    }
+}
+
+std::filesystem::path SettingsStore::defaultFolder() {
+    if (char* preferences = SDL_GetPrefPath("Sidekick", "Sidekick")) {
+        std::filesystem::path folder(preferences);
+        SDL_free(preferences);
+        if (!folder.empty()) {
+            if (!folder.has_filename()) folder = folder.parent_path();  // SDL ends the path with a separator
+            return folder;
+        }
+    }
+    return std::filesystem::path(".") / "sidekick-data";
+}
+
+bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int SettingsStore::getInt(std::string_view key, int fallback) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return fallback;
+    if (const int* value = std::get_if<int>(&found->second)) return *value;
+    return fallback;
+}
+
+std::string SettingsStore::getString(std::string_view key, std::string_view fallback) const {
+    const auto found = values_.find(key);
+    if (found != values_.end())
+        if (const std::string* value = std::get_if<std::string>(&found->second)) return *value;
+    return std::string(fallback);
+}
+
+void SettingsStore::setInt(std::string_view key, int value) {
+    std::string name = validUtf8(key);
+    if (name != key)
+        log_.warning("settings key is not valid UTF-8; its invalid bytes were replaced by U+FFFD: " + name);
+    const auto entry = values_.insert_or_assign(std::move(name), value).first;
+    save();
+    notify(entry->first, entry->second);
+}
+
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+    std::string name = validUtf8(key);
+    std::string text = validUtf8(value);
+    if (name != key || text != value)
+        log_.warning("settings key or text for \"" + name +
+                     "\" is not valid UTF-8; its invalid bytes were replaced by U+FFFD");
+    const auto entry = values_.insert_or_assign(std::move(name), std::move(text)).first;
+    save();
+    notify(entry->first, entry->second);
+}
+
+void SettingsStore::load() {
+    const ReadResult read = readWholeFile(file_);
+    if (!read.present) return;
+    std::string problem = read.problem;
+    if (problem.empty()) problem = decode(read.bytes, values_);
+    if (problem.empty()) return;
+
+    values_.clear();
+    const MoveResult move = moveAside(file_);
+    if (move.moved) {
+        recovered_ = true;
+        syncFolder(folder_);
+        log_.warning("settings file " + quoted(file_) + " " + problem + "; moved it aside to " +
+                     quoted(move.target) + " and started with empty settings");
+    } else {
+        log_.warning("settings file " + quoted(file_) + " " + problem + " and could not be moved aside to " +
+                     quoted(move.target) + " (" + move.problem +
+                     "); started with empty settings, and the damaged file will be replaced at the first "
+                     "settings write");
+    }
+}
+
+void SettingsStore::save() {
+    Json values = Json::object();
+    for (const auto& [key, value] : values_) {
+        if (const int* number = std::get_if<int>(&value))
+            values[key] = *number;
+        else
+            values[key] = std::get<std::string>(value);
+    }
+    Json document = Json::object();
+    document[kChecksumField] = checksumOf(values);
+    document[kValuesField] = std::move(values);
+    const std::string bytes = canonicalText(document) + "\n";
+
+    std::filesystem::path temp = file_;
+    temp += kTempSuffix;
+    std::string failure;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder_, ignored);
+
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        failure = "cannot create " + quoted(temp) + ": " + errorText(errno);
+    } else {
+        if (!writeAll(fd, bytes))
+            failure = "cannot write " + quoted(temp) + ": " + errorText(errno);
+        else if (::fsync(fd) != 0)
+            failure = "cannot flush " + quoted(temp) + ": " + errorText(errno);
+        if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + quoted(temp) + ": " + errorText(errno);
+        if (failure.empty() && std::rename(temp.c_str(), file_.c_str()) != 0)
+            failure = "cannot rename " + quoted(temp) + " to " + quoted(file_) + ": " + errorText(errno);
+        if (!failure.empty()) ::unlink(temp.c_str());
+    }
+    // Once the rename is done the new file is in place; syncing the folder only makes the rename itself
+    // survive a power cut, so a folder that cannot be synced is not a failed save.
+    if (failure.empty()) syncFolder(folder_);
+
+    if (failure.empty()) {
+        saveFailureReported_ = false;  // a later failure is news again
+        return;
+    }
+    if (saveFailureReported_) return;
+    saveFailureReported_ = true;
+    log_.warning("settings could not be saved to " + quoted(file_) + " (" + failure +
+                 "); changed values are kept for this run only");
+}
+
+void SettingsStore::notify(std::string_view key, const Value& value) {
+    if (!writeListener_) return;
+    if (const int* number = std::get_if<int>(&value))
+        writeListener_(key, std::to_string(*number));
+    else
+        writeListener_(key, Json(std::get<std::string>(value)).dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+}  // namespace platform

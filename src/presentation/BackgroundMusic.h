@@ -1,0 +1,13 @@
+#pragma once
+// Ties the music's pitch to the global time scale, so slow motion and freezes slow the music too.
+
+#include "platform/GameObject.h"
+#include "platform/SoundPlayer.h"
+
+class BackgroundMusic : public platform::Behaviour {
+public:
+    platform::SoundPlayer* audioSource = nullptr;
+
+    void onFirstFrame() override;
+    void onFrame() override;
+};

@@ -1,0 +1,13 @@
+#include "presentation/CameraFix.h"
+
+#include "platform/Camera.h"
+#include "platform/Scene.h"
+
+void CameraFix::onFirstFrame() { player = scene().findWithTag("Player"); }
+
+void CameraFix::onFrame() {
+    platform::Camera* camera = scene().mainCamera();
+    if (!player || player->destroyed() || !camera) return;
+    const platform::Vec3 cam = camera->transform().position();
+    transform().setPosition({player->transform().position().x, cam.y, cam.z});
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Keeps the camera on the player's fighter horizontally.
+
+#include "platform/GameObject.h"
+
+class CameraFix : public platform::Behaviour {
+public:
+    platform::GameObject* player = nullptr;
+
+    void onFirstFrame() override;
+    void onFrame() override;
+};

@@ -1,0 +1,11 @@
+#include "presentation/CameraShake.h"
+
+void CameraShake::onFirstFrame() {
+    cameraShake = gameObject().get<platform::ClipAnimation>();
+    audioSource = gameObject().get<platform::SoundPlayer>();
+}
+
+void CameraShake::CameraShakeFunction() {
+    if (audioSource) audioSource->play();
+    if (cameraShake) cameraShake->play();
+}

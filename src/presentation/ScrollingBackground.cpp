@@ -1,0 +1,29 @@
+#include "presentation/ScrollingBackground.h"
+
+#include "platform/Camera.h"
+#include "platform/Scene.h"
+#include "platform/Visual.h"
+
+void ScrollingBackground::onFirstFrame() {
+    centerPos = transform().position().x;
+    const platform::Visual* sprite = gameObject().get<platform::Visual>();
+    length = sprite ? sprite->worldBounds().width() : 0.0f;
+    startPos = centerPos - length * 0.5f;
+}
+
+void ScrollingBackground::onFrame() {
+    const platform::Camera* camera = scene().mainCamera();
+    if (!camera || length <= 0.0f) return;
+    const float c = camera->transform().position().x;
+    float shift = 0.0f;
+    if (c < startPos - length)
+        shift = -3.0f;
+    else if (c > startPos + 2.0f * length)
+        shift = 3.0f;
+    else
+        return;
+    const platform::Vec3 p = transform().position();
+    transform().setPosition({centerPos + shift * length, p.y, 0.0f});
+    centerPos = transform().position().x;
+    startPos = centerPos - length * 0.5f;
+}

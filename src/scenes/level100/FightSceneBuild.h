@@ -1,0 +1,66 @@
+#pragma once
+// Building the fight scene "Level100": the pieces each builder makes and hands to the next, the physics
+// layers, tags and the scene's shared geometry.
+//
+// The builders run in this order (creation order is also the order of the behaviours' first-frame work,
+// and the spawner's set-up must come before the score keeper's):
+//   buildWorld     camera, music, the spawner with its enemy and background templates   (WorldContent.cpp)
+//   buildHud       score, coins, enemy counter, ultimate meter, level text, score keeper (HudContent.cpp)
+//   buildFighters  the three fighter objects, health bar and power controls              (FighterContent.cpp)
+//   buildMenus     the menu root with the level menu manager and its seven panels        (MenuContent.cpp)
+
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+class Spawner;
+class ScoreManager;
+class LevelMenuManager;
+class PlayerController;
+
+namespace scenes::level100 {
+
+// Tags.
+inline constexpr const char* kPlayerTag = "Player";
+inline constexpr const char* kEnemyTag = "Enemy";
+inline constexpr const char* kWeaponTag = "Weapon";
+
+// Physics layers. Fighters and weapons only collide with the ground; the game finds them by queries.
+inline constexpr int kGroundLayer = 8;
+inline constexpr int kPlayerLayer = 9;
+inline constexpr int kEnemyLayer = 10;
+inline constexpr int kWeaponLayer = 11;
+
+// Shared geometry, world units.
+inline constexpr float kGroundY = -3.2f;           ///< where feet stand
+inline constexpr float kFighterHalfHeight = 1.35f; ///< fighter origin above the ground
+inline constexpr float kCameraHalfHeight = 5.0f;   ///< the camera's zoom at rest
+inline constexpr float kGravity = -25.0f;          ///< m/s², snappier than Earth's for short hops
+
+struct FightSceneBuild {
+    platform::Scene& scene;
+
+    // buildWorld
+    platform::GameObject* mainCamera = nullptr;
+    Spawner* spawner = nullptr;
+    // buildHud
+    platform::GameObject* hud = nullptr;  ///< UI root of the fight's on-screen displays
+    ScoreManager* scoreManager = nullptr;
+    // buildFighters
+    std::vector<platform::GameObject*> fighters;  ///< fighter number order: karate, kungfu, kickbox
+    // buildMenus
+    LevelMenuManager* levelMenu = nullptr;
+};
+
+void buildWorld(FightSceneBuild& build);
+void buildHud(FightSceneBuild& build);
+void buildFighters(FightSceneBuild& build);
+void buildMenus(FightSceneBuild& build);
+
+/// Builds the whole fight scene.
+void buildLevel100(platform::Scene& scene);
+
+}  // namespace scenes::level100
