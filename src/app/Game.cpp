@@ -1,7 +1,9 @@
 #include "app/Game.h"
 
 #include <charconv>
+#include <memory>
 
+#include "fighters/player/AutoPlayer.h"
 #include "scenes/GameScenes.h"
 
 namespace app {
@@ -19,6 +21,9 @@ void applyStoreSettings(platform::Engine& engine, const std::vector<std::pair<st
     }
 }
 
-std::function<void(platform::Engine&)> makeAutoPlayer() { return {}; }
+std::function<void(platform::Engine&)> makeAutoPlayer() {
+    auto bot = std::make_shared<fighters::AutoPlayer>();
+    return [bot](platform::Engine& engine) { (*bot)(engine); };
+}
 
 }  // namespace app

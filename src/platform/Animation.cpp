@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/Engine.h"
 
@@ -113,10 +114,10 @@ void ClipAnimation::tick(float deltaTime) {
     if (playing_ < 0) return;
     const Clip& clip = clips_[static_cast<std::size_t>(playing_)];
     time_ += deltaTime;
+    // A looping clip keeps its time within one round: a clock that grew for ever would lose precision.
+    if (clip.loop && time_ > clip.length) time_ = std::fmod(time_, clip.length);
     float t = time_;
-    if (clip.loop) {
-        while (t > clip.length) t -= clip.length;
-    } else if (t >= clip.length) {
+    if (!clip.loop && t >= clip.length) {
         t = clip.length;
         playing_ = -1;
     }

@@ -28,7 +28,7 @@ public:
     void addState(std::string name, float lengthSeconds, bool loop);
     bool hasState(std::string_view name) const;
     /// Switches to `name` and starts it from its beginning, even when it is already playing. An unknown
-    /// name asserts (once per name) and leaves the animator as it was.
+    /// name logs one warning (once per name) and leaves the animator as it was.
     void play(std::string_view name);
 
     /// Full name of the current state ("" when there is none).
@@ -78,7 +78,7 @@ public:
     bool hasClip(std::string_view name) const;
     /// Plays the default clip from its start.
     void play();
-    /// Plays the named clip from its start; an unknown name asserts once and does nothing.
+    /// Plays the named clip from its start; an unknown name logs one warning and does nothing.
     void play(std::string_view name);
     void stop();
     bool isPlaying() const { return playing_ >= 0; }

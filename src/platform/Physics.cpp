@@ -13,9 +13,17 @@ namespace platform {
 
 namespace {
 constexpr float kDegToRad = kPi / 180.0f;
+// Solver passes per step. Bodies here rest on one ground and never stack, so fewer passes than Box2D's
+// usual 8 and 3 settle them just as well.
+constexpr int kVelocityIterations = 6;
+constexpr int kPositionIterations = 2;
 
 bool live(const GameObject& o) { return !o.destroyed() && o.activeInHierarchy(); }
 float facingOf(const GameObject& o) { return o.transform().lossyScale().x < 0.0f ? -1.0f : 1.0f; }
+
+// A body put somewhere by code must react in the next step even if it was asleep (its contacts then wake
+// whatever rested on it).
+void wakeAfterMove(b2Body& body) { body.SetAwake(true); }
 }  // namespace
 
 // ---- RigidBody ----
@@ -42,7 +50,10 @@ void RigidBody::setVelocity(Vec2 velocity) {
 
 void RigidBody::setGravityScale(float scale) {
     gravityScale_ = scale;
-    if (body_) body_->SetGravityScale(scale);
+    if (body_) {
+        body_->SetGravityScale(scale);
+        body_->SetAwake(true);  // a body asleep in the air must start falling
+    }
 }
 
 // ---- Collider ----
@@ -70,6 +81,20 @@ void Collider::setLayer(int layer) {
 
 PhysicsWorld::PhysicsWorld(Vec2 gravity) : world_(std::make_unique<b2World>(b2Vec2{gravity.x, gravity.y})) {
     std::fill(std::begin(collisionMask_), std::end(collisionMask_), 0xFFFFFFFFu);
+    // Box2D's own filter bits hold 16 categories; layers go up to 31, so pairs are decided by the layer matrix.
+    struct LayerFilter final : b2ContactFilter {
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+            const auto* ca = reinterpret_cast<const Collider*>(a->GetUserData().pointer);
+            const auto* cb = reinterpret_cast<const Collider*>(b->GetUserData().pointer);
+            if (!ca || !cb || !ca->world_) return true;
+            return (ca->world_->collisionMask_[ca->layer_] & layerBit(cb->layer_)) != 0;
+        }
+    };
+    static LayerFilter filter;  // stateless: shared by every world
+    world_->SetContactFilter(&filter);
+    // Nothing here moves fast enough to tunnel through the ground in one step, so continuous collision
+    // (a sizeable share of every step) is not needed.
+    world_->SetContinuousPhysics(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -95,12 +120,8 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
         collisionMask_[a] &= ~layerBit(b);
         collisionMask_[b] &= ~layerBit(a);
     }
-    for (Collider* c : colliders_) {
-        if (!c->fixture_) continue;
-        b2Filter filter = c->fixture_->GetFilterData();
-        filter.maskBits = static_cast<uint16>(collisionMask_[c->layer_] & 0xFFFFu);
-        c->fixture_->SetFilterData(filter);
-    }
+    for (Collider* c : colliders_)
+        if (c->fixture_) c->fixture_->Refilter();
 }
 
 void PhysicsWorld::addRigidBody(RigidBody& rb) {
@@ -189,8 +210,6 @@ void PhysicsWorld::rebuildFixture(Collider& c) {
     }
     def.density = 1.0f;
     def.friction = c.friction_;
-    def.filter.categoryBits = static_cast<uint16>(layerBit(c.layer_) & 0xFFFFu);
-    def.filter.maskBits = static_cast<uint16>(collisionMask_[c.layer_] & 0xFFFFu);
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
 }
@@ -205,7 +224,10 @@ void PhysicsWorld::syncFromTransforms() {
         const Vec3 p = o.transform().position();
         const float angle = o.transform().rotation() * kDegToRad;
         const b2Vec2 bp = c->ownBody_->GetPosition();
-        if (bp.x != p.x || bp.y != p.y || c->ownBody_->GetAngle() != angle) c->ownBody_->SetTransform({p.x, p.y}, angle);
+        if (bp.x != p.x || bp.y != p.y || c->ownBody_->GetAngle() != angle) {
+            c->ownBody_->SetTransform({p.x, p.y}, angle);
+            wakeAfterMove(*c->ownBody_);
+        }
     }
     for (RigidBody* rb : bodies_) {
         if (!rb->body_) continue;
@@ -214,7 +236,10 @@ void PhysicsWorld::syncFromTransforms() {
         if (rb->body_->IsEnabled() != enabled) rb->body_->SetEnabled(enabled);
         const Vec3 p = o.transform().position();
         const b2Vec2 bp = rb->body_->GetPosition();
-        if (bp.x != p.x || bp.y != p.y) rb->body_->SetTransform({p.x, p.y}, rb->body_->GetAngle());
+        if (bp.x != p.x || bp.y != p.y) {
+            rb->body_->SetTransform({p.x, p.y}, rb->body_->GetAngle());
+            wakeAfterMove(*rb->body_);
+        }
     }
 }
 
@@ -230,7 +255,7 @@ void PhysicsWorld::syncToTransforms() {
 void PhysicsWorld::step(float seconds) {
     if (seconds <= 0.0f) return;
     syncFromTransforms();
-    world_->Step(seconds, 8, 3);
+    world_->Step(seconds, kVelocityIterations, kPositionIterations);
     syncToTransforms();
 }
 
@@ -268,7 +293,8 @@ std::vector<CastHit> PhysicsWorld::overlapCircle(Vec2 center, float radius, Laye
         in.proxyB.Set(f->GetShape(), 0);
         in.transformA.Set({center.x, center.y}, 0.0f);
         in.transformB = f->GetBody()->GetTransform();
-        in.useRadii = true;
+        // Circles by their radius; polygons by their own edges, not Box2D's collision skin around them.
+        in.useRadii = f->GetShape()->GetType() == b2Shape::e_circle;
         b2SimplexCache cache;
         cache.count = 0;
         b2DistanceOutput out;
@@ -284,14 +310,7 @@ std::vector<CastHit> PhysicsWorld::overlapCircle(Vec2 center, float radius, Laye
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->gameObject().id() < b.collider->gameObject().id();
     });
-    // One collider per object is enough for the game; keep the nearest.
-    std::vector<CastHit> unique;
-    for (const CastHit& h : hits) {
-        const bool seen = std::any_of(unique.begin(), unique.end(),
-                                      [&](const CastHit& u) { return u.collider == h.collider; });
-        if (!seen) unique.push_back(h);
-    }
-    return unique;
+    return hits;
 }
 
 int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }

@@ -1,5 +1,6 @@
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -51,10 +52,13 @@ float Random::value() {
 }
 
 float Random::range(float minInclusive, float maxInclusive) {
-    const float v = minInclusive + (maxInclusive - minInclusive) * value();
-    if (v < minInclusive) return minInclusive;
-    if (v > maxInclusive) return maxInclusive;
-    return v;
+    const float u = value();
+    // The top draw is the upper bound itself: min + (max - min) × 1 can round just below it.
+    if (u >= 1.0f) return maxInclusive;
+    const float v = minInclusive + (maxInclusive - minInclusive) * u;
+    // Rounding may step just outside; bounds given the wrong way round still give a value between them.
+    const float low = std::min(minInclusive, maxInclusive), high = std::max(minInclusive, maxInclusive);
+    return std::clamp(v, low, high);
 }
 
 }  // namespace platform

@@ -54,7 +54,14 @@ GameObject& Scene::instantiate(const Template& tmpl, Vec3 position) {
 void Scene::runCreation(GameObject& root) {
     std::vector<GameObject*> subtree;
     collectSubtree(root, subtree);
-    for (GameObject* object : subtree) {
+    // Creation order, also for children made after other parts of the tree.
+    std::sort(subtree.begin(), subtree.end(),
+              [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
+    runCreation(subtree);
+}
+
+void Scene::runCreation(const std::vector<GameObject*>& objects) {
+    for (GameObject* object : objects) {
         if (object->destroyed() || !object->activeInHierarchy()) continue;
         // Copy: creation work may attach further components.
         std::vector<Behaviour*> own;
@@ -149,10 +156,11 @@ void Scene::removeTicker(Ticker* ticker) { std::erase(tickers_, ticker); }
 void Scene::begin() {
     if (begun_) return;
     begun_ = true;
+    // Every object in creation order, including those that this work creates.
+    std::vector<GameObject*> one(1);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& object = *objects_[i];
-        if (object.parent()) continue;  // roots only: runCreation walks the subtree in order
-        runCreation(object);
+        one[0] = objects_[i].get();
+        runCreation(one);
     }
 }
 
@@ -186,10 +194,14 @@ void Scene::frame() {
 
     stepPhysics();
 
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    // Only behaviours created before this pass start now: those made or activated by first-frame work start
+    // in the next frame, like those made later in this one.
+    std::vector<Behaviour*> starting;
+    for (Behaviour* b : behaviours_)
+        if (b->created_ && !b->started_) starting.push_back(b);
+    for (Behaviour* b : starting) {
         GameObject& object = b->gameObject();
-        if (!b->created_ || b->started_ || object.destroyed() || !object.activeInHierarchy()) continue;
+        if (b->started_ || object.destroyed() || !object.activeInHierarchy()) continue;
         b->started_ = true;
         b->onFirstFrame();
     }

@@ -50,9 +50,9 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     RoutineScheduler& routines() { return routines_; }
 
-    /// Creates an empty, active object. While the scene is being built (before `begin`), no lifecycle work
-    /// runs; afterwards the object's behaviours run their creation work as soon as they are attached and
-    /// the object is active... see `instantiate` for objects made during play.
+    /// Creates an empty, active object. While the scene is being built (before `begin`) no lifecycle work
+    /// runs; for an object made this way during play, its behaviours run their creation and enable work at
+    /// the start of the next frame (use `instantiate` to have it at once).
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
     /// Builds `tmpl`, places its root at `position` with no rotation, and runs the creation and enable work
     /// of its behaviours (those on active objects).
@@ -104,7 +104,8 @@ public:
     void attachComponent(GameObject& object, Component& component);
 
 private:
-    void runCreation(GameObject& object);
+    void runCreation(GameObject& root);
+    void runCreation(const std::vector<GameObject*>& objects);
     void freeDestroyed();
     void stepPhysics();
 

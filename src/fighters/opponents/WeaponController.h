@@ -16,6 +16,8 @@ public:
     float speed = 0.0f;
     platform::LayerMask playerMask = 0;
     platform::LayerMask enemyMask = 0;
+    /// A weapon this far (world units) beyond the screen's side or top edge is removed; 0 keeps it.
+    float removeBeyondScreen = 0.0f;
 
     void KickWeapon();
     void KickPlayer();
@@ -26,6 +28,7 @@ public:
 
 private:
     platform::Routine DestroyWeapon();
+    bool wellOffScreen() const;
 
     platform::SoundPlayer* audioSource = nullptr;
 };

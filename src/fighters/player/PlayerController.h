@@ -2,6 +2,8 @@
 // The player's fighter: kicks to either side from touches and keys, takes hits, dies, and uses the two
 // powers of the full ultimate meter (the super kick and slow motion).
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Animation.h"
@@ -65,7 +67,19 @@ private:
     void kick(bool right);
     void turn();
     void powerGrant();
+    void showSlowMotion();
     std::string stateName(std::string_view suffix) const;
+    /// Whether the base layer's current state is N + `suffix` with a normalized time of at least `atLeast`.
+    bool isCurrentState(std::string_view suffix, float atLeast) const;
+    bool isCurrentStateNamed(std::string_view suffix) const;
+    void play(std::string_view suffix);
+    void setVelocity(platform::Vec2 velocity);
+    /// One clip of four, drawn at random, as a one-shot on the fighter's sound player.
+    void playOneShot(const std::vector<platform::SoundClipRef>& clips);
+    /// World position of the running kick's attack point.
+    platform::Vec2 attackPoint() const;
+    /// A level-end menu, gift offer or loading cover is up.
+    bool menuBackdropShown() const;
 
     platform::RigidBody* rb = nullptr;
     float maxHealth = 5.0f;

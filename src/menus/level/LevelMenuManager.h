@@ -2,8 +2,11 @@
 // The fight scene's level-end menus on the menu root: defeat and victory, continue, restart, next zone and
 // back to the main menu with the progress they save, the zone progress panel, gifts and advertisements.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -64,12 +67,21 @@ private:
     platform::Routine ShowAdsDelay();
     platform::Routine ZoneBarComplete();
     void prepareZonePanel();
-    void leaveFightScene();
+    /// The common first steps of RestartLevel, NextLevel and BackToMenu.
+    void leaveFightScene(bool restart);
     void applyUnlockRule();
+    /// The unlock rule of a won story zone, written through `write` (key, value).
+    void unlock(const std::function<void(std::string_view, int)>& write) const;
+    bool defeatMenuOpen() const;
+    platform::Vec3 worldPositionOf(const platform::GameObject& object) const;
+    void placeOnMenu(platform::GameObject& object, const platform::GameObject& marker);
+    platform::GameObject* panel(std::size_t index) const;
     void showPanels(int backdrop, int result, int defeat, int victory, int loading, int zone, int giftPanel);
+    void play(const platform::SoundClipRef& clip);
 
     PlayerController* playerController = nullptr;
     ScoreManager* sm = nullptr;
     bool enableButtons = false;
     platform::SoundPlayer* audioSource = nullptr;
+    bool leaving = false;  ///< a way out of the scene was taken (and saved what it saves)
 };

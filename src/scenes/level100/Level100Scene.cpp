@@ -8,7 +8,7 @@ void buildLevel100(platform::Scene& scene) {
     for (int layer : {kPlayerLayer, kEnemyLayer, kWeaponLayer})
         for (int other : {kPlayerLayer, kEnemyLayer, kWeaponLayer}) scene.physics().setLayerCollision(layer, other, false);
 
-    FightSceneBuild build{scene};
+    FightSceneBuild build{scene, nullptr, nullptr, nullptr, nullptr, {}, nullptr};
     buildWorld(build);
     buildHud(build);
     buildFighters(build);

@@ -1,0 +1,81 @@
+// Drawing the fight: one 1920x1080 frame of a busy fight with the software renderer, and the start-up
+// from nothing to the first drawn frame (engine, store, sound bank, scene, one frame, one drawing).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/Game.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/sdl/OffscreenFrame.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+std::filesystem::path freshFolder(const char* name) {
+    auto folder = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    return folder;
+}
+
+std::unique_ptr<platform::Engine> makeFight(const std::filesystem::path& folder, int width, int height) {
+    platform::EngineConfig config;
+    config.width = width;
+    config.height = height;
+    config.seed = 3;
+    config.dataFolder = folder;
+    auto engine = std::make_unique<platform::Engine>(config);
+    app::setUpGame(*engine);
+    engine->store().setString("mode", "Story");
+    engine->loadScene("Level100");
+    return engine;
+}
+
+void BM_FightFrameSoftwareRender(benchmark::State& state) {
+    const auto folder = freshFolder("sidekick-render-bench");
+    auto engine = makeFight(folder, 1920, 1080);
+    // Let the auto-player fight for a while so the street is full: enemies, blood, a weapon or two.
+    auto bot = app::makeAutoPlayer();
+    for (int i = 0; i < 60 * 8; ++i) {
+        if (bot) bot(*engine);
+        engine->frame(kFrameSeconds);
+    }
+    platform::OffscreenFrame frame;
+    std::string error;
+    if (!frame.open(1920, 1080, "", error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(frame.render(*engine));
+    state.counters["triangles/frame"] = static_cast<double>(frame.trianglesDrawn()) / static_cast<double>(state.iterations() + 1);
+    state.counters["enemies"] = static_cast<double>(engine->activeScene()->countWithTag("Enemy"));
+    engine.reset();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FightFrameSoftwareRender)->Unit(benchmark::kMillisecond);
+
+void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
+    const auto folder = freshFolder("sidekick-startup-bench");
+    for (auto _ : state) {
+        auto engine = makeFight(folder, 1920, 1080);
+        engine->frame(kFrameSeconds);
+        platform::OffscreenFrame frame;
+        std::string error;
+        if (!frame.open(1920, 1080, "", error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(frame.render(*engine));
+    }
+    std::filesystem::remove_all(folder);
+}
+// One iteration per repetition: the first one includes building the sound bank, as a real start does.
+BENCHMARK(BM_StartupToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The fight's street backdrops: one tile of a city, kTileWidth wide, drawn by code. Three tiles of a city
+// (variants 0, 1, 2) placed edge to edge make a strip that joins without seams, in any order: nothing is
+// drawn across a tile's side edges except bands that are the same on every tile.
+//
+// Tile-local units with the tile at y 0: the sky reaches y 6, the street's ground line (where feet stand)
+// is y -3.2, the road runs down to y -6.
+
+#include "platform/GameObject.h"
+#include "platform/Visual.h"
+
+namespace content {
+
+enum class City { Tokyo, Moscow, Washington };
+
+constexpr float kTileWidth = 24.0f;
+constexpr float kTileHalfHeight = 6.0f;
+
+class BackgroundTileVisual : public platform::Visual {
+public:
+    /// `variant` picks one of three layouts (taken modulo 3, negative values too).
+    BackgroundTileVisual(City city, int variant);
+
+    City city;
+    int variant;
+
+    void draw(platform::Canvas& canvas) const override;
+    /// Exactly kTileWidth wide: x from -12 to 12, y from -6 to 6.
+    platform::Rect localBounds() const override;
+};
+
+/// Draws one tile in the canvas's current space; `clockSeconds` drives the few moving details (snow).
+void drawBackgroundTile(platform::Canvas& canvas, City city, int variant, double clockSeconds);
+
+/// Adds the tile's look to a background tile object.
+void addBackgroundTileArt(platform::GameObject& tile, City city, int variant);
+
+}  // namespace content

@@ -1,0 +1,36 @@
+#pragma once
+// Every sound of the game, synthesized in code at start-up (the game ships no sound files).
+
+#include <vector>
+
+#include "platform/Audio.h"
+
+namespace content {
+
+struct SoundBank {
+    platform::SoundClipRef kickWhoosh[4];  // "kick1".."kick4": a kick cutting the air
+    platform::SoundClipRef impact[4];      // "impact1".."impact4": a kick landing on a body
+    platform::SoundClipRef pain[4];        // "pain1".."pain4": grunts, four different voices
+    platform::SoundClipRef coins;          // a coin earned
+    platform::SoundClipRef ultimate;       // the ultimate meter filled
+    platform::SoundClipRef superKick;
+    platform::SoundClipRef slowMotion;
+    platform::SoundClipRef cameraShake;
+    platform::SoundClipRef weaponBack;     // a weapon kicked back
+    platform::SoundClipRef click;          // menu buttons
+    platform::SoundClipRef error;          // a refused menu action
+    platform::SoundClipRef win;
+    platform::SoundClipRef lose;
+    platform::SoundClipRef music;          // the fight track; loops seamlessly
+
+    /// Every clip above, in declaration order.
+    std::vector<platform::SoundClipRef> allClips() const;
+};
+
+/// Synthesizes a fresh bank (deterministic: the same samples every time). Takes a few tens of ms.
+SoundBank buildSoundBank();
+
+/// The process-wide bank, built on first use (thread-safe) and kept until exit.
+const SoundBank& soundBank();
+
+}  // namespace content

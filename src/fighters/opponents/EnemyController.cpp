@@ -1,0 +1,205 @@
+#include "fighters/opponents/EnemyController.h"
+
+#include <string>
+
+#include "fighters/player/PlayerController.h"
+#include "match/ScoreManager.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+namespace {
+
+constexpr const char* kPlayerTag = "Player";
+constexpr const char* kIdle = "Enemy_Idle";
+constexpr const char* kRun = "Enemy_Run1";
+constexpr const char* kThrow = "Enemy_Throw";
+
+// Radius of the circle ahead of the enemy in which another enemy makes it stop.
+constexpr float kTouchRadius = 0.5f;
+// The knock-back flight is this many times the walking speed.
+constexpr float kFlightSpeedFactor = 4.0f;
+// Blood of an enemy that came from the right shows this far right of its centre.
+constexpr float kBloodOffsetX = 0.7f;
+// An armed enemy throws once it is this far inside the screen.
+constexpr float kThrowInsideScreen = 1.0f;
+
+std::string kickState(int kickNumber) { return "Enemy_Kick" + std::to_string(kickNumber); }
+
+}  // namespace
+
+void EnemyController::onFirstFrame() {
+    rb = gameObject().get<platform::RigidBody>();
+    animator = gameObject().get<platform::StateAnimator>();
+    thisTransform = &transform();
+    audioSource = gameObject().get<platform::SoundPlayer>();
+    player = scene().findWithTag(kPlayerTag);
+    sm = scene().findObjectOfType<ScoreManager>();
+
+    // The templates' art faces left; an enemy left of the player walks right and is drawn mirrored.
+    if (player && player->transform().position().x > thisTransform->position().x) {
+        isLeftSide = false;
+        platform::Vec3 scale = thisTransform->localScale();
+        scale.x = -scale.x;
+        thisTransform->setLocalScale(scale);
+    } else {
+        isLeftSide = true;
+    }
+
+    platform::Random& random = engine().random();
+    incline = random.range(0.2f, 0.3f);
+    kickNumber = random.range(2, 4);
+}
+
+void EnemyController::onFrame() {
+    const float dt = engine().time().deltaTime();
+    if (damaged) {
+        if (rb) rb->setGravityScale(0.0f);
+        const platform::Vec2 d = platform::Vec2{isLeftSide ? 0.5f : -0.5f, incline}.normalized();
+        const float step = speed * kFlightSpeedFactor * dt;
+        thisTransform->translate({d.x * step, d.y * step, 0.0f});
+
+        if (const platform::Camera* camera = scene().mainCamera()) {
+            const float z = camera->transform().position().z;
+            const platform::Vec3 topLeft =
+                camera->screenToWorld({0.0f, static_cast<float>(engine().screenHeight()), z});
+            screenBounds = {topLeft.x, topLeft.y};
+            const float rightEdge = camera->screenToWorld({static_cast<float>(engine().screenWidth()), 0.0f, z}).x;
+            const platform::Vec3 p = thisTransform->position();
+            if (p.x < screenBounds.x || p.x > rightEdge || p.y > screenBounds.y) {
+                scene().destroy(gameObject());
+                return;  // gone: no further tests for it
+            }
+        }
+    } else if (!isKicking && !isTouchEnemy && !isThrowing) {
+        thisTransform->translate({(isLeftSide ? -speed : speed) * dt, 0.0f, 0.0f});
+    }
+
+    if (!isKicking) onStartKicking();
+    if (isKickingStart) onKicking();
+    if (!isThrowing) onTouching();
+    if (isWeaponActive && !isThrowing) Throwing();
+}
+
+void EnemyController::onStartKicking() {
+    if (!attackEnemyPos) return;
+    const auto hits =
+        scene().physics().circleCast(attackEnemyPos->position().xy(), attackEnemyRange, {-1.0f, 0.0f}, 0.0f, playerMask);
+    if (hits.empty()) return;
+    isKicking = true;
+    if (rb) rb->setVelocity({0.0f, 0.0f});
+    if (animator) animator->play(kIdle);
+    startRoutine(KickingPlayer(), "KickingPlayer");
+}
+
+platform::Routine EnemyController::KickingPlayer() {
+    co_await platform::WaitSeconds{0.05f};  // the wind-up
+    if (damaged) co_return;
+    if (animator) animator->play(kickState(kickNumber));
+    if (rb) rb->setVelocity({isLeftSide ? -speed : speed, jumpForce});  // a lunge towards the player
+    startRoutine(OnKickingEnd(), "OnKickingEnd");
+    co_await platform::WaitSeconds{0.2f};
+    isKickingStart = true;
+}
+
+void EnemyController::onKicking() {
+    const std::size_t point = static_cast<std::size_t>(kickNumber - 1);
+    if (point >= attackPos.size() || !attackPos[point]) return;
+    const auto hits =
+        scene().physics().circleCast(attackPos[point]->position().xy(), attackEnemyRange, {-1.0f, 0.0f}, 0.0f, playerMask);
+    if (hits.empty()) return;
+    isKickingStart = false;
+    const platform::Vec2 q = hits.front().point;
+    if (audioSource && !hitsSound.empty())
+        audioSource->playOneShot(hitsSound[static_cast<std::size_t>(engine().random().range(0, 4)) % hitsSound.size()]);
+    if (auto* fighter = hits.front().object().get<PlayerController>()) fighter->TakeDamage(q, isLeftSide);
+}
+
+platform::Routine EnemyController::OnKickingEnd() {
+    for (;;) {
+        if (animator && animator->normalizedTime() >= 1.0f && animator->currentStateName() == kickState(kickNumber)) {
+            animator->play(kRun);
+            isKicking = false;
+            isKickingStart = false;
+            kickNumber = engine().random().range(2, 4);
+            co_return;
+        }
+        co_await platform::NextFrame{};
+    }
+}
+
+void EnemyController::onTouching() {
+    if (!touchEnemyPos) return;
+    const auto hits = scene().physics().overlapCircle(touchEnemyPos->position().xy(), kTouchRadius, enemyMask);
+    if (!hits.empty()) {
+        const float ownX = thisTransform->position().x;
+        const float otherX = hits.front().object().transform().position().x;
+        const bool ahead = isLeftSide ? ownX > otherX : ownX < otherX;
+        if (ahead) {
+            isTouchEnemy = true;
+            if (rb) rb->setVelocity({0.0f, 0.0f});
+            if (animator) animator->play(kIdle);
+        }
+    } else if (isTouchEnemy) {
+        startRoutine(EnemyDelay(), "EnemyDelay");
+    }
+}
+
+platform::Routine EnemyController::EnemyDelay() {
+    co_await platform::WaitSeconds{0.5f};
+    isTouchEnemy = false;
+    if (!isKicking && animator) animator->play(kRun);
+}
+
+void EnemyController::Throwing() {
+    const platform::Camera* camera = scene().mainCamera();
+    if (!camera) return;
+    const float z = camera->transform().position().z;
+    const float x = thisTransform->position().x;
+    bool inside = false;
+    if (isLeftSide) {
+        const platform::Vec3 right = camera->screenToWorld({static_cast<float>(engine().screenWidth()), 0.0f, z});
+        screenBounds = {right.x, right.y};
+        inside = x <= screenBounds.x - kThrowInsideScreen;
+    } else {
+        const platform::Vec3 left = camera->screenToWorld({0.0f, 0.0f, z});
+        screenBounds = {left.x, left.y};
+        inside = x >= screenBounds.x + kThrowInsideScreen;
+    }
+    if (!inside) return;
+    if (animator) animator->play(kThrow);
+    if (audioSource && !punchesSound.empty())
+        audioSource->playOneShot(
+            punchesSound[static_cast<std::size_t>(engine().random().range(0, 4)) % punchesSound.size()]);
+    isThrowing = true;
+    startRoutine(ThrowingEnd(), "ThrowingEnd");
+}
+
+platform::Routine EnemyController::ThrowingEnd() {
+    co_await platform::WaitSeconds{0.48f};
+    const platform::Vec3 hand = weaponInHand ? weaponInHand->transform().position() : thisTransform->position();
+    if (weapon) scene().instantiate(weapon, {hand.x, hand.y, 0.0f});
+    isWeaponActive = false;
+    isThrowing = false;
+    if (weaponInHand) {
+        scene().destroy(*weaponInHand);
+        weaponInHand = nullptr;
+    }
+    if (animator) animator->play(kRun);
+}
+
+void EnemyController::TakeDamage(platform::Vec2 pointHitten) {
+    // A super kick can strike an enemy spawned in the same frame, before its first frame has found these.
+    if (!animator) animator = gameObject().get<platform::StateAnimator>();
+    if (!audioSource) audioSource = gameObject().get<platform::SoundPlayer>();
+    if (!sm) sm = scene().findObjectOfType<ScoreManager>();
+
+    damaged = true;
+    isKickingStart = false;
+    platform::Random& random = engine().random();
+    if (animator) animator->play("Enemy_Damage" + std::to_string(random.range(1, 3)));
+    if (audioSource && !hurtsSound.empty())
+        audioSource->playOneShot(hurtsSound[static_cast<std::size_t>(random.range(0, 4)) % hurtsSound.size()]);
+    if (sm) sm->addScore();
+    const float bx = isLeftSide ? transform().position().x + kBloodOffsetX : pointHitten.x;
+    if (bloodPoint) scene().instantiate(bloodPoint, {bx, pointHitten.y, 0.0f});
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The auto-player: plays the fight as a good player would, from what is on screen. Before every frame it
+// looks at the fighter, the enemies and the weapons in the air, taps the screen half towards the most
+// urgent target (a weapon flying at the fighter first, then the nearest enemy within reach or about to be),
+// and presses a granted power's control when it pays off. It leaves every menu alone and draws no random
+// numbers, so a run with the bot follows the same sequence for the same seed.
+
+#include <cstdint>
+
+#include "platform/Math.h"
+
+namespace platform {
+class Engine;
+class Scene;
+class GameObject;
+}  // namespace platform
+
+class PlayerController;
+
+namespace fighters {
+
+class AutoPlayer {
+public:
+    /// Feeds this frame's touches into engine.input() (and may click a power control). Call before every
+    /// frame while the bot plays.
+    void operator()(platform::Engine& engine);
+
+    /// Which side the bot would kick now: +1 right, -1 left, 0 none. For tests.
+    static int chooseSide(platform::Scene& scene, const PlayerController& fighter);
+
+private:
+    void usePowers(platform::Scene& scene, const PlayerController& fighter);
+    void holdTouch(platform::Engine& engine, int side);
+    void lift(platform::Engine& engine);
+
+    const platform::Scene* scene_ = nullptr;
+    std::uint64_t fingerTaps_ = 0;
+    int tapSide_ = 0;
+    int tapFramesLeft_ = 0;
+    int liftFramesLeft_ = 0;
+    int powerCooldown_ = 0;
+};
+
+}  // namespace fighters

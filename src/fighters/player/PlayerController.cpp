@@ -1,0 +1,381 @@
+#include "fighters/player/PlayerController.h"
+
+#include <string>
+
+#include "fighters/opponents/EnemyController.h"
+#include "fighters/opponents/WeaponController.h"
+#include "match/FightTime.h"
+#include "match/ScoreManager.h"
+#include "match/Spawner.h"
+#include "menus/level/LevelMenuManager.h"
+#include "platform/Engine.h"
+#include "presentation/CameraShake.h"
+
+using platform::NextFrame;
+using platform::Vec2;
+using platform::Vec3;
+using platform::WaitSeconds;
+
+namespace {
+
+constexpr const char* kEnemyTag = "Enemy";
+constexpr const char* kWeaponTag = "Weapon";
+
+// The Space key and slow motion run the fighter's animations this much faster in the slowed world.
+constexpr float kSlowMotionAnimatorSpeed = 1.7f;
+// Sideways push when a kick lands, world units per second.
+constexpr float kStrikePush = 3.0f;
+// Slow motion lasts this many seconds of game time.
+constexpr float kSlowMotionSeconds = 5.0f;
+
+// The behaviour of type T on the struck collider's object, or on the nearest parent that has one (a
+// collider may sit on a child of the fighter it belongs to).
+template <class T>
+T* ownerOf(platform::GameObject& object) {
+    for (platform::GameObject* o = &object; o; o = o->parent())
+        if (T* found = o->get<T>()) return found;
+    return nullptr;
+}
+
+platform::StateAnimator* animatorOf(const EnemyController& enemy) {
+    return enemy.animator ? enemy.animator : enemy.gameObject().get<platform::StateAnimator>();
+}
+
+}  // namespace
+
+std::string PlayerController::stateName(std::string_view suffix) const {
+    std::string name = gameObject().name();
+    name += suffix;
+    return name;
+}
+
+void PlayerController::playOneShot(const std::vector<platform::SoundClipRef>& clips) {
+    // The draw happens even without a clip to play, so the game's random sequence does not depend on the
+    // sounds configured.
+    const int r = engine().random().range(0, 4);
+    if (audioSource && r < static_cast<int>(clips.size()) && clips[static_cast<std::size_t>(r)])
+        audioSource->playOneShot(clips[static_cast<std::size_t>(r)]);
+}
+
+bool PlayerController::isCurrentState(std::string_view suffix, float atLeast) const {
+    if (!animator || animator->normalizedTime() < atLeast) return false;
+    const std::string& current = animator->currentStateName();
+    const std::string& name = gameObject().name();
+    return current.size() == name.size() + suffix.size() && current.compare(0, name.size(), name) == 0 &&
+           current.compare(name.size(), suffix.size(), suffix) == 0;
+}
+
+bool PlayerController::isCurrentStateNamed(std::string_view suffix) const {
+    return isCurrentState(suffix, -1.0f);
+}
+
+void PlayerController::setVelocity(Vec2 velocity) {
+    if (rb) rb->setVelocity(velocity);
+}
+
+void PlayerController::play(std::string_view suffix) {
+    if (animator) animator->play(stateName(suffix));
+}
+
+// ---- Set-up and per-frame work ----
+
+void PlayerController::onFirstFrame() {
+    rb = gameObject().get<platform::RigidBody>();
+    animator = gameObject().get<platform::StateAnimator>();
+
+    sm = scene().findObjectOfType<ScoreManager>();
+    cameraShake = scene().findObjectOfType<CameraShake>();
+    levelMenuManager = scene().findObjectOfType<LevelMenuManager>();
+
+    kickNumber = engine().random().range(1, 5);
+
+    slowMoImage = slowMoButton ? slowMoButton->get<platform::ImageWidget>() : nullptr;
+    audioSource = gameObject().get<platform::SoundPlayer>();
+}
+
+void PlayerController::onFrame() {
+    platform::Input& input = engine().input();
+
+    // Touch: the first touch, on whichever half of the screen it is, every frame it is down.
+    if (input.touchCount() >= 1) {
+        touch = input.touches().front();
+        const float x = touch.position.x;
+        const int h = engine().screenWidth() / 2;
+        if (x > static_cast<float>(h) && !isKicking) KickRight();
+        if (x < static_cast<float>(h) && !isKicking) KickLeft();
+    }
+
+    if (input.keyPressed(platform::Key::Space)) {
+        match::slowWorld(engine(), match::kSlowMotionTimeScale);
+        if (animator) animator->setSpeed(kSlowMotionAnimatorSpeed);
+    }
+    if (input.keyPressed(platform::Key::Right) && !isKicking) KickRight();
+    if (input.keyPressed(platform::Key::Left) && !isKicking) KickLeft();
+
+    if (isKicking) {
+        if (!isKickingEnemy) OnKicking();
+        if (!isKickingWeapon) OnKickingWeapon();
+    }
+
+    powerGrant();
+}
+
+// ---- Kicks ----
+
+void PlayerController::KickRight() { kick(true); }
+
+void PlayerController::KickLeft() { kick(false); }
+
+void PlayerController::kick(bool right) {
+    playOneShot(punchesSound);
+    if (isLeftSide == right) {
+        turn();
+    }
+    isKicking = true;
+    play("_Kick_" + std::to_string(kickNumber));
+    setVelocity({right ? speed : -speed, jumpForce});
+    startRoutine(OnKickingEnd(), "OnKickingEnd");
+}
+
+void PlayerController::turn() {
+    platform::Transform& t = transform();
+    Vec3 scale = t.localScale();
+    scale.x = -scale.x;
+    t.setLocalScale(scale);
+    isLeftSide = !isLeftSide;
+}
+
+platform::Routine PlayerController::OnKickingEnd() {
+    for (;;) {
+        if (isCurrentState("_Kick_" + std::to_string(kickNumber), 1.0f)) {
+            kickNumber = engine().random().range(1, 5);
+            play("_Idle1");
+            isKicking = false;
+            isKickingEnemy = false;
+            isKickingWeapon = false;
+            setVelocity({0.0f, 0.0f});
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+}
+
+platform::Vec2 PlayerController::attackPoint() const {
+    const std::size_t index = static_cast<std::size_t>(kickNumber - 1);
+    if (kickNumber >= 1 && index < attackPos.size() && attackPos[index]) return attackPos[index]->position().xy();
+    return transform().position().xy();
+}
+
+void PlayerController::OnKicking() {
+    const auto hits = scene().physics().circleCast(attackPoint(), attackRange, {-1.0f, 0.0f}, 0.0f, enemy);
+    if (hits.empty()) return;
+    isKickingEnemy = true;
+    setVelocity({isLeftSide ? -kStrikePush : kStrikePush, 0.0f});
+    playOneShot(hitsSound);
+    const Vec2 q = hits.front().point;
+    if (auto* struck = ownerOf<EnemyController>(hits.front().object())) struck->TakeDamage(q);
+}
+
+void PlayerController::OnKickingWeapon() {
+    const auto hits = scene().physics().circleCast(attackPoint(), 10.0f * attackRange, {-1.0f, 0.0f}, 0.0f, weapon);
+    if (hits.empty()) return;
+    isKickingWeapon = true;
+    setVelocity({isLeftSide ? -kStrikePush : kStrikePush, 0.0f});
+    playOneShot(hitsSound);
+    if (auto* struck = ownerOf<WeaponController>(hits.front().object())) struck->KickWeapon();
+}
+
+// ---- Damage and death ----
+
+void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
+    // A hit in the middle of the super kick cancels it: its end never comes and the enemies get their pace back.
+    if (isCurrentStateNamed("_Kick_Super")) {
+        stopRoutines("OnSuperKickEnd");
+        for (platform::GameObject* e : scene().findAllWithTag(kEnemyTag)) {
+            auto* enemy = e->get<EnemyController>();
+            if (!enemy) continue;
+            enemy->speed *= 5.0f;
+            if (platform::StateAnimator* a = animatorOf(*enemy)) a->setSpeed(1.0f);
+        }
+    }
+
+    playOneShot(hurtsSound);
+
+    if (engine().time().timeScale() == 1.0f) match::hitFreeze(engine());
+
+    if (slowMoImage && slowMoImage->fill() < 1.0f && slowMoButton) slowMoButton->setActive(false);
+
+    startRoutine(FreezeTime(), "FreezeTime");
+    match::zoomStep(scene(), -1.0f);
+
+    const float x = transform().position().x;
+    if (pointHitten.x < x && !isLeftSide) {
+        turn();
+    } else if (pointHitten.x > x && isLeftSide) {
+        turn();
+    }
+
+    if (animator && animator->speed() > 1.0f) animator->setSpeed(1.0f);
+    play("_Damage");
+
+    isKicking = true;
+    isKickingEnemy = true;
+
+    if (bloodPoint) {
+        const float bx = isLeftSide ? x + 0.3f : pointHitten.x;
+        scene().instantiate(bloodPoint, {bx, pointHitten.y, 0.0f});
+    }
+
+    setVelocity({isEnemyLeftSide ? -2.0f * speed : 2.0f * speed, 0.0f});
+
+    if (healthBar) healthBar->setFill(healthBar->fill() + (-1.0f / maxHealth));
+
+    if (sm) sm->resetUltimate();
+
+    const float health = healthBar ? healthBar->fill() : 1.0f;
+    if (health < 1.0f / maxHealth) {
+        startRoutine(PlayerDeath(), "PlayerDeath");
+        if (superKickButton) superKickButton->setActive(false);
+        if (slowMoButton) slowMoButton->setActive(false);
+        for (platform::GameObject* e : scene().findAllWithTag(kEnemyTag)) {
+            auto* enemy = e->get<EnemyController>();
+            if (!enemy) continue;
+            enemy->speed = 0.0f;
+            if (platform::StateAnimator* a = animatorOf(*enemy)) a->setSpeed(0.0f);
+        }
+        for (platform::GameObject* w : scene().findAllWithTag(kWeaponTag)) scene().destroy(*w);
+    } else if (!menuBackdropShown()) {
+        startRoutine(DamageDelay(), "DamageDelay");
+    }
+}
+
+bool PlayerController::menuBackdropShown() const {
+    if (!levelMenuManager) return false;
+    const platform::GameObject& menuRoot = levelMenuManager->gameObject();
+    return !menuRoot.children().empty() && menuRoot.child(0).activeSelf();
+}
+
+platform::Routine PlayerController::DamageDelay() {
+    co_await WaitSeconds{0.1f};
+    isKicking = false;
+    isKickingEnemy = false;
+}
+
+platform::Routine PlayerController::FreezeTime() {
+    co_await WaitSeconds{0.1f};
+    match::restoreTimeScale(engine());
+    match::zoomStep(scene(), 1.0f);
+}
+
+platform::Routine PlayerController::PlayerDeath() {
+    if (levelMenuManager && levelMenuManager->spawner) levelMenuManager->spawner->Pause();
+    for (;;) {
+        if (isCurrentState("_Damage", 0.5f)) {
+            match::restoreTimeScale(engine());
+            if (animator) animator->setSpeed(0.0f);
+            if (levelMenuManager) levelMenuManager->ActivateMenuLose();
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+}
+
+// ---- Powers ----
+
+void PlayerController::powerGrant() {
+    if (!sm || !sm->ultimateBar || sm->ultimateBar->fill() != 1.0f) return;
+    sm->resetUltimate();
+
+    const bool superShown = superKickButton && superKickButton->activeSelf();
+    const bool slowShown = slowMoButton && slowMoButton->activeSelf();
+    if (!superShown && !slowShown) {
+        if (engine().random().range(1, 3) == 1) {
+            if (superKickButton) superKickButton->setActive(true);
+        } else {
+            showSlowMotion();
+        }
+    } else if (superShown && !slowShown) {
+        showSlowMotion();
+    } else if (!superShown && slowShown) {
+        if (superKickButton) superKickButton->setActive(true);
+    }
+}
+
+void PlayerController::showSlowMotion() {
+    if (!slowMoButton) return;
+    slowMoButton->setActive(true);
+    if (slowMoImage) slowMoImage->setFill(1.0f);
+}
+
+void PlayerController::SuperKick() {
+    if (audioSource && superKickSound) audioSource->playOneShot(superKickSound);
+
+    for (platform::GameObject* w : scene().findAllWithTag(kWeaponTag))
+        if (auto* thrown = w->get<WeaponController>()) thrown->KickWeapon();
+
+    match::restoreTimeScale(engine());
+    if (animator) animator->setSpeed(1.0f);
+
+    if (slowMoButton && slowMoButton->activeSelf() && slowMoImage && slowMoImage->fill() < 1.0f)
+        slowMoButton->setActive(false);
+
+    engine().log().log("super");
+
+    play("_Kick_Super");
+    if (superKickButton) superKickButton->setActive(false);
+    if (sm) sm->resetUltimate();
+    setVelocity({0.0f, 3.0f * jumpForce});
+
+    isKicking = true;
+    isKickingEnemy = true;
+
+    for (platform::GameObject* e : scene().findAllWithTag(kEnemyTag)) {
+        auto* enemy = e->get<EnemyController>();
+        if (!enemy) continue;
+        enemy->speed /= 5.0f;
+        if (platform::StateAnimator* a = animatorOf(*enemy)) a->setSpeed(a->speed() / 5.0f);
+    }
+
+    startRoutine(OnSuperKickEnd(), "OnSuperKickEnd");
+}
+
+platform::Routine PlayerController::OnSuperKickEnd() {
+    for (;;) {
+        if (isCurrentState("_Kick_Super", 1.0f)) {
+            play("_Idle1");
+            setVelocity({0.0f, 0.0f});
+            isKicking = false;
+            isKickingEnemy = false;
+            if (cameraShake) cameraShake->CameraShakeFunction();
+            for (platform::GameObject* e : scene().findAllWithTag(kEnemyTag)) {
+                auto* enemy = e->get<EnemyController>();
+                if (!enemy) continue;
+                enemy->speed *= 5.0f;
+                const Vec3 p = e->transform().position();
+                enemy->TakeDamage({p.x, p.y});
+            }
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+}
+
+void PlayerController::SlowMoKick() {
+    if (audioSource && slowMoSound) audioSource->playOneShot(slowMoSound);
+    match::slowWorld(engine(), match::kSlowMotionTimeScale);
+    if (animator) animator->setSpeed(kSlowMotionAnimatorSpeed);
+    if (sm) sm->resetUltimate();
+    startRoutine(SlowMoTimer(), "SlowMoTimer");
+}
+
+platform::Routine PlayerController::SlowMoTimer() {
+    float i = 1.0f;
+    while (i >= 0.0f) {
+        if (slowMoImage) slowMoImage->setFill(i);
+        co_await NextFrame{};
+        i = i - (engine().time().deltaTime() / kSlowMotionSeconds);
+    }
+    if (slowMoButton) slowMoButton->setActive(false);
+    match::restoreTimeScale(engine());
+    if (animator) animator->setSpeed(1.0f);
+}

@@ -1,0 +1,118 @@
+#include "match/ScoreManager.h"
+
+#include <string>
+
+#include "match/FightTime.h"
+#include "match/Spawner.h"
+#include "menus/level/LevelMenuManager.h"
+#include "platform/Engine.h"
+#include "progress/SavedKeys.h"
+
+namespace {
+
+constexpr const char* kEnemyTag = "Enemy";
+
+// The quota's point zooms in harder than every tenth point.
+constexpr float kTenthPointZoom = 1.0f;
+constexpr float kQuotaPointZoom = 1.5f;
+
+platform::ClipAnimation* clipOn(platform::GameObject* object) {
+    return object ? object->get<platform::ClipAnimation>() : nullptr;
+}
+
+}  // namespace
+
+void ScoreManager::onCreate() {
+    const platform::SettingsStore& store = engine().store();
+    score = progress::readInt(store, progress::key::score, progress::defaults::score);
+    highscore = progress::readInt(store, progress::key::highScore, progress::defaults::highScore);
+    startrScore = score;
+    coins = progress::readInt(store, progress::key::coins, progress::defaults::coins);
+}
+
+void ScoreManager::onFirstFrame() {
+    if (coinsDisplay) coinsDisplay->text = std::to_string(coins);
+    spawner = scene().findObjectOfType<Spawner>();
+    audioSource = gameObject().get<platform::SoundPlayer>();
+    // The saved score carries over only from story zone to story zone.
+    if (!spawner || spawner->mode != progress::kStoryMode) {
+        score = 0;
+        startrScore = 0;
+    }
+    writeScoreText();
+    if (enemiesCounter) enemiesCounter->text = "0/" + std::to_string(spawner ? spawner->maxEnemiesInlevelStart : 0);
+    levelMenuManager = scene().findObjectOfType<LevelMenuManager>();
+    animationUltimate = clipOn(ultimateBarObject);
+    scoreAnimation = clipOn(scoreDisplay ? &scoreDisplay->gameObject() : nullptr);
+    coinsAnimation = clipOn(coinsDisplay ? &coinsDisplay->gameObject() : nullptr);
+}
+
+void ScoreManager::writeScoreText() {
+    if (!scoreDisplay) return;
+    std::string text = "SCORE: " + std::to_string(score);
+    if (spawner && spawner->mode != progress::kStoryMode) {
+        if (spawner->challenge != 0)
+            text += "\nROUNDS: " + std::to_string(spawner->round) + "/10";
+        else
+            text += "\nHIGHSCORE: " + std::to_string(highscore);
+    }
+    scoreDisplay->text = text;
+}
+
+void ScoreManager::addScore() {
+    platform::Engine& eng = engine();
+    const bool story = spawner && spawner->mode == progress::kStoryMode;
+    const int quota = spawner ? spawner->maxEnemiesInlevelStart : 0;
+
+    score += 1;
+    writeScoreText();
+    if (enemiesCounter) enemiesCounter->text = std::to_string(score - startrScore) + "/" + std::to_string(quota);
+
+    // The moment the running score ties the saved record.
+    if (!story && score == highscore && scoreAnimation) scoreAnimation->play();
+
+    if (score - startrScore == quota) {
+        // Even in slow motion or during another freeze.
+        match::restoreTimeScale(eng);
+        match::hitFreeze(eng);
+        match::zoomStep(scene(), -kQuotaPointZoom);
+        startRoutine(FreezeTime(true), "FreezeTime");
+        return;  // the quota's point fills no meter and earns no coin
+    }
+    if (score % 10 == 0 && eng.time().timeScale() == 1.0f) {
+        match::hitFreeze(eng);
+        startRoutine(FreezeTime(false), "FreezeTime");
+        match::zoomStep(scene(), -kTenthPointZoom);
+    }
+
+    if (ultimateBar) {
+        // Single precision on purpose: nine steps of 0.1 after a reset reach 1.0000001, clamped to exactly 1.
+        ultimateBar->setFill(ultimateBar->fill() + 1.0f / maxUltimate);
+        if (ultimateBar->fill() == 1.0f) {
+            if (audioSource) audioSource->playOneShot(ultimateSound);
+            if (animationUltimate) animationUltimate->play();
+        }
+    }
+
+    if (score % 20 == 0) {
+        coins += 1;
+        if (audioSource) audioSource->playOneShot(coinsSound);
+        if (coinsAnimation) coinsAnimation->play();
+        if (coinsDisplay) coinsDisplay->text = std::to_string(coins);
+    }
+}
+
+void ScoreManager::resetUltimate() {
+    if (ultimateBar) ultimateBar->setFill(1.0f / maxUltimate);
+}
+
+platform::Routine ScoreManager::FreezeTime(bool winGame) {
+    co_await platform::WaitSeconds{0.1f};
+    match::restoreTimeScale(engine());
+    if (winGame && spawner && spawner->mode == progress::kStoryMode) {
+        for (platform::GameObject* enemy : scene().findAllWithTag(kEnemyTag)) scene().destroy(*enemy);
+        spawner->Pause();
+        if (levelMenuManager) levelMenuManager->ActivateMenuWin();
+    }
+    match::zoomStep(scene(), winGame ? kQuotaPointZoom : kTenthPointZoom);
+}

@@ -1,0 +1,216 @@
+#include "match/Spawner.h"
+
+#include <algorithm>
+#include <string>
+
+#include "fighters/opponents/EnemyController.h"
+#include "match/ScoreManager.h"
+#include "menus/level/LevelMenuManager.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "progress/SavedKeys.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+constexpr const char* kEnemyTag = "Enemy";
+
+// Spawns happen this far beyond the screen edge, in world units, so enemies run in from off screen.
+constexpr float kSpawnBeyondEdge = 3.0f;
+
+// The survive emblem among the counter's children; 1 to 3 are the story levels.
+constexpr int kSurviveEmblem = 4;
+
+// Spawn interval of a zone or round: z × (−k) / 100 + 1.3 seconds in single precision, never below 1 s.
+float spawnInterval(int n, int k) { return std::max(static_cast<float>(n * -k) / 100.0f + 1.3f, 1.0f); }
+
+struct StoryLevel {
+    const char* title;
+    int quotaBase;       // quota = 5·zone + quotaBase
+    int weaponBase;      // weaponChance = max(weaponBase − zone, weaponMin)
+    int weaponMin;
+    int intervalStep;    // k of spawnInterval
+    int plainFirst;      // first plain template; the three after it are the level's
+    int armedFirst;
+};
+
+constexpr StoryLevel kStoryLevels[] = {
+    {"LEVEL 1: TOKYO", 5, 12, 4, 2, 0, 9},
+    {"LEVEL 2: MOSCOW", 10, 10, 3, 3, 3, 12},
+    {"LEVEL 3: WASHINGTON", 20, 8, 3, 4, 6, 15},
+};
+
+}  // namespace
+
+void Spawner::Pause() { pause = true; }
+
+void Spawner::Restart() { pause = false; }
+
+void Spawner::BackToMenu() {
+    engine().time().setTimeScale(1.0f);
+    engine().loadScene(scenes::kMainMenuScene);
+}
+
+void Spawner::onCreate() {
+    platform::SettingsStore& store = engine().store();
+    platform::DebugLog& log = engine().log();
+    // A stored level, zone or fighter that this scene does not hold would index past its arrays: such a
+    // value is replaced by the key's default here, and the store keeps what it has.
+    level = progress::usableLevel(progress::readInt(store, progress::key::level, progress::defaults::level), log);
+    zone = progress::usableZone(progress::readInt(store, progress::key::zone, progress::defaults::zone), log);
+    mode = progress::readString(store, progress::key::mode, progress::defaults::mode);
+    player = progress::usablePlayer(progress::readInt(store, progress::key::player, progress::defaults::player), log);
+    challenge = progress::readInt(store, progress::key::challenges, progress::defaults::challenges);
+}
+
+void Spawner::onEnable() {
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        platform::GameObject* fighter = players[i];
+        if (!fighter) continue;
+        if (static_cast<int>(i) == player - 1)
+            fighter->setActive(true);
+        else
+            scene().destroy(*fighter);
+    }
+}
+
+void Spawner::onFirstFrame() {
+    platform::AnalyticsService& analytics = engine().analytics();
+    analytics.logEvent(mode);
+    if (mode == progress::kStoryMode)
+        analytics.logEvent("level" + std::to_string(level) + "_zone" + std::to_string(zone) + "_start");
+    else if (challenge >= 1)
+        analytics.logEvent("challenges_start_" + std::to_string(challenge));
+
+    levelTextAnimation = levelText ? levelText->gameObject().get<platform::ClipAnimation>() : nullptr;
+    sm = scene().findObjectOfType<ScoreManager>();
+    lm = scene().findObjectOfType<LevelMenuManager>();
+
+    if (mode == progress::kStoryMode)
+        storySetUp();
+    else
+        surviveSetUp();
+}
+
+void Spawner::storySetUp() {
+    const StoryLevel& story = kStoryLevels[level - 1];  // level is 1..3 since creation
+    const int z = zone;
+    if (levelText) levelText->text = std::string(story.title) + "\n ZONE " + std::to_string(z);
+    maxEnemiesInlevel = maxEnemiesInlevelStart = 5 * z + story.quotaBase;
+    weaponChance = std::max(story.weaponBase - z, story.weaponMin);
+    startTimeBtwSpawn = spawnInterval(z, story.intervalStep);
+    rangeEnemyA = story.plainFirst;
+    rangeEnemyB = story.plainFirst + 3;
+    rangeEnemyWeaponA = story.armedFirst;
+    rangeEnemyWeaponB = story.armedFirst + 3;
+    showCounterEmblem(level);
+
+    startRoutine(DeleteLevelText(), "DeleteLevelText");
+    const std::size_t background = static_cast<std::size_t>(level - 1);
+    if (background < backgrounds.size() && backgrounds[background])
+        scene().instantiate(backgrounds[background], {0.0f, 0.0f, 0.0f});
+}
+
+void Spawner::surviveSetUp() {
+    showCounterEmblem(kSurviveEmblem);
+    const int r = engine().random().range(0, 3);
+    if (static_cast<std::size_t>(r) < backgrounds.size() && backgrounds[static_cast<std::size_t>(r)])
+        scene().instantiate(backgrounds[static_cast<std::size_t>(r)], {0.0f, 0.0f, 0.0f});
+    pause = true;
+    startRoutine(ChooseRoundDifficultyDelay(), "ChooseRoundDifficultyDelay");
+}
+
+void Spawner::showCounterEmblem(int shown) {
+    if (!enemiesCounter) return;
+    for (int child = 1; child <= kSurviveEmblem; ++child)
+        if (static_cast<std::size_t>(child) < enemiesCounter->children().size())
+            enemiesCounter->child(static_cast<std::size_t>(child)).setActive(child == shown);
+}
+
+platform::Routine Spawner::DeleteLevelText() {
+    co_await platform::WaitSeconds{3.3f};
+    if (levelText) levelText->gameObject().setActive(false);
+}
+
+platform::Routine Spawner::ChooseRoundDifficultyDelay() {
+    if (levelText && !levelText->gameObject().activeSelf()) {
+        levelText->gameObject().setActive(true);
+        if (levelTextAnimation) levelTextAnimation->play();
+    }
+    if (levelText) levelText->text = "SURVIVE MODE\n ROUND " + std::to_string(round);
+    startRoutine(DeleteLevelText(), "DeleteLevelText");
+    co_await platform::WaitSeconds{3.5f};
+    ChooseRoundDifficulty();
+}
+
+void Spawner::ChooseRoundDifficulty() {
+    const int n = round;
+    rangeEnemyA = 0;
+    rangeEnemyB = 9;
+    rangeEnemyWeaponA = 9;
+    rangeEnemyWeaponB = 18;
+    maxEnemiesInlevel = maxEnemiesInlevelStart = 5 * n + 5;
+    weaponChance = std::max(14 - n, 3);
+    startTimeBtwSpawn = spawnInterval(n, 2);
+    pause = false;
+    if (sm) {
+        if (sm->enemiesCounter) sm->enemiesCounter->text = "0/" + std::to_string(maxEnemiesInlevelStart);
+        sm->startrScore = sm->score;
+    }
+}
+
+void Spawner::onFrame() {
+    if (timeBtwSpawn > 0.0f) {
+        timeBtwSpawn -= engine().time().deltaTime();
+        return;
+    }
+    const std::size_t n = scene().countWithTag(kEnemyTag);
+    if (static_cast<int>(n) < maxEnemiesInScene && maxEnemiesInlevel >= 1) {
+        if (!pause) spawnEnemy();
+    } else if (maxEnemiesInlevel == 0 && mode == progress::kSurviveMode && !pause) {
+        roundEnd();
+    }
+    timeBtwSpawn = startTimeBtwSpawn;
+}
+
+void Spawner::spawnEnemy() {
+    platform::Random& random = engine().random();
+    const platform::Camera* camera = scene().mainCamera();
+    if (!camera) return;
+    const float screenX = spawnLeft ? 0.0f : static_cast<float>(engine().screenWidth());
+    const float offset = spawnLeft ? -kSpawnBeyondEdge : kSpawnBeyondEdge;
+    const platform::Vec3 edge = camera->screenToWorld({screenX, 0.0f, camera->transform().position().z});
+    screenBounds = {edge.x, edge.y};
+
+    const bool armed = random.range(0, weaponChance) != 0;
+    const int index = armed ? random.range(rangeEnemyWeaponA, rangeEnemyWeaponB) : random.range(rangeEnemyA, rangeEnemyB);
+    if (index < 0 || static_cast<std::size_t>(index) >= enemies.size() || !enemies[static_cast<std::size_t>(index)])
+        return;  // the scene holds no such template
+
+    platform::GameObject& enemy = scene().instantiate(enemies[static_cast<std::size_t>(index)],
+                                                      {screenBounds.x + offset, transform().position().y, 0.0f});
+    if (armed)
+        if (auto* controller = enemy.get<EnemyController>()) controller->isWeaponActive = true;
+
+    if (random.range(0, 2) == 1) spawnLeft = !spawnLeft;
+    maxEnemiesInlevel -= 1;
+}
+
+void Spawner::roundEnd() {
+    pause = true;
+    maxEnemiesInlevel = 100;
+    round += 1;
+    if (sm) sm->coins += round <= 5 ? 3 : (round <= 10 ? 5 : 7);
+
+    if (round == 11 && challenge >= 1) {
+        for (platform::GameObject* enemy : scene().findAllWithTag(kEnemyTag)) scene().destroy(*enemy);
+        if (lm) lm->ActivateMenuWin();
+    } else {
+        startRoutine(ChooseRoundDifficultyDelay(), "ChooseRoundDifficultyDelay");
+    }
+
+    if (sm) {
+        if (sm->coinsDisplay) sm->coinsDisplay->text = std::to_string(sm->coins);
+        if (sm->coinsAnimation) sm->coinsAnimation->play();
+    }
+}

@@ -1,0 +1,87 @@
+#include "platform/Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+namespace platform {
+
+namespace {
+
+struct Layout {
+    Rect rect;
+    Vec2 scale{1.0f, 1.0f};
+};
+
+// The nearest UiRect above `object`, or nullptr when the object hangs straight off the screen.
+const UiRect* parentRectOf(const GameObject& object) {
+    for (const GameObject* p = object.parent(); p; p = p->parent())
+        if (const UiRect* r = p->get<UiRect>()) return r;
+    return nullptr;
+}
+
+Layout layOut(const UiRect& ui) {
+    Layout parent;
+    if (const UiRect* above = parentRectOf(ui.gameObject())) {
+        parent = layOut(*above);
+    } else {
+        const Vec2 screen = UiRect::referenceSize(ui.engine());
+        parent.rect = {{0.0f, 0.0f}, screen};
+    }
+    const Transform& t = ui.gameObject().transform();
+    const Vec3 local = t.localPosition();
+    const Vec3 localScale = t.localScale();
+    const Vec2 anchorPoint{parent.rect.min.x + ui.anchor.x * parent.rect.width(),
+                           parent.rect.min.y + ui.anchor.y * parent.rect.height()};
+    // Offsets and sizes live in the parent's scaled space, as the parent's children would expect.
+    const Vec2 pivotPoint{anchorPoint.x + local.x * parent.scale.x, anchorPoint.y + local.y * parent.scale.y};
+    Layout out;
+    out.scale = {parent.scale.x * localScale.x, parent.scale.y * localScale.y};
+    const Vec2 size{ui.size.x * out.scale.x, ui.size.y * out.scale.y};
+    const float x0 = pivotPoint.x - ui.pivot.x * size.x, x1 = x0 + size.x;
+    const float y0 = pivotPoint.y - ui.pivot.y * size.y, y1 = y0 + size.y;
+    out.rect = {{std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)}};
+    return out;
+}
+
+}  // namespace
+
+Rect UiRect::referenceRect() const { return layOut(*this).rect; }
+
+float UiRect::pixelsPerUnit(const Engine& engine) {
+    return static_cast<float>(std::max(engine.screenHeight(), 1)) / kUiReferenceHeight;
+}
+
+Vec2 UiRect::referenceSize(const Engine& engine) {
+    const float w = static_cast<float>(std::max(engine.screenWidth(), 1));
+    const float h = static_cast<float>(std::max(engine.screenHeight(), 1));
+    return {kUiReferenceHeight * w / h, kUiReferenceHeight};
+}
+
+Vec2 UiRect::pixelsToReference(const Engine& engine, Vec2 pixels) { return pixels / pixelsPerUnit(engine); }
+
+void ImageWidget::setFill(float fill) {
+    if (std::isnan(fill)) fill = 0.0f;
+    fill_ = std::clamp(fill, 0.0f, 1.0f);
+}
+
+bool Control::hitTest(Vec2 referencePoint) const {
+    const UiRect* rect = gameObject().get<UiRect>();
+    return rect && rect->referenceRect().contains(referencePoint);
+}
+
+bool Control::click() {
+    const GameObject& object = gameObject();
+    if (!interactable || object.destroyed() || !object.activeInHierarchy()) return false;
+    pressedFlash = 0.15f;
+    if (onClick) {
+        // A copy, so an action that rebinds this control's click does not pull the rug from under itself.
+        const std::function<void()> action = onClick;
+        action();
+    }
+    return true;
+}
+
+}  // namespace platform

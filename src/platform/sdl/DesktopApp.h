@@ -1,0 +1,31 @@
+#pragma once
+// The desktop front end: a resizable SDL window that feeds the engine touches (fingers and the held left
+// mouse button) and keys, runs a frame per refresh and draws the running scene.
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+class Engine;
+
+struct DesktopOptions {
+    int width = 1280;   ///< window size in screen points (landscape)
+    int height = 720;
+    bool fullscreen = false;
+    /// TrueType font for all text; empty: SIDEKICK_FONT, then DejaVu Sans Bold.
+    std::string fontPath;
+    /// Called before runDesktop returns, and when the system sends the app to the background, so the game
+    /// can save.
+    std::function<void()> onClosing;
+    /// Show the engine's quit message in a dialog (it waits for the player); off for unattended runs, where
+    /// the message only goes to stderr.
+    bool showQuitMessage = true;
+};
+
+/// Runs the window until it is closed, Escape is pressed or the engine asks to quit. `beforeFrame` (may be
+/// empty) runs each frame after the input is fed and before Engine::frame. Returns the engine's exit code,
+/// or a non-zero code after printing the reason to stderr when the window, renderer or font cannot be had.
+int runDesktop(Engine& engine, const DesktopOptions& options, const std::function<void()>& beforeFrame);
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "platform/sdl/OffscreenFrame.h"
+
+#include <SDL_ttf.h>
+
+#include <chrono>
+
+#include "platform/Engine.h"
+#include "platform/sdl/Screenshot.h"
+
+namespace platform {
+
+namespace {
+// Larger than any screen the game meets; keeps a mistaken size from asking for gigabytes.
+constexpr int kMaxSide = 16384;
+}  // namespace
+
+OffscreenFrame::~OffscreenFrame() { close(); }
+
+void OffscreenFrame::close() {
+    canvas_.reset();
+    target_.reset();  // its textures belong to the renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+    if (ttf_) TTF_Quit();
+    ttf_ = false;
+}
+
+bool OffscreenFrame::open(int width, int height, const std::string& fontPath, std::string& error) {
+    close();
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        error = "bad frame size " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return false;
+    }
+    ttf_ = true;
+    // 32-bit XRGB: the software renderer's fastest format, and a screenshot needs no alpha.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!surface_) {
+        error = std::string("cannot make a surface: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        error = std::string("cannot make the software renderer: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    target_ = std::make_unique<SdlRenderTarget>(renderer_);
+    if (!target_->loadFont(SdlRenderTarget::resolveFontPath(fontPath), error)) {
+        close();
+        return false;
+    }
+    canvas_ = std::make_unique<Canvas>(*target_);
+    return true;
+}
+
+double OffscreenFrame::render(Engine& engine) {
+    if (!isOpen()) return 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    target_->clear({0, 0, 0, 255});
+    sceneRenderer_.render(engine, *canvas_);
+    SDL_RenderFlush(renderer_);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+Color OffscreenFrame::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    Uint32 value = 0;
+    SDL_memcpy(&value, row + x * 4, 4);
+    Color c;
+    SDL_GetRGBA(value, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+bool OffscreenFrame::writePng(const std::string& path, std::string& error) const {
+    if (!surface_) {
+        error = "no frame to write";
+        return false;
+    }
+    return platform::writePng(*surface_, path, error);
+}
+
+}  // namespace platform

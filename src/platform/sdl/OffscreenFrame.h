@@ -1,0 +1,57 @@
+#pragma once
+// Renders the running scene into memory with SDL's software renderer: screenshots, golden images and the
+// rendering benchmark. Needs no display: SDL's video subsystem is never started.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Canvas.h"
+#include "platform/Math.h"
+#include "platform/Renderer.h"
+#include "platform/sdl/SdlRenderTarget.h"
+
+namespace platform {
+
+class Engine;
+
+class OffscreenFrame {
+public:
+    OffscreenFrame() = default;
+    ~OffscreenFrame();
+    OffscreenFrame(const OffscreenFrame&) = delete;
+    OffscreenFrame& operator=(const OffscreenFrame&) = delete;
+
+    /// Makes a `width`×`height` 32-bit surface and its renderer, and loads the font (see
+    /// SdlRenderTarget::resolveFontPath). False, with `error` set, on a bad size or a font that cannot be
+    /// opened. May be called again to change the size.
+    bool open(int width, int height, const std::string& fontPath, std::string& error);
+    bool isOpen() const { return renderer_ != nullptr; }
+
+    /// Draws the engine's active scene into the surface; returns the seconds it took. Requires isOpen().
+    double render(Engine& engine);
+    /// The pixel at (x, y), origin top-left; transparent black outside the surface or before open.
+    Color pixel(int x, int y) const;
+    /// Writes the surface as an 8-bit RGB PNG; false with `error` set when the file cannot be written.
+    bool writePng(const std::string& path, std::string& error) const;
+
+    int width() const { return surface_ ? surface_->w : 0; }
+    int height() const { return surface_ ? surface_->h : 0; }
+    /// The render target (its text cache); nullptr before open.
+    const SdlRenderTarget* target() const { return target_.get(); }
+    const SceneRenderer::Stats& stats() const { return sceneRenderer_.stats(); }
+    std::size_t trianglesDrawn() const { return canvas_ ? canvas_->trianglesDrawn() : 0; }
+
+private:
+    void close();
+
+    bool ttf_ = false;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderTarget> target_;
+    std::unique_ptr<Canvas> canvas_;
+    SceneRenderer sceneRenderer_;
+};
+
+}  // namespace platform

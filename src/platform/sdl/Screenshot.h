@@ -1,0 +1,22 @@
+#pragma once
+// Screenshots of the running scene, drawn offscreen (no display needed) and saved as PNG.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+class Engine;
+
+/// Draws the engine's current scene at engine.screenWidth() × screenHeight() with the software renderer
+/// and writes it to `pngPath`. `fontPath` may be empty (see SdlRenderTarget::resolveFontPath). False, with
+/// `error` set, when the font cannot be opened or the file cannot be written.
+bool writeScreenshot(Engine& engine, const std::filesystem::path& pngPath, const std::string& fontPath,
+                     std::string& error);
+
+/// Writes a 32-bit surface as an 8-bit RGB PNG (alpha dropped). False with `error` set on failure.
+bool writePng(const SDL_Surface& surface, const std::filesystem::path& pngPath, std::string& error);
+
+}  // namespace platform

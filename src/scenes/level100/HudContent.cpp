@@ -1,0 +1,237 @@
+// The fight's on-screen displays: score, coins, the enemy counter with its emblems, the ultimate meter, the
+// big level text, and the score keeper that drives them.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/SoundBank.h"
+#include "content/UiArt.h"
+#include "match/ScoreManager.h"
+#include "match/Spawner.h"
+#include "platform/Animation.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Widgets.h"
+#include "scenes/level100/FightSceneBuild.h"
+
+namespace scenes::level100 {
+
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+namespace palette = content::palette;
+
+// ---- Layout, UI reference units (the screen is 1080 tall) ----
+constexpr float kMargin = 36.0f;
+// Score at the top left: one line in story mode, two in survive mode, above the health bar (whose centre
+// is 150 below the top).
+constexpr Vec2 kScoreSize{640.0f, 100.0f};
+constexpr float kScoreTop = 22.0f;
+constexpr float kScoreFont = 46.0f;
+// Coins at the top right: the coin icon, then the number.
+constexpr Vec2 kCoinsSize{200.0f, 80.0f};
+constexpr float kCoinsTop = 28.0f;
+constexpr float kCoinsFont = 64.0f;
+constexpr float kCoinIconSize = 68.0f;
+// The enemy counter at the top centre: a dark plate with the emblem on its left and "struck/quota".
+constexpr Vec2 kCounterSize{330.0f, 96.0f};
+constexpr float kCounterTop = 20.0f;
+constexpr float kCounterFont = 56.0f;
+constexpr float kEmblemSize = 72.0f;
+// The ultimate meter at the bottom centre, between the two power controls it grants.
+constexpr Vec2 kUltimateSize{560.0f, 44.0f};
+constexpr float kUltimateBottom = 60.0f;
+constexpr float kUltimateIconSize = 64.0f;
+// The big level text, above the fighter's head.
+constexpr Vec2 kLevelTextSize{1500.0f, 260.0f};
+constexpr float kLevelTextY = 170.0f;
+constexpr float kLevelTextFont = 100.0f;
+
+// The meter's fill when the fight starts: the level it is reset to, so nine points always fill it.
+constexpr float kUltimateFillAtLoad = 0.1f;
+
+// ---- Clip timings, seconds of game time ----
+constexpr float kPopSeconds = 0.35f;
+constexpr float kPopScale = 0.3f;        // how much a pop grows at its peak
+constexpr float kGlowSeconds = 0.7f;
+constexpr float kLevelTextInSeconds = 0.6f;
+constexpr float kLevelTextFadeSeconds = 0.25f;
+constexpr float kLevelTextStartScale = 1.8f;
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// Overshoots a little before settling.
+float easeOutBack(float u) {
+    constexpr float c1 = 1.70158f;
+    constexpr float c3 = c1 + 1.0f;
+    return 1.0f + c3 * std::pow(u - 1.0f, 3.0f) + c1 * std::pow(u - 1.0f, 2.0f);
+}
+Color mix(Color a, Color b, float t) {
+    const auto lerp = [t](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(std::lround(x + (static_cast<float>(y) - x) * clamp01(t)));
+    };
+    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
+}
+void setScale(GameObject& object, float s) { object.transform().setLocalScale({s, s, 1.0f}); }
+
+GameObject& uiObject(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 anchor, Vec2 pivot,
+                     Vec2 position) {
+    GameObject& object = scene.createObject(std::move(name), parent);
+    object.add<platform::UiRect>(size, anchor, pivot);
+    object.transform().setLocalPosition({position.x, position.y, 0.0f});
+    return object;
+}
+
+GameObject& icon(platform::Scene& scene, std::string name, GameObject* parent, float size, Vec2 anchor, Vec2 pivot,
+                 Vec2 position, content::Icon look) {
+    GameObject& object = uiObject(scene, std::move(name), parent, {size, size}, anchor, pivot, position);
+    object.add<content::IconVisual>(look);
+    return object;
+}
+
+// A quick grow and settle: the score and coin texts when they change in a way worth noticing.
+void addPop(GameObject& object) {
+    auto& clips = object.add<platform::ClipAnimation>();
+    clips.addClip({"pop", kPopSeconds, false, [](GameObject& target, float t) {
+                       const float u = clamp01(t / kPopSeconds);
+                       setScale(target, 1.0f + kPopScale * std::sin(u * platform::kPi));
+                   }});
+}
+
+platform::TextWidget& buildScore(platform::Scene& scene, GameObject& hud) {
+    GameObject& object = uiObject(scene, "scoreDisplay", &hud, kScoreSize, {0.0f, 1.0f}, {0.0f, 1.0f},
+                                  {kMargin, -kScoreTop});
+    auto& text = object.add<platform::TextWidget>("SCORE: 0", kScoreFont, palette::textLight);
+    text.align = platform::TextAlign::Left;
+    addPop(object);
+    return text;
+}
+
+platform::TextWidget& buildCoins(platform::Scene& scene, GameObject& hud) {
+    GameObject& object = uiObject(scene, "coinsDisplay", &hud, kCoinsSize, {1.0f, 1.0f}, {1.0f, 1.0f},
+                                  {-kMargin, -kCoinsTop});
+    auto& text = object.add<platform::TextWidget>("0", kCoinsFont, palette::gold);
+    text.align = platform::TextAlign::Left;
+    // A child, so the coin pops with its number.
+    icon(scene, "coinsIcon", &object, kCoinIconSize, {0.0f, 0.5f}, {1.0f, 0.5f}, {-14.0f, 0.0f}, content::Icon::Coin);
+    addPop(object);
+    return text;
+}
+
+struct Counter {
+    GameObject* group = nullptr;
+    platform::TextWidget* text = nullptr;
+};
+
+// The group's five children by index: 0 the plate (never touched by the spawner, it also carries the
+// text), 1 to 3 the emblems of Tokyo, Moscow and Washington, 4 the survive emblem. The spawner shows one.
+Counter buildCounter(platform::Scene& scene, GameObject& hud) {
+    GameObject& group = uiObject(scene, "enemiesCounterGroup", &hud, kCounterSize, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                 {0.0f, -kCounterTop});
+    GameObject& frame = uiObject(scene, "counterFrame", &group, kCounterSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
+    auto& plate = frame.add<platform::ImageWidget>(palette::panel, platform::ImageWidget::Shape::RoundedRect);
+    plate.cornerRadius = kCounterSize.y * 0.5f;
+    plate.outlineColor = palette::panelEdge;
+    plate.outlineWidth = 4.0f;
+
+    const Vec2 emblemAt{kCounterSize.y * 0.5f + 4.0f, 0.0f};
+    const content::Icon emblems[4] = {content::Icon::Tokyo, content::Icon::Moscow, content::Icon::Washington,
+                                      content::Icon::Survive};
+    const char* names[4] = {"counterTokyo", "counterMoscow", "counterWashington", "counterSurvive"};
+    for (int i = 0; i < 4; ++i)
+        icon(scene, names[i], &group, kEmblemSize, {0.0f, 0.5f}, {0.5f, 0.5f}, emblemAt, emblems[i]).setActive(false);
+
+    GameObject& textObject = uiObject(scene, "enemiesCounter", &frame, {kCounterSize.x - kCounterSize.y, kCounterSize.y},
+                                      {1.0f, 0.5f}, {1.0f, 0.5f}, {-18.0f, 0.0f});
+    auto& text = textObject.add<platform::TextWidget>("0/0", kCounterFont, palette::textLight);
+    return {&group, &text};
+}
+
+struct Meter {
+    GameObject* object = nullptr;
+    platform::ImageWidget* bar = nullptr;
+};
+
+Meter buildUltimateMeter(platform::Scene& scene, GameObject& hud) {
+    GameObject& object = uiObject(scene, "ultimateBarObject", &hud, kUltimateSize, {0.5f, 0.0f}, {0.5f, 0.5f},
+                                  {0.0f, kUltimateBottom});
+    GameObject& barObject = uiObject(scene, "ultimateBar", &object, kUltimateSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
+    auto& bar = barObject.add<platform::ImageWidget>(palette::ultimate, platform::ImageWidget::Shape::RoundedRect);
+    bar.cornerRadius = kUltimateSize.y * 0.5f;
+    bar.fillMethod = platform::FillMethod::Horizontal;
+    bar.trackColor = palette::barTrack;
+    bar.outlineColor = palette::textLight;
+    bar.outlineWidth = 4.0f;
+    bar.setFill(kUltimateFillAtLoad);
+    icon(scene, "ultimateIcon", &object, kUltimateIconSize, {0.0f, 0.5f}, {1.0f, 0.5f}, {-12.0f, 0.0f},
+         content::Icon::Star);
+
+    // The meter is full: it swells and flashes white.
+    auto& clips = object.add<platform::ClipAnimation>();
+    clips.addClip({"ultimateGlow", kGlowSeconds, false, [](GameObject& target, float t) {
+                       const float u = clamp01(t / kGlowSeconds);
+                       const float wave = std::sin(u * platform::kPi);
+                       setScale(target, 1.0f + 0.18f * wave);
+                       if (GameObject* child = target.findChild("ultimateBar"))
+                           if (auto* image = child->get<platform::ImageWidget>())
+                               image->color = mix(palette::ultimate, palette::textLight, wave);
+                   }});
+    return {&object, &bar};
+}
+
+// The big centre text. Its default clip brings it in (fade and a settling zoom); it plays as the scene
+// loads, and again whenever the spawner shows the text after it was hidden.
+platform::TextWidget& buildLevelText(platform::Scene& scene, GameObject& hud) {
+    GameObject& object = uiObject(scene, "levelText", &hud, kLevelTextSize, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                  {0.0f, kLevelTextY});
+    auto& text = object.add<platform::TextWidget>("", kLevelTextFont, palette::gold);
+    text.shadowColor = Color{0, 0, 0, 220};
+    auto& clips = object.add<platform::ClipAnimation>();
+    clips.addClip({"levelTextIn", kLevelTextInSeconds, false, [](GameObject& target, float t) {
+                       const float u = clamp01(t / kLevelTextInSeconds);
+                       setScale(target, kLevelTextStartScale + (1.0f - kLevelTextStartScale) * easeOutBack(u));
+                       if (auto* widget = target.get<platform::TextWidget>()) {
+                           const float alpha = clamp01(t / kLevelTextFadeSeconds);
+                           widget->color = palette::gold.withAlpha(static_cast<std::uint8_t>(std::lround(255.0f * alpha)));
+                       }
+                   }});
+    clips.play();
+    return text;
+}
+
+}  // namespace
+
+void buildHud(FightSceneBuild& build) {
+    platform::Scene& scene = build.scene;
+    GameObject& hud = uiObject(scene, "hud", nullptr, platform::UiRect::referenceSize(scene.engine()), {0.5f, 0.5f},
+                               {0.5f, 0.5f}, {});
+    build.hud = &hud;
+
+    platform::TextWidget& score = buildScore(scene, hud);
+    platform::TextWidget& coins = buildCoins(scene, hud);
+    const Counter counter = buildCounter(scene, hud);
+    const Meter meter = buildUltimateMeter(scene, hud);
+    platform::TextWidget& levelText = buildLevelText(scene, hud);
+
+    // After the spawner (built with the world), so that its first-frame set-up of the zone's quota comes
+    // before the score keeper's first frame shows it.
+    GameObject& keeper = scene.createObject("scoreManager");
+    keeper.add<platform::SoundPlayer>();
+    auto& sm = keeper.add<ScoreManager>();
+    sm.scoreDisplay = &score;
+    sm.coinsDisplay = &coins;
+    sm.enemiesCounter = counter.text;
+    sm.ultimateBar = meter.bar;
+    sm.ultimateBarObject = meter.object;
+    sm.ultimateSound = content::soundBank().ultimate;
+    sm.coinsSound = content::soundBank().coins;
+    build.scoreManager = &sm;
+
+    if (build.spawner) {
+        build.spawner->levelText = &levelText;
+        build.spawner->enemiesCounter = counter.group;
+    }
+}
+
+}  // namespace scenes::level100

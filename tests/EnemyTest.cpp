@@ -1,0 +1,181 @@
+// The enemy fighter: side and walk, queueing, the reach test and kick, the armed enemy's throw, and the
+// knock-back flight of a struck enemy.
+
+#include <cmath>
+#include <string>
+
+#include "FightFixture.h"
+#include "fighters/player/PlayerController.h"
+
+namespace {
+constexpr float kFrame = app::kHarnessFrameSeconds;
+}
+
+// In every test the spawner is paused on the first frame, so only the enemies a test makes are present.
+class EnemyTest : public FightTest {
+protected:
+    void SetUp() override {
+        FightTest::SetUp();
+        startStory(1, 1);
+        spawner().Pause();
+    }
+};
+
+TEST_F(EnemyTest, AnEnemyFacesThePlayerAndWalksTowardsIt) {
+    struct Case {
+        float x;
+        bool leftSide;
+    };
+    const Case cases[] = {{6.0f, true}, {-6.0f, false}, {0.0f, true} /* exactly at the player: from the right */};
+    for (const Case& c : cases) {
+        platform::GameObject& e = enemyAt(0, c.x);
+        EnemyController& enemy = controller(e);
+        frames(1);  // its first frame, and one step
+        SCOPED_TRACE("enemy at " + std::to_string(c.x));
+        EXPECT_EQ(enemy.isLeftSide, c.leftSide);
+        EXPECT_EQ(e.transform().localScale().x, c.leftSide ? 1.0f : -1.0f);
+        EXPECT_GE(enemy.incline, 0.2f);
+        EXPECT_LE(enemy.incline, 0.3f);
+        EXPECT_TRUE(enemy.kickNumber == 2 || enemy.kickNumber == 3);
+        if (c.x != 0.0f) {
+            const float before = xOf(e);
+            frames(30);
+            EXPECT_NEAR(xOf(e) - before, (c.leftSide ? -1.0f : 1.0f) * enemy.speed * 30 * kFrame, 1e-3f);
+            EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Run1");
+        }
+        scene().destroy(e);
+        frames(1);
+    }
+}
+
+// An enemy running in stops about two units from the fighter, where the fighter's own kicks reach, winds
+// up, lunges and kicks once; the kick ends when its animation has played through.
+TEST_F(EnemyTest, AnEnemyStopsWithinReachAndKicksThePlayer) {
+    for (float start : {7.0f, -7.0f}) {
+        SCOPED_TRACE("from " + std::to_string(start));
+        platform::GameObject& e = enemyAt(3, start);
+        EnemyController& enemy = controller(e);
+        ASSERT_TRUE(stepUntil([&] { return enemy.isKicking; }, 5.0));
+        const float reach = std::abs(xOf(e) - xOf(fighter()));
+        EXPECT_GT(reach, 1.6f);
+        EXPECT_LT(reach, 2.2f);
+        EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Idle");
+        const std::string kick = "Enemy_Kick" + std::to_string(enemy.kickNumber);
+        ASSERT_TRUE(stepUntil([&] { return enemy.animator->currentStateName() == kick; }, 0.1));
+        EXPECT_NE(e.get<platform::RigidBody>()->velocity().y, 0.0f) << "a lunge";
+        ASSERT_TRUE(stepUntil([&] { return value("fill healthBar") == "0.8"; }, 1.0)) << "the kick never struck";
+        EXPECT_FALSE(enemy.isKickingStart) << "a kick strikes once";
+        ASSERT_TRUE(stepUntil([&] { return !enemy.isKicking; }, 3.0));
+        EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Run1");
+        EXPECT_TRUE(enemy.kickNumber == 2 || enemy.kickNumber == 3);
+        scene().destroy(e);
+        find<PlayerController>()->healthBar->setFill(1.0f);
+        frames(30);
+    }
+}
+
+TEST_F(EnemyTest, AnEnemyStopsBehindAnotherAndWalksOnWhenTheWayIsClear) {
+    platform::GameObject& front = enemyAt(0, 5.0f);
+    controller(front).speed = 0.0f;  // stands (out of the fighter's reach) in the way
+    platform::GameObject& back = enemyAt(1, 8.0f);
+    EnemyController& enemy = controller(back);
+    ASSERT_TRUE(stepUntil([&] { return enemy.isTouchEnemy; }, 3.0));
+    EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Idle");
+    const float stoppedAt = xOf(back);
+    EXPECT_GT(stoppedAt - xOf(front), 0.7f);
+    EXPECT_LT(stoppedAt - xOf(front), 2.0f);
+    frames(60);
+    EXPECT_FLOAT_EQ(xOf(back), stoppedAt) << "it waits as long as the other is there";
+
+    scene().destroy(front);
+    int clearFrames = 0;
+    ASSERT_TRUE(stepUntil([&] { return !enemy.isTouchEnemy || (++clearFrames, false); }, 1.0));
+    EXPECT_NEAR(clearFrames * kFrame, 0.35f, 2.5f * kFrame) << "walks on 0.35 s after the way is clear";
+    EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Run1");
+    frames(10);
+    EXPECT_LT(xOf(back), stoppedAt);
+}
+
+TEST_F(EnemyTest, AnArmedEnemyThrowsOnceOneUnitInsideTheScreen) {
+    for (bool fromRight : {true, false}) {
+        SCOPED_TRACE(fromRight ? "from the right" : "from the left");
+        platform::GameObject& e = enemyAt(fromRight ? 9 : 12, fromRight ? rightEdge() + 3.0f : leftEdge() - 3.0f);
+        EnemyController& enemy = controller(e);
+        ASSERT_NE(enemy.weaponInHand, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return enemy.isThrowing; }, 3.0));
+        const float inside = fromRight ? rightEdge() - xOf(e) : xOf(e) - leftEdge();
+        EXPECT_GE(inside, 1.0f);
+        EXPECT_LT(inside, 1.0f + enemy.speed * kFrame + 1e-4f);
+        EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Throw");
+        EXPECT_EQ(value("count Weapon"), "0");
+        const platform::Vec3 hand = enemy.weaponInHand->transform().position();
+        const platform::GameObject* inHand = enemy.weaponInHand;
+
+        int throwFrames = 0;
+        ASSERT_TRUE(stepUntil([&] { return scene().countWithTag("Weapon") == 1 || (++throwFrames, false); }, 1.0));
+        EXPECT_NEAR(throwFrames * kFrame, 0.48f, 1.5f * kFrame);
+        platform::GameObject* weapon = scene().findWithTag("Weapon");
+        EXPECT_NEAR(xOf(*weapon), hand.x, 1e-4f);
+        EXPECT_FALSE(enemy.isWeaponActive);
+        EXPECT_FALSE(enemy.isThrowing);
+        EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Run1");
+        EXPECT_TRUE(inHand->destroyed());
+        EXPECT_FALSE(stepUntil([&] { return enemy.isThrowing; }, 0.5)) << "an enemy throws once";
+        scene().destroy(e);
+        scene().destroy(*weapon);
+        frames(1);
+    }
+}
+
+TEST_F(EnemyTest, AStruckEnemyScoresFliesOffAndIsDestroyedOffScreen) {
+    for (float start : {3.0f, -3.0f}) {
+        SCOPED_TRACE("enemy at " + std::to_string(start));
+        platform::GameObject& e = enemyAt(2, start);
+        EnemyController& enemy = controller(e);
+        frames(1);
+        const int scoreBefore = score().score;
+        const platform::Vec3 at = e.transform().position();
+        const platform::Vec2 hit{at.x - 0.4f, at.y + 0.5f};
+        enemy.TakeDamage(hit);
+        EXPECT_TRUE(enemy.damaged);
+        EXPECT_EQ(score().score, scoreBefore + 1);
+        EXPECT_EQ(value("text enemiesCounter"), std::to_string(scoreBefore + 1) + "/10");
+        const std::string state = enemy.animator->currentStateName();
+        EXPECT_TRUE(state == "Enemy_Damage1" || state == "Enemy_Damage2") << state;
+        platform::GameObject* blood = nullptr;  // the newest burst
+        for (platform::GameObject* o : scene().objects())
+            if (o->name() == "BloodBurst") blood = o;
+        ASSERT_NE(blood, nullptr);
+        EXPECT_FLOAT_EQ(blood->transform().position().x, enemy.isLeftSide ? at.x + 0.7f : hit.x);
+        EXPECT_FLOAT_EQ(blood->transform().position().y, hit.y);
+
+        frames(10);
+        const platform::Vec3 p = e.transform().position();
+        const float away = enemy.isLeftSide ? p.x - at.x : at.x - p.x;
+        EXPECT_GT(away, 0.0f) << "flies away from the side it came from";
+        EXPECT_NEAR((p.y - at.y) / away, enemy.incline / 0.5f, 0.02f) << "and up along its incline";
+        EXPECT_NEAR(std::hypot(p.x - at.x, p.y - at.y), enemy.speed * 4.0f * 10 * kFrame, 0.02f);
+
+        float lastX = 0.0f, lastY = 0.0f;
+        ASSERT_TRUE(stepUntil([&] {
+            if (e.destroyed()) return true;
+            lastX = xOf(e);
+            lastY = e.transform().position().y;
+            return false;
+        }, 4.0));
+        const float step = enemy.speed * 4.0f * kFrame;
+        EXPECT_TRUE(lastX + step > rightEdge() || lastX - step < leftEdge() ||
+                    lastY + step > camera().screenToWorld({0.0f, 1080.0f, 0.0f}).y)
+            << "destroyed at " << lastX << ", " << lastY << " while still on screen";
+        frames(1);
+    }
+}
+
+TEST_F(EnemyTest, EveryStrikeScoresAgain) {
+    platform::GameObject& e = enemyAt(0, 4.0f);
+    frames(1);
+    controller(e).TakeDamage({4.0f, -1.5f});
+    controller(e).TakeDamage({4.0f, -1.5f});
+    EXPECT_EQ(score().score, 2);
+    EXPECT_EQ(value("text enemiesCounter"), "2/10");
+}

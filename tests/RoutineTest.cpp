@@ -1,0 +1,240 @@
+#include "platform/Routine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+using enginetest::Hooks;
+using enginetest::TestEngine;
+using platform::Engine;
+using platform::NextFrame;
+using platform::Routine;
+using platform::RoutineId;
+using platform::Scene;
+using platform::WaitSeconds;
+using Log = std::vector<std::string>;
+
+namespace {
+
+void note(Log* log, const std::string& what, Engine* engine) {
+    log->push_back(what + "@" + std::to_string(engine->time().frameCount()));
+}
+
+// Notes "name@frame" `count` times, once per frame (count < 0: for ever), starting at once.
+Routine noteFrames(Log* log, std::string name, int count, Engine* engine) {
+    for (int i = 0; count < 0 || i < count; ++i) {
+        note(log, name, engine);
+        co_await NextFrame{};
+    }
+}
+
+Routine waitThenNote(float seconds, std::uint64_t* resumedInFrame, Engine* engine) {
+    co_await WaitSeconds{seconds};
+    *resumedInFrame = engine->time().frameCount();
+}
+
+// Notes at once and once a frame; in its second step runs `action` and goes on.
+Routine noteAndActInSecondStep(Log* log, std::string name, std::function<void()> action, Engine* engine) {
+    note(log, name, engine);
+    co_await NextFrame{};
+    note(log, name, engine);
+    action();
+    for (;;) {
+        co_await NextFrame{};
+        note(log, name, engine);
+    }
+}
+
+class RoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tx_.load([this](Scene& s) {
+            host_ = &s.createObject("Host").add<Hooks>();
+            other_ = &s.createObject("Other").add<Hooks>();
+        });
+    }
+    Engine* engine() { return &tx_.engine(); }
+    Scene& scene() { return tx_.scene(); }
+    RoutineId start(Hooks* owner, std::string name, int count = -1, std::string routineName = {}) {
+        return owner->startRoutine(noteFrames(&log_, std::move(name), count, engine()), std::move(routineName));
+    }
+    /// The frames a WaitSeconds started now takes to resume.
+    std::uint64_t framesToResume(float seconds) {
+        std::uint64_t resumed = 0;
+        const std::uint64_t started = tx_.frameCount();
+        host_->startRoutine(waitThenNote(seconds, &resumed, engine()));
+        for (int i = 0; i < 10000 && resumed == 0; ++i) tx_.frames(1);
+        return resumed - started;
+    }
+
+    Log log_;  // outlives the engine: routines write to it until the scene goes
+    TestEngine tx_;
+    Hooks* host_ = nullptr;
+    Hooks* other_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RoutineTest, RunsAtOnceToItsFirstWaitAndEndsWhenItsBodyReturns) {
+    const RoutineId id = start(host_, "a", 2);
+    EXPECT_EQ(log_, (Log{"a@0"}));
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(scene().routines().isRunning(id));
+    EXPECT_EQ(host_->runningRoutines(), 1u);
+
+    tx_.frames(3);
+    EXPECT_EQ(log_, (Log{"a@0", "a@1"}));
+    EXPECT_FALSE(scene().routines().isRunning(id));
+    EXPECT_EQ(host_->runningRoutines(), 0u);
+
+    EXPECT_EQ(start(host_, "none", 0), 0u) << "a routine that ends without waiting has no id";
+    EXPECT_EQ(scene().routines().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, WaitSecondsCountsGameTime) {
+    struct Case {
+        float timeScale;
+        float seconds;
+        std::uint64_t minFrames, maxFrames;
+    };
+    const Case cases[] = {
+        {1.0f, 0.1f, 6, 6},      // 60 fps
+        {1.0f, 0.5f, 30, 30},
+        {0.45f, 0.1f, 14, 14},   // slow motion: 13.3 frames of game time
+        {0.1f, 0.1f, 60, 61},    // hit freeze: about a second
+        {1.0f, 0.0f, 1, 1},      // never in the frame the wait began
+        {0.0f, 0.0f, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.timeScale) + ", " + std::to_string(c.seconds) + " s");
+        tx_.time().setTimeScale(c.timeScale);
+        const std::uint64_t frames = framesToResume(c.seconds);
+        EXPECT_GE(frames, c.minFrames);
+        EXPECT_LE(frames, c.maxFrames);
+    }
+}
+
+TEST_F(RoutineTest, TimeScaleChangeDuringAWaitStretchesTheRest) {
+    std::uint64_t resumed = 0;
+    host_->startRoutine(waitThenNote(0.2f, &resumed, engine()));
+    tx_.frames(6);  // 0.1 s at full speed
+    ASSERT_EQ(resumed, 0u);
+    tx_.time().setTimeScale(0.1f);  // the other 0.1 s now takes about 60 frames
+    tx_.frames(58);
+    EXPECT_EQ(resumed, 0u);
+    tx_.frames(10);
+    EXPECT_GE(resumed, 65u);
+    EXPECT_LE(resumed, 67u);
+}
+
+TEST_F(RoutineTest, RoutinesAdvanceInStartOrderAndNewOnesWaitForTheNextFrame) {
+    host_->startRoutine(noteAndActInSecondStep(
+        &log_, "A", [this] { start(other_, "E", 2); }, engine()));  // E starts inside A's step in frame 1
+    start(other_, "B", 3);
+    start(host_, "C", 3);
+    host_->frame = [this] {
+        if (tx_.frameCount() == 1) start(host_, "D", 2);  // during per-frame work, before the routines
+    };
+    EXPECT_EQ(log_, (Log{"A@0", "B@0", "C@0"}));
+    log_.clear();
+    tx_.frames(1);
+    EXPECT_EQ(log_, (Log{"D@1", "A@1", "E@1", "B@1", "C@1"}));
+    log_.clear();
+    tx_.frames(1);
+    EXPECT_EQ(log_, (Log{"A@2", "B@2", "C@2", "D@2", "E@2"}));
+}
+
+TEST_F(RoutineTest, StopByIdAndByNameFromOutside) {
+    struct Case {
+        const char* name;
+        std::function<void(Hooks& host, RoutineId walk1)> stop;
+        Log survivors;
+    };
+    const Case cases[] = {
+        {"by id", [](Hooks& host, RoutineId walk1) { host.stopRoutine(walk1); },
+         {"walk2", "throw", "otherWalk"}},
+        {"by name, only the owner's", [](Hooks& host, RoutineId) { host.stopRoutines("walk"); },
+         {"throw", "otherWalk"}},
+        {"every routine of the owner", [](Hooks& host, RoutineId) { host.stopRoutines(); }, {"otherWalk"}},
+        {"unknown id and name", [](Hooks& host, RoutineId) {
+             host.stopRoutine(0);
+             host.stopRoutine(12345);
+             host.stopRoutines("run");
+         },
+         {"walk1", "walk2", "throw", "otherWalk"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();  // a fresh scene for each case
+        const RoutineId walk1 = start(host_, "walk1", -1, "walk");
+        start(host_, "walk2", -1, "walk");
+        start(host_, "throw", -1, "throw");
+        start(other_, "otherWalk", -1, "walk");
+        log_.clear();
+        c.stop(*host_, walk1);
+        EXPECT_EQ(host_->runningRoutines() + other_->runningRoutines(), c.survivors.size());
+        const std::string next = "@" + std::to_string(tx_.frameCount() + 1);
+        Log expected;
+        for (const std::string& name : c.survivors) expected.push_back(name + next);
+        tx_.frames(1);
+        EXPECT_EQ(log_, expected);
+    }
+}
+
+TEST_F(RoutineTest, StopFromInsideARoutine) {
+    RoutineId self = 0, earlier = 0, later = 0;
+    earlier = start(host_, "earlier");
+    // Stops itself and the routines on either side of it in its second step (frame 1).
+    self = host_->startRoutine(noteAndActInSecondStep(
+                                   &log_, "self",
+                                   [&] {
+                                       host_->stopRoutine(later);
+                                       host_->stopRoutine(self);
+                                       host_->stopRoutine(earlier);
+                                   },
+                                   engine()),
+                               "self");
+    later = start(host_, "later");
+    // Stops every routine named "victim" (its own name) in frame 1.
+    other_->startRoutine(noteAndActInSecondStep(&log_, "victim", [&] { other_->stopRoutines("victim"); }, engine()),
+                         "victim");
+    start(other_, "bystander");
+    log_.clear();
+    tx_.frames(3);
+    EXPECT_EQ(log_, (Log{"earlier@1", "self@1", "victim@1", "bystander@1", "bystander@2", "bystander@3"}))
+        << "a stopped routine never steps again, even when its turn in that frame is still to come";
+    EXPECT_EQ(scene().routines().runningCount(), 1u);
+}
+
+TEST_F(RoutineTest, RoutinesEndWithTheirOwnersDestruction) {
+    enum class From { PerFrameWork, EarlierRoutine };
+    for (From from : {From::PerFrameWork, From::EarlierRoutine}) {
+        SCOPED_TRACE(from == From::PerFrameWork ? "destroyed in per-frame work" : "destroyed by an earlier routine");
+        SetUp();
+        auto destroyHost = [this] { scene().destroy(host_->gameObject()); };
+        if (from == From::PerFrameWork)
+            other_->frame = [this, destroyHost] {
+                if (tx_.frameCount() == 1) destroyHost();
+            };
+        else
+            other_->startRoutine(noteAndActInSecondStep(&log_, "killer", destroyHost, engine()));
+        start(host_, "walk");
+        std::uint64_t resumed = 0;
+        host_->startRoutine(waitThenNote(0.05f, &resumed, engine()));
+        EXPECT_EQ(host_->runningRoutines(), 2u);
+        log_.clear();
+
+        tx_.frames(1);
+        EXPECT_EQ(scene().routines().runningCount(), from == From::PerFrameWork ? 0u : 1u);
+        tx_.frames(10);
+        EXPECT_EQ(resumed, 0u) << "the waiting routine never resumes";
+        for (const std::string& line : log_) EXPECT_EQ(line.rfind("walk", 0), std::string::npos) << line;
+    }
+}
