@@ -190,6 +190,7 @@ TEST_F(LevelMenuTest, UnlockRulesOfNextLevelAndBackToMenu) {
          {"coins 23", "score 7", "level 2", "zone 1", "fromLevel 1"}, true, {"coins 23", "score 7"}},
         {"level 2 newest zone", 2, 5, 10, 5, -1, {"coins 25", "score 7", "openLevels2 6", "zone 6"}, false,
          {"coins 25", "openLevels2 6", "score 7"}},
+        {"level 2 replayed zone", 2, 3, 10, 6, -1, {"coins 25", "score 7", "zone 4"}, false, {"coins 25", "score 7"}},
         {"level 2 done", 2, 10, 10, 10, 0, {"coins 25", "score 7", "openLevels3 1", "level 3", "zone 1", "fromLevel 1"},
          true, {"coins 25", "openLevels3 1", "score 7"}},
         {"level 3 zone 9", 3, 9, 10, 10, 9, {"coins 27", "score 7", "openLevels3 10", "zone 10"}, false,

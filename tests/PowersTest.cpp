@@ -132,6 +132,7 @@ TEST_F(PowersTest, AHitDuringTheSuperKickCancelsItsEnd) {
     harness->frames(10);
     const platform::Vec3 p = fighter()->transform().position();
     fighter()->TakeDamage({p.x - 0.5f, p.y}, false);
+    EXPECT_EQ(fighter()->runningRoutines("OnSuperKickEnd"), 0u);
     EXPECT_FLOAT_EQ(e.speed, walk);
     EXPECT_EQ(e.gameObject().get<platform::StateAnimator>()->speed(), 1.0f);
     EXPECT_EQ(state(), "Karate_Damage");

@@ -182,7 +182,7 @@ void Spawner::spawnEnemy() {
     const platform::Vec3 edge = camera->screenToWorld({screenX, 0.0f, camera->transform().position().z});
     screenBounds = {edge.x, edge.y};
 
-    const bool armed = random.range(0, weaponChance) != 0;
+    const bool armed = random.range(0, weaponChance) == 0;
     const int index = armed ? random.range(rangeEnemyWeaponA, rangeEnemyWeaponB) : random.range(rangeEnemyA, rangeEnemyB);
     if (index < 0 || static_cast<std::size_t>(index) >= enemies.size() || !enemies[static_cast<std::size_t>(index)])
         return;  // the scene holds no such template

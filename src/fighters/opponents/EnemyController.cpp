@@ -145,7 +145,7 @@ void EnemyController::onTouching() {
 }
 
 platform::Routine EnemyController::EnemyDelay() {
-    co_await platform::WaitSeconds{0.5f};
+    co_await platform::WaitSeconds{0.35f};
     isTouchEnemy = false;
     if (!isKicking && animator) animator->play(kRun);
 }

@@ -32,8 +32,10 @@ void WeaponController::onFrame() {
     const bool outbound = goForward;
     const bool struck = isKicked;
     if (!struck) {
-        KickEnemy();
-        if (outbound) KickPlayer();
+        if (outbound)
+            KickPlayer();
+        else
+            KickEnemy();
     }
 
     platform::Vec2 direction;

@@ -169,7 +169,7 @@ platform::Routine LevelMenuManager::ShowAdsDelay() {
 // ---- Navigation and progress ----
 
 void LevelMenuManager::Continue() {
-    if (!sm || !spawner) return;
+    if (!enableButtons || !sm || !spawner) return;
     if (sm->coins < kContinuePrice) {
         play(errorSound);
         if (animMenuIn) animMenuIn->play("LevelMenuNoCoins");
@@ -264,7 +264,7 @@ void LevelMenuManager::unlock(const std::function<void(std::string_view, int)>& 
     const int zone = spawner->zone;
     if (level == 1 && zone <= 9 && zone == openLevels1) write(progress::key::openLevels1, zone + 1);
     if (level == 1 && zone == 10 && openLevels2 == 0) write(progress::key::openLevels2, 1);
-    if (level == 2 && zone <= 9 && zone >= openLevels2) write(progress::key::openLevels2, zone + 1);
+    if (level == 2 && zone <= 9 && zone == openLevels2) write(progress::key::openLevels2, zone + 1);
     if (level == 2 && zone == 10 && openLevels3 == 0) write(progress::key::openLevels3, 1);
     if (level == 3 && zone <= 9 && zone == openLevels3) write(progress::key::openLevels3, zone + 1);
 }
@@ -286,7 +286,7 @@ void LevelMenuManager::onApplicationQuit() {
     if (isWin) {
         unlock(save);
         save(progress::key::score, sm->score);
-    } else if (isSurvive(*spawner) && sm->score > sm->highscore) {
+    } else if (defeatMenuOpen() && isSurvive(*spawner) && sm->score > sm->highscore) {
         store.setInt(progress::key::highScore, sm->score);
     }
 }

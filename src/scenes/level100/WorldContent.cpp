@@ -72,13 +72,13 @@ constexpr float kFirstSpawnDelay = 1.0f;
 
 // ---- The eighteen enemy templates, in the order of the spawner's ranges ----
 
-struct EnemySpec {
+struct EnemyLook {
     const char* name;
     EnemyStyle style;
     int city;  // 0 Tokyo, 1 Moscow, 2 Washington
 };
 
-constexpr EnemySpec kEnemyLooks[9] = {
+constexpr EnemyLook kEnemyLooks[9] = {
     {"TokyoYakuza", EnemyStyle::TokyoYakuza, 0},         {"TokyoBosozoku", EnemyStyle::TokyoBosozoku, 0},
     {"TokyoDelinquent", EnemyStyle::TokyoDelinquent, 0}, {"MoscowGopnik", EnemyStyle::MoscowGopnik, 1},
     {"MoscowBruiser", EnemyStyle::MoscowBruiser, 1},     {"MoscowHeavy", EnemyStyle::MoscowHeavy, 1},
@@ -109,18 +109,18 @@ platform::Transform& pointOn(platform::Scene& scene, GameObject& parent, const s
     return point.transform();
 }
 
-platform::Template enemyTemplate(const EnemySpec& spec, bool armed) {
-    const std::string name = std::string(spec.name) + (armed ? "Armed" : "");
-    return {name, [spec, armed, name](platform::Scene& scene) -> GameObject& {
+platform::Template enemyTemplate(const EnemyLook& look, bool armed) {
+    const std::string name = std::string(look.name) + (armed ? "Armed" : "");
+    return {name, [look, armed, name](platform::Scene& scene) -> GameObject& {
                 GameObject& enemy = scene.createObject(name);
                 enemy.setTag(kEnemyTag);
                 enemy.add<platform::RigidBody>(platform::BodyKind::Dynamic);
                 enemy.add<platform::Collider>(platform::ColliderShape::box(kEnemyHalfSize), kEnemyLayer);
                 enemy.add<platform::SoundPlayer>();
-                content::addEnemyArt(enemy, spec.style, armed);
+                content::addEnemyArt(enemy, look.style, armed);
 
                 auto& controller = enemy.add<EnemyController>();
-                controller.speed = kEnemySpeed[spec.city];
+                controller.speed = kEnemySpeed[look.city];
                 controller.jumpForce = kEnemyJumpForce;
                 controller.attackEnemyRange = kEnemyAttackRange;
                 controller.playerMask = platform::layerBit(kPlayerLayer);
@@ -139,8 +139,8 @@ platform::Template enemyTemplate(const EnemySpec& spec, bool armed) {
                 controller.hurtsSound.assign(std::begin(sounds.pain), std::end(sounds.pain));
 
                 if (armed) {
-                    controller.weapon = weaponTemplate(content::weaponFor(spec.style));
-                    controller.weaponInHand = &content::addWeaponInHand(enemy, spec.style);
+                    controller.weapon = weaponTemplate(content::weaponFor(look.style));
+                    controller.weaponInHand = &content::addWeaponInHand(enemy, look.style);
                 }
                 return enemy;
             }};
@@ -207,7 +207,7 @@ void buildSpawner(FightSceneBuild& build) {
     object.transform().setLocalPosition({0.0f, kGroundY + kFighterHalfHeight, 0.0f});
     auto& spawner = object.add<Spawner>();
     for (bool armed : {false, true})
-        for (const EnemySpec& spec : kEnemyLooks) spawner.enemies.push_back(enemyTemplate(spec, armed));
+        for (const EnemyLook& look : kEnemyLooks) spawner.enemies.push_back(enemyTemplate(look, armed));
     spawner.backgrounds = {backgroundTemplate(content::City::Tokyo, "backgroundTokyo"),
                            backgroundTemplate(content::City::Moscow, "backgroundMoscow"),
                            backgroundTemplate(content::City::Washington, "backgroundWashington")};
