@@ -113,6 +113,8 @@ void runFight(benchmark::State& state, bool shortStep) {
         frames += 1.0;
     }
     state.counters["bodies"] = static_cast<double>(fight.scene().physics().bodyCount());
+    state.counters["objects"] = static_cast<double>(fight.scene().objects().size());
+    state.counters["routines"] = static_cast<double>(fight.scene().routines().runningCount());
     // Share of the frames in which a kick (or hit reaction) was under way.
     state.counters["kicking"] = frames > 0.0 ? kicking / frames : 0.0;
 }

@@ -129,6 +129,44 @@ TEST_F(PlayerKickTest, AKickSendsBackOneWeaponEvenWithTwoInItsWideCircle) {
     EXPECT_EQ(returnedWeapons(), 1);
 }
 
+TEST_F(PlayerKickTest, AHitReactionStillSendsWeaponsBackAndTheWeaponFlagOutlivesIt) {
+    startFight();
+    const platform::Vec3 p = fighter()->transform().position();
+    fighter()->TakeDamage({p.x + 0.5f, p.y}, true);  // turns the fighter to the right
+    WeaponController& first = placeWeapon(fighterX() + 3.0f);
+    harness->step();
+    EXPECT_FALSE(first.goForward) << "sent back during the hit reaction, without a kick";
+    EXPECT_TRUE(fighter()->isKickingWeapon);
+
+    ASSERT_TRUE(waitKickEnd());
+    EXPECT_TRUE(fighter()->isKickingWeapon) << "only the end of a kick clears it";
+    // So the next kick cannot send a weapon back: this one reaches the fighter.
+    WeaponController& second = placeWeapon(fighterX() + 3.0f);
+    harness->key(platform::Key::Right);
+    harness->step();
+    ASSERT_TRUE(fighter()->isKicking);
+    ASSERT_TRUE(stepUntil([&] { return second.isKicked; }, 2.0));
+    EXPECT_TRUE(second.goForward);
+    EXPECT_LT(health(), 0.7f);
+}
+
+TEST_F(PlayerKickTest, AKickCutShortByAHitEndsWithTheNextKickThatPlaysThrough) {
+    startFight();
+    harness->key(platform::Key::Left);
+    harness->frames(3);
+    const platform::Vec3 p = fighter()->transform().position();
+    fighter()->TakeDamage({p.x - 0.5f, p.y}, false);
+    ASSERT_TRUE(waitKickEnd());  // the delay after the hit
+    EXPECT_EQ(fighter()->runningRoutines("OnKickingEnd"), 1u) << "the cut kick's routine still waits";
+
+    harness->key(platform::Key::Left);
+    harness->step();
+    EXPECT_EQ(fighter()->runningRoutines("OnKickingEnd"), 2u);
+    ASSERT_TRUE(waitKickEnd());
+    EXPECT_EQ(fighter()->runningRoutines("OnKickingEnd"), 0u);
+    EXPECT_EQ(state(), "Karate_Idle1");
+}
+
 TEST_F(PlayerKickTest, AKickIntoEmptyAirStrikesNothingAndEndsAtIdle) {
     startFight();
     placeStillEnemy(6.0f);

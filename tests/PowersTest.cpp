@@ -142,6 +142,38 @@ TEST_F(PowersTest, AHitDuringTheSuperKickCancelsItsEnd) {
     EXPECT_EQ(score()->score, 0);
 }
 
+// An enemy that came in during the leap was never slowed, so the cancel leaves its pace alone; sped up five
+// times it would run through the fighter and away for good.
+TEST_F(PowersTest, ACancelledSuperKickLeavesLateEnemiesAtTheirOwnPace) {
+    startFight();
+    EnemyController& early = placeEnemy(-7.0f);
+    harness->step();
+    const float walk = early.speed;
+    grant(true, false);
+    run("press SuperKick");
+    harness->frames(5);
+    EnemyController& late = placeEnemy(7.0f);
+    harness->step();
+    const platform::Vec3 p = fighter()->transform().position();
+    fighter()->TakeDamage({p.x - 0.5f, p.y}, false);
+    EXPECT_FLOAT_EQ(early.speed, walk);
+    EXPECT_FLOAT_EQ(late.speed, walk);
+}
+
+TEST_F(PowersTest, TwoSuperKicksInARowEndTogether) {
+    startFight();
+    EnemyController& e = placeStillEnemy(-5.0f);
+    grant(true, false);
+    run("press SuperKick");
+    harness->frames(5);
+    grant(true, false);
+    run("press SuperKick");
+    EXPECT_EQ(fighter()->runningRoutines("OnSuperKickEnd"), 2u);
+    ASSERT_TRUE(waitKickEnd());
+    EXPECT_EQ(fighter()->runningRoutines("OnSuperKickEnd"), 0u);
+    EXPECT_TRUE(e.damaged);
+}
+
 TEST_F(PowersTest, SlowMotionRunsFiveSecondsOfGameTimeWhileItsControlDrains) {
     startFight();
     auto* music = find<BackgroundMusic>();

@@ -39,7 +39,10 @@ Layout layOut(const UiRect& ui) {
     const Vec2 pivotPoint{anchorPoint.x + local.x * parent.scale.x, anchorPoint.y + local.y * parent.scale.y};
     Layout out;
     out.scale = {parent.scale.x * localScale.x, parent.scale.y * localScale.y};
-    const Vec2 size{ui.size.x * out.scale.x, ui.size.y * out.scale.y};
+    const Vec2 base = ui.stretch ? Vec2{parent.scale.x != 0.0f ? parent.rect.width() / parent.scale.x : 0.0f,
+                                        parent.scale.y != 0.0f ? parent.rect.height() / parent.scale.y : 0.0f}
+                                 : ui.size;
+    const Vec2 size{base.x * out.scale.x, base.y * out.scale.y};
     const float x0 = pivotPoint.x - ui.pivot.x * size.x, x1 = x0 + size.x;
     const float y0 = pivotPoint.y - ui.pivot.y * size.y, y1 = y0 + size.y;
     out.rect = {{std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)}};

@@ -27,6 +27,15 @@ public:
     Vec2 size;    ///< reference units
     Vec2 anchor;  ///< 0..1 within the parent's rectangle
     Vec2 pivot;   ///< 0..1 within this rectangle
+    /// Takes the parent's size instead of `size`, so it follows the screen when the window changes shape.
+    bool stretch = false;
+
+    /// A rectangle that always covers its parent (the whole screen for a root object).
+    static UiRect stretched() {
+        UiRect r({0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f});
+        r.stretch = true;
+        return r;
+    }
 
     /// This rectangle in reference units, through the parents' rectangles and scales.
     Rect referenceRect() const;

@@ -7,6 +7,7 @@
 #include "fighters/opponents/EnemyController.h"
 #include "fighters/opponents/WeaponController.h"
 #include "fighters/player/PlayerController.h"
+#include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -31,6 +32,9 @@ constexpr float kWeaponMargin = 0.6f;
 constexpr int kPowerCooldownFrames = 30;
 // Health at which a power is spent to get out of trouble.
 constexpr float kLowHealth = 0.41f;
+// After this long without a kick, enemies that stand about or walk away are gone after: the fighter
+// only moves by kicking, so it hops towards them.
+constexpr int kStuckFrames = 90;
 
 struct Sight {
     float px = 0.0f;          // the fighter's x
@@ -131,6 +135,26 @@ int AutoPlayer::chooseSide(platform::Scene& scene, const PlayerController& fight
     return side;
 }
 
+int AutoPlayer::approachSide(platform::Scene& scene, const PlayerController& fighter) {
+    const float px = fighter.transform().position().x;
+    float best = 0.0f;
+    int side = 0;
+    for (platform::GameObject* o : scene.findAllWithTag("Enemy")) {
+        const auto* e = o->get<EnemyController>();
+        if (!e || e->damaged) continue;
+        const float dx = o->transform().position().x - px;
+        const bool facingAway = (dx > 0.0f) != e->isLeftSide;
+        const auto* look = o->get<platform::StateAnimator>();
+        const bool standing = look && look->currentStateName() == "Enemy_Idle";
+        if (!facingAway && !standing) continue;
+        if (side == 0 || std::fabs(dx) < best) {
+            best = std::fabs(dx);
+            side = dx >= 0.0f ? 1 : -1;
+        }
+    }
+    return side;
+}
+
 void AutoPlayer::usePowers(platform::Scene& scene, const PlayerController& fighter) {
     if (powerCooldown_ > 0) {
         --powerCooldown_;
@@ -186,6 +210,7 @@ void AutoPlayer::operator()(platform::Engine& engine) {
         tapFramesLeft_ = 0;
         liftFramesLeft_ = 0;
         powerCooldown_ = 0;
+        framesWithoutKick_ = 0;
     }
     PlayerController* fighter = scene ? scene->findObjectOfType<PlayerController>() : nullptr;
     if (!fighter || !alive(*fighter)) {
@@ -206,11 +231,15 @@ void AutoPlayer::operator()(platform::Engine& engine) {
         lift(engine);
         return;
     }
-    const int side = fighter->isKicking ? 0 : chooseSide(*scene, *fighter);
+    int side = fighter->isKicking ? 0 : chooseSide(*scene, *fighter);
+    if (side == 0 && !fighter->isKicking && framesWithoutKick_ >= kStuckFrames)
+        side = approachSide(*scene, *fighter);
     if (side == 0) {
+        ++framesWithoutKick_;
         lift(engine);
         return;
     }
+    framesWithoutKick_ = 0;
     tapSide_ = side;
     tapFramesLeft_ = kTapFrames;
     ++fingerTaps_;

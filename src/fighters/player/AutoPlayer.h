@@ -1,8 +1,9 @@
 #pragma once
 // The auto-player: plays the fight as a good player would, from what is on screen. Before every frame it
 // looks at the fighter, the enemies and the weapons in the air, taps the screen half towards the most
-// urgent target (a weapon flying at the fighter first, then the nearest enemy within reach or about to be),
-// and presses a granted power's control when it pays off. It leaves every menu alone and draws no random
+// urgent target (a weapon flying at the fighter first, then the nearest enemy within reach or about to be;
+// after a while with nothing to kick, towards enemies that stand about or walk away, since the fighter only
+// moves by kicking), and presses a granted power's control when it pays off. It leaves every menu alone and draws no random
 // numbers, so a run with the bot follows the same sequence for the same seed.
 
 #include <cstdint>
@@ -28,6 +29,9 @@ public:
     /// Which side the bot would kick now: +1 right, -1 left, 0 none. For tests.
     static int chooseSide(platform::Scene& scene, const PlayerController& fighter);
 
+    /// Towards the nearest enemy that stands about or walks away (+1, -1), or 0 when there is none.
+    static int approachSide(platform::Scene& scene, const PlayerController& fighter);
+
 private:
     void usePowers(platform::Scene& scene, const PlayerController& fighter);
     void holdTouch(platform::Engine& engine, int side);
@@ -39,6 +43,7 @@ private:
     int tapFramesLeft_ = 0;
     int liftFramesLeft_ = 0;
     int powerCooldown_ = 0;
+    int framesWithoutKick_ = 0;
 };
 
 }  // namespace fighters

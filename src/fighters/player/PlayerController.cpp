@@ -1,5 +1,8 @@
 #include "fighters/player/PlayerController.h"
 
+#include <algorithm>
+
+#include <cstdint>
 #include <string>
 
 #include "fighters/opponents/EnemyController.h"
@@ -147,7 +150,12 @@ void PlayerController::turn() {
 
 platform::Routine PlayerController::OnKickingEnd() {
     for (;;) {
-        if (isCurrentState("_Kick_" + std::to_string(kickNumber), 1.0f)) {
+        // A kick replaced by a hit reaction leaves its routine testing; when the next kick plays through,
+        // every waiting routine ends in that frame and does the same. The first to act already plays the
+        // idle state, so the others go by the frame it acted in rather than by the state they now see.
+        const std::uint64_t frame = engine().time().frameCount();
+        if (kickEndedInFrame == frame || isCurrentState("_Kick_" + std::to_string(kickNumber), 1.0f)) {
+            kickEndedInFrame = frame;
             kickNumber = engine().random().range(1, 5);
             play("_Idle1");
             isKicking = false;
@@ -189,14 +197,19 @@ void PlayerController::OnKickingWeapon() {
 
 void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
     // A hit in the middle of the super kick cancels it: its end never comes and the enemies get their pace back.
+    // Only the enemies the super kick slowed are sped up again: one that arrived during the leap runs at its
+    // own pace already, and five times that would carry it through the fighter and off into the distance,
+    // where it would hold a place of the fight for good.
     if (isCurrentStateNamed("_Kick_Super")) {
         stopRoutines("OnSuperKickEnd");
         for (platform::GameObject* e : scene().findAllWithTag(kEnemyTag)) {
             auto* enemy = e->get<EnemyController>();
-            if (!enemy) continue;
+            if (!enemy || std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), e->id()) == slowedBySuperKick.end())
+                continue;
             enemy->speed *= 5.0f;
             if (platform::StateAnimator* a = animatorOf(*enemy)) a->setSpeed(1.0f);
         }
+        slowedBySuperKick.clear();
     }
 
     playOneShot(hurtsSound);
@@ -334,6 +347,8 @@ void PlayerController::SuperKick() {
         if (!enemy) continue;
         enemy->speed /= 5.0f;
         if (platform::StateAnimator* a = animatorOf(*enemy)) a->setSpeed(a->speed() / 5.0f);
+        if (std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), e->id()) == slowedBySuperKick.end())
+            slowedBySuperKick.push_back(e->id());
     }
 
     startRoutine(OnSuperKickEnd(), "OnSuperKickEnd");
@@ -341,11 +356,16 @@ void PlayerController::SuperKick() {
 
 platform::Routine PlayerController::OnSuperKickEnd() {
     for (;;) {
-        if (isCurrentState("_Kick_Super", 1.0f)) {
+        // Two super kicks in a row leave two routines waiting; both end when the leap plays through (see
+        // OnKickingEnd).
+        const std::uint64_t frame = engine().time().frameCount();
+        if (superKickEndedInFrame == frame || isCurrentState("_Kick_Super", 1.0f)) {
+            superKickEndedInFrame = frame;
             play("_Idle1");
             setVelocity({0.0f, 0.0f});
             isKicking = false;
             isKickingEnemy = false;
+            slowedBySuperKick.clear();
             if (cameraShake) cameraShake->CameraShakeFunction();
             for (platform::GameObject* e : scene().findAllWithTag(kEnemyTag)) {
                 auto* enemy = e->get<EnemyController>();

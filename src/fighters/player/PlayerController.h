@@ -2,6 +2,7 @@
 // The player's fighter: kicks to either side from touches and keys, takes hits, dies, and uses the two
 // powers of the full ultimate meter (the super kick and slow motion).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,4 +88,9 @@ private:
     ScoreManager* sm = nullptr;
     LevelMenuManager* levelMenuManager = nullptr;
     platform::SoundPlayer* audioSource = nullptr;
+    // The frame in which the last kick, and the last super kick, played through (0: none yet).
+    std::uint64_t kickEndedInFrame = 0;
+    std::uint64_t superKickEndedInFrame = 0;
+    // Enemies (object ids) that a super kick slowed and that no cancel has sped up again.
+    std::vector<std::uint64_t> slowedBySuperKick;
 };

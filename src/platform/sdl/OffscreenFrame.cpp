@@ -18,9 +18,7 @@ OffscreenFrame::~OffscreenFrame() { close(); }
 
 void OffscreenFrame::close() {
     canvas_.reset();
-    target_.reset();  // its textures belong to the renderer
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+    target_.reset();  // it draws into the surface and holds fonts
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = nullptr;
     if (ttf_) TTF_Quit();
@@ -38,21 +36,20 @@ bool OffscreenFrame::open(int width, int height, const std::string& fontPath, st
         return false;
     }
     ttf_ = true;
-    // 32-bit XRGB: the software renderer's fastest format, and a screenshot needs no alpha.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    // 32-bit XRGB: what the rasteriser draws into, and a screenshot needs no alpha.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
     if (!surface_) {
         error = std::string("cannot make a surface: ") + SDL_GetError();
         close();
         return false;
     }
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-        error = std::string("cannot make the software renderer: ") + SDL_GetError();
+    target_ = std::make_unique<RasterTarget>(surface_);
+    if (!target_->usable()) {
+        error = "the frame's surface is not 32-bit XRGB";
         close();
         return false;
     }
-    target_ = std::make_unique<SdlRenderTarget>(renderer_);
-    if (!target_->loadFont(SdlRenderTarget::resolveFontPath(fontPath), error)) {
+    if (!target_->loadFont(TextCache::resolveFontPath(fontPath), error)) {
         close();
         return false;
     }
@@ -65,7 +62,6 @@ double OffscreenFrame::render(Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
     target_->clear({0, 0, 0, 255});
     sceneRenderer_.render(engine, *canvas_);
-    SDL_RenderFlush(renderer_);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Renders the running scene into memory with SDL's software renderer: screenshots, golden images and the
-// rendering benchmark. Needs no display: SDL's video subsystem is never started.
+// Renders the running scene into memory with our software rasteriser (RasterTarget): screenshots, golden
+// images and the rendering benchmark. Needs no display: SDL's video subsystem is never started.
 
 #include <SDL.h>
 
@@ -10,7 +10,7 @@
 #include "platform/Canvas.h"
 #include "platform/Math.h"
 #include "platform/Renderer.h"
-#include "platform/sdl/SdlRenderTarget.h"
+#include "platform/sdl/RasterTarget.h"
 
 namespace platform {
 
@@ -23,11 +23,11 @@ public:
     OffscreenFrame(const OffscreenFrame&) = delete;
     OffscreenFrame& operator=(const OffscreenFrame&) = delete;
 
-    /// Makes a `width`×`height` 32-bit surface and its renderer, and loads the font (see
-    /// SdlRenderTarget::resolveFontPath). False, with `error` set, on a bad size or a font that cannot be
+    /// Makes a `width`×`height` 32-bit surface and its render target, and loads the font (see
+    /// TextCache::resolveFontPath). False, with `error` set, on a bad size or a font that cannot be
     /// opened. May be called again to change the size.
     bool open(int width, int height, const std::string& fontPath, std::string& error);
-    bool isOpen() const { return renderer_ != nullptr; }
+    bool isOpen() const { return canvas_ != nullptr; }
 
     /// Draws the engine's active scene into the surface; returns the seconds it took. Requires isOpen().
     double render(Engine& engine);
@@ -39,7 +39,7 @@ public:
     int width() const { return surface_ ? surface_->w : 0; }
     int height() const { return surface_ ? surface_->h : 0; }
     /// The render target (its text cache); nullptr before open.
-    const SdlRenderTarget* target() const { return target_.get(); }
+    const RasterTarget* target() const { return target_.get(); }
     const SceneRenderer::Stats& stats() const { return sceneRenderer_.stats(); }
     std::size_t trianglesDrawn() const { return canvas_ ? canvas_->trianglesDrawn() : 0; }
 
@@ -48,8 +48,7 @@ private:
 
     bool ttf_ = false;
     SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlRenderTarget> target_;
+    std::unique_ptr<RasterTarget> target_;
     std::unique_ptr<Canvas> canvas_;
     SceneRenderer sceneRenderer_;
 };

@@ -10,8 +10,8 @@ namespace platform {
 
 class Engine;
 
-/// Draws the engine's current scene at engine.screenWidth() × screenHeight() with the software renderer
-/// and writes it to `pngPath`. `fontPath` may be empty (see SdlRenderTarget::resolveFontPath). False, with
+/// Draws the engine's current scene at engine.screenWidth() × screenHeight() with the software rasteriser
+/// and writes it to `pngPath`. `fontPath` may be empty (see TextCache::resolveFontPath). False, with
 /// `error` set, when the font cannot be opened or the file cannot be written.
 bool writeScreenshot(Engine& engine, const std::filesystem::path& pngPath, const std::string& fontPath,
                      std::string& error);

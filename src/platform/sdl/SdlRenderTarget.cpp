@@ -2,76 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace platform {
 
-namespace {
-
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// Fonts are opened up to this point size; larger text is drawn from it, scaled.
-constexpr int kMaxPointSize = 360;
-// The size at which the font's line height is measured.
-constexpr int kProbePointSize = 100;
-
-template <class F>
-void forEachLine(std::string_view text, F&& f) {
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', start);
-        f(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return;
-        start = end + 1;
-    }
-}
-
-}  // namespace
-
-SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer) : renderer_(renderer) {}
-
-SdlRenderTarget::~SdlRenderTarget() {
-    for (Line& line : lru_)
-        if (line.texture) SDL_DestroyTexture(line.texture);
-    for (auto& [size, open] : fonts_) TTF_CloseFont(open.font);
-}
-
-std::string SdlRenderTarget::resolveFontPath(const std::string& requested) {
-    if (!requested.empty()) return requested;
-    if (const char* env = std::getenv("SIDEKICK_FONT"); env && *env) return env;
-    return kDefaultFont;
-}
-
-bool SdlRenderTarget::loadFont(const std::string& path, std::string& error) {
-    if (!TTF_WasInit()) {
-        error = "the text library is not initialised (TTF_Init)";
-        return false;
-    }
-    if (path.empty()) {
-        error = "no font file given";
-        return false;
-    }
-    TTF_Font* probe = TTF_OpenFont(path.c_str(), kProbePointSize);
-    if (!probe) {
-        error = "cannot open font '" + path + "': " + TTF_GetError();
-        return false;
-    }
-    const int height = TTF_FontHeight(probe);
-    TTF_CloseFont(probe);
-    if (height <= 0) {
-        error = "font '" + path + "' has no usable line height";
-        return false;
-    }
-    for (Line& line : lru_)
-        if (line.texture) SDL_DestroyTexture(line.texture);
-    lru_.clear();
-    lines_.clear();
-    cachedBytes_ = 0;
-    for (auto& [size, open] : fonts_) TTF_CloseFont(open.font);
-    fonts_.clear();
-    fontPath_ = path;
-    pointsPerPixel_ = static_cast<float>(kProbePointSize) / static_cast<float>(height);
-    return true;
-}
+SdlRenderTarget::SdlRenderTarget(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {}
 
 void SdlRenderTarget::clear(Color color) {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -155,113 +89,18 @@ void SdlRenderTarget::drawTriangles(std::span<const Vertex> vertices, std::span<
     drawRun(runStart, count, runSolid);
 }
 
-SdlRenderTarget::Sized SdlRenderTarget::fontFor(float pixelHeight) {
-    Sized sized;
-    if (fontPath_.empty() || !(pixelHeight > 0.0f) || !std::isfinite(pixelHeight)) return sized;
-    int points = std::max(1, static_cast<int>(std::lround(pixelHeight * pointsPerPixel_)));
-    if (points > kMaxPointSize) {
-        sized.scale = static_cast<float>(points) / kMaxPointSize;
-        points = kMaxPointSize;
-    }
-    auto it = fonts_.find(points);
-    if (it == fonts_.end()) {
-        if (fonts_.size() >= kOpenFonts) {
-            auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
-                return a.second.lastUse < b.second.lastUse;
-            });
-            TTF_CloseFont(oldest->second.font);
-            fonts_.erase(oldest);
-        }
-        TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), points);
-        if (!font) return sized;  // the file was readable at load time; nothing to draw with now
-        it = fonts_.emplace(points, OpenFont{font, 0}).first;
-    }
-    it->second.lastUse = ++fontUses_;
-    sized.font = it->second.font;
-    sized.pointSize = points;
-    sized.lineSkip = TTF_FontLineSkip(sized.font);
-    return sized;
-}
-
-const SdlRenderTarget::Line* SdlRenderTarget::lineTexture(std::string_view line, int pointSize, TTF_Font* font) {
-    std::string key = std::to_string(pointSize);
-    key.push_back('\n');  // never inside a line, so keys cannot collide
-    key.append(line);
-    if (auto found = lines_.find(key); found != lines_.end()) {
-        lru_.splice(lru_.begin(), lru_, found->second);
-        return &*found->second;
-    }
-    // Rendered white; colour and alpha are applied per draw, so one texture serves every colour.
-    const std::string text(line);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surface) return nullptr;
-    Line entry;
-    entry.key = std::move(key);
-    entry.width = surface->w;
-    entry.height = surface->h;
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (!entry.texture) return nullptr;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    cachedBytes_ += static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
-    lru_.push_front(std::move(entry));
-    lines_.emplace(lru_.front().key, lru_.begin());
-    evictLines();
-    return &lru_.front();
-}
-
-void SdlRenderTarget::evictLines() {
-    // The line just made (at the front) always stays, however large.
-    while (lru_.size() > kTextCacheEntries || (lru_.size() > 1 && cachedBytes_ > kTextCacheBytes)) {
-        Line& last = lru_.back();
-        cachedBytes_ -= static_cast<std::size_t>(last.width) * static_cast<std::size_t>(last.height) * 4;
-        if (last.texture) SDL_DestroyTexture(last.texture);
-        lines_.erase(last.key);
-        lru_.pop_back();
-    }
-}
-
 void SdlRenderTarget::drawText(std::string_view text, Vec2 pixelPos, float pixelHeight, Color color,
                                TextAlign align) {
-    if (text.empty() || color.a == 0) return;
-    const Sized sized = fontFor(pixelHeight);
-    if (!sized.font) return;
-    int lineCount = 0;
-    forEachLine(text, [&](std::string_view) { ++lineCount; });
-    const float step = sized.lineSkip * sized.scale;
-    float top = pixelPos.y - step * lineCount * 0.5f;
-    forEachLine(text, [&](std::string_view line) {
-        if (!line.empty()) {
-            if (const Line* l = lineTexture(line, sized.pointSize, sized.font)) {
-                const float w = l->width * sized.scale;
-                const float h = l->height * sized.scale;
-                float left = pixelPos.x - w * 0.5f;
-                if (align == TextAlign::Left) left = pixelPos.x;
-                if (align == TextAlign::Right) left = pixelPos.x - w;
-                const SDL_FRect dst{std::round(left), std::round(top), w, h};
-                SDL_SetTextureColorMod(l->texture, color.r, color.g, color.b);
-                SDL_SetTextureAlphaMod(l->texture, color.a);
-                SDL_RenderCopyF(renderer_, l->texture, nullptr, &dst);
-            }
-        }
-        top += step;
+    if (color.a == 0) return;
+    text_.layout(text, pixelPos, pixelHeight, align, [&](const TextCache::Line& line, const SDL_FRect& box) {
+        SDL_SetTextureColorMod(line.texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(line.texture, color.a);
+        SDL_RenderCopyF(renderer_, line.texture, nullptr, &box);
     });
 }
 
 Vec2 SdlRenderTarget::measureText(std::string_view text, float pixelHeight) {
-    if (text.empty()) return {};
-    const Sized sized = fontFor(pixelHeight);
-    if (!sized.font) return {};
-    int lineCount = 0;
-    int widest = 0;
-    forEachLine(text, [&](std::string_view line) {
-        ++lineCount;
-        if (line.empty()) return;
-        const std::string copy(line);
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(sized.font, copy.c_str(), &w, &h) == 0) widest = std::max(widest, w);
-    });
-    return {widest * sized.scale, lineCount * sized.lineSkip * sized.scale};
+    return text_.measure(text, pixelHeight);
 }
 
 }  // namespace platform

@@ -40,12 +40,12 @@ constexpr float kHeartSize = 64.0f;
 constexpr float kPowerButtonSize = 230.0f;
 constexpr float kPowerButtonInset = 190.0f;  // from the bottom corners to the button's centre
 
-struct FighterSpec {
+struct FighterChoice {
     const char* name;
     content::PlayerStyle style;
 };
 
-constexpr FighterSpec kFighters[] = {
+constexpr FighterChoice kFighters[] = {
     {"Karate", content::PlayerStyle::Karate},
     {"Kungfu", content::PlayerStyle::Kungfu},
     {"Kickbox", content::PlayerStyle::Kickbox},
@@ -133,16 +133,16 @@ FighterHud buildFighterHud(FightSceneBuild& build) {
     return hud;
 }
 
-GameObject& buildFighter(platform::Scene& scene, const FighterSpec& spec, const FighterHud& hud) {
+GameObject& buildFighter(platform::Scene& scene, const FighterChoice& choice, const FighterHud& hud) {
     // The name comes first: the art names the animation states after it.
-    GameObject& fighter = scene.createObject(spec.name);
+    GameObject& fighter = scene.createObject(choice.name);
     fighter.setTag(kPlayerTag);
     fighter.transform().setLocalPosition({0.0f, kGroundY + kFighterHalfHeight, 0.0f});
 
     fighter.add<platform::RigidBody>(platform::BodyKind::Dynamic);
     fighter.add<platform::Collider>(platform::ColliderShape::box(kFighterHalfSize), kPlayerLayer);
     fighter.add<platform::SoundPlayer>();
-    content::addPlayerArt(fighter, spec.style);
+    content::addPlayerArt(fighter, choice.style);
 
     auto& player = fighter.add<PlayerController>();
     player.speed = kFighterSpeed;
@@ -180,7 +180,7 @@ GameObject& buildFighter(platform::Scene& scene, const FighterSpec& spec, const 
 void buildFighters(FightSceneBuild& build) {
     const FighterHud hud = buildFighterHud(build);
     build.fighters.clear();
-    for (const FighterSpec& spec : kFighters) build.fighters.push_back(&buildFighter(build.scene, spec, hud));
+    for (const FighterChoice& choice : kFighters) build.fighters.push_back(&buildFighter(build.scene, choice, hud));
 }
 
 }  // namespace scenes::level100

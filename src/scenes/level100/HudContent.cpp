@@ -204,8 +204,8 @@ platform::TextWidget& buildLevelText(platform::Scene& scene, GameObject& hud) {
 
 void buildHud(FightSceneBuild& build) {
     platform::Scene& scene = build.scene;
-    GameObject& hud = uiObject(scene, "hud", nullptr, platform::UiRect::referenceSize(scene.engine()), {0.5f, 0.5f},
-                               {0.5f, 0.5f}, {});
+    GameObject& hud = scene.createObject("hud");
+    hud.add<platform::UiRect>(platform::UiRect::stretched());
     build.hud = &hud;
 
     platform::TextWidget& score = buildScore(scene, hud);

@@ -123,9 +123,9 @@ struct Slide {
 void buildMenus(FightSceneBuild& build) {
     platform::Scene& scene = build.scene;
     const content::SoundBank& sounds = content::soundBank();
-    const Vec2 screen = platform::UiRect::referenceSize(scene.engine());
 
-    GameObject& root = uiObject(scene, "menuRoot", nullptr, screen, {0.0f, 0.0f});
+    GameObject& root = scene.createObject("menuRoot");
+    root.add<platform::UiRect>(platform::UiRect::stretched());
     auto& menu = root.add<LevelMenuManager>();
     root.add<platform::SoundPlayer>();
     auto& clips = root.add<platform::ClipAnimation>();

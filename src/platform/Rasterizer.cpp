@@ -1,0 +1,409 @@
+#include "platform/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+using i64 = std::int64_t;
+using u32 = std::uint32_t;
+
+constexpr i64 kOne = Rasterizer::kSubpixel;
+constexpr i64 kHalf = kOne / 2;
+constexpr u32 kOpaque = 0xFF000000u;
+
+// a / b rounded down, for b > 0.
+i64 floorDiv(i64 a, i64 b) {
+    const i64 q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The first pixel whose centre is at or after `v`, and the last whose centre is at or before it (fixed point,
+// either axis).
+i64 firstCentreFrom(i64 v) { return (v - kHalf + kOne - 1) >> 8; }
+i64 lastCentreTo(i64 v) { return (v - kHalf) >> 8; }
+static_assert(kOne == 256, "the shifts above divide by kOne");
+
+i64 min3(i64 a, i64 b, i64 c) { return std::min(a, std::min(b, c)); }
+i64 max3(i64 a, i64 b, i64 c) { return std::max(a, std::max(b, c)); }
+
+// "Source over": out = round((src·a + dst·(255 − a)) / 255) on each channel. Red shares a multiply with blue
+// and green with the unused byte (kept at 255); `rbTerm` and `xgTerm` are those source pairs times a, plus
+// 0x80 in each lane, which with the (v + v/256) / 256 step makes the division by 255 exact after rounding.
+u32 blendLanes(u32 dst, u32 inv, u32 rbTerm, u32 xgTerm) {
+    u32 rb = (dst & 0x00FF00FFu) * inv + rbTerm;
+    u32 xg = ((dst >> 8) & 0x00FF00FFu) * inv + xgTerm;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    xg = (xg + ((xg >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | xg;
+}
+
+u32 redBlue(Color c) { return (u32{c.r} << 16) | c.b; }
+u32 unusedGreen(Color c) { return (u32{255} << 16) | c.g; }
+
+// Source over of one colour.
+class Blend {
+public:
+    explicit Blend(Color c)
+        : inv_(255u - c.a), rb_(redBlue(c) * c.a + 0x00800080u), xg_(unusedGreen(c) * c.a + 0x00800080u) {}
+    u32 operator()(u32 dst) const { return blendLanes(dst, inv_, rb_, xg_); }
+
+private:
+    u32 inv_, rb_, xg_;
+};
+
+u32 blendOne(u32 dst, Color c) {
+    if (c.a == 255) return Rasterizer::pack(c);
+    if (c.a == 0) return dst;
+    return Blend(c)(dst);
+}
+
+#if defined(__GNUC__) || defined(__clang__)
+// Four pixels at a time with the compiler's vector types (SSE2 or NEON): most of a frame's time goes to
+// long runs of one colour.
+using Pixels4 = u32 __attribute__((vector_size(16)));
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Words16 = std::uint16_t __attribute__((vector_size(32)));
+
+void fillRun(u32* p, int n, u32 value) {
+    const Pixels4 v = {value, value, value, value};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(p + i, &v, sizeof v);
+        std::memcpy(p + i + 4, &v, sizeof v);
+    }
+    if (i + 4 <= n) {
+        std::memcpy(p + i, &v, sizeof v);
+        i += 4;
+    }
+    for (; i < n; ++i) p[i] = value;
+}
+
+// The same arithmetic as Blend, one 16-bit lane per channel.
+void blendRun(u32* p, int n, Color c, const Blend& blend) {
+    const u32 packed = Rasterizer::pack(c);
+    const Pixels4 source = {packed, packed, packed, packed};
+    Bytes16 sourceBytes;
+    std::memcpy(&sourceBytes, &source, sizeof source);
+    const Words16 add = __builtin_convertvector(sourceBytes, Words16) * static_cast<std::uint16_t>(c.a) + 128;
+    const std::uint16_t inv = static_cast<std::uint16_t>(255 - c.a);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Bytes16 bytes;
+        std::memcpy(&bytes, p + i, sizeof bytes);
+        Words16 v = __builtin_convertvector(bytes, Words16) * inv + add;
+        v = (v + (v >> 8)) >> 8;
+        bytes = __builtin_convertvector(v, Bytes16);
+        std::memcpy(p + i, &bytes, sizeof bytes);
+    }
+    for (; i < n; ++i) p[i] = blend(p[i]);
+}
+#else
+void fillRun(u32* p, int n, u32 value) { std::fill(p, p + n, value); }
+void blendRun(u32* p, int n, Color, const Blend& blend) {
+    for (int i = 0; i < n; ++i) p[i] = blend(p[i]);
+}
+#endif
+
+// Pixels x0..x1 (inclusive) of a row in one colour.
+void paintSpan(u32* row, int x0, int x1, Color c) {
+    if (c.a == 255)
+        fillRun(row + x0, x1 - x0 + 1, Rasterizer::pack(c));
+    else if (c.a != 0)
+        blendRun(row + x0, x1 - x0 + 1, c, Blend(c));
+}
+
+std::uint8_t channel(i64 fixed16) {
+    const i64 v = fixed16 >> 16;
+    return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+// One edge's limit on the columns of each row, walked down the rows exactly: q is floor(k / m) of the edge
+// function k at the row's centre of column 0; it moves by whole steps and carries the remainder.
+struct EdgeWalk {
+    i64 q = 0, r = 0, m = 1, stepQ = 0, stepR = 0;
+    void next() {
+        q += stepQ;
+        r += stepR;
+        if (r >= m) {
+            r -= m;
+            ++q;
+        }
+    }
+};
+
+// The rows and columns a triangle covers. Its interior is where each edge a→b has
+// dx·(p.y − a.y) − dy·(p.x − a.x) > 0; a pixel centre exactly on an edge counts only for a top edge
+// (horizontal, going right) or a left edge (going up), so of two triangles sharing an edge exactly one
+// covers it. An edge going down bounds each row from the right (x ≤ q), one going up from the left
+// (x ≥ −q), and a horizontal one limits the rows.
+struct TriangleSpans {
+    i64 rowFirst = 0, rowLast = -1, colFirst = 0, colLast = -1;
+    EdgeWalk lower[2], upper[2];
+    int lowers = 0, uppers = 0;
+
+    // Edges given in order around a triangle of positive area, rows and columns already clipped to its
+    // bounds and the buffer. False when no pixel is left.
+    bool setUp(const i64 (&x)[3], const i64 (&y)[3]) {
+        i64 dx[3], dy[3], bias[3];
+        for (int i = 0; i < 3; ++i) {
+            const int j = i == 2 ? 0 : i + 1;
+            dx[i] = x[j] - x[i];
+            dy[i] = y[j] - y[i];
+            bias[i] = (dy[i] < 0 || (dy[i] == 0 && dx[i] > 0)) ? 0 : 1;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (dy[i] != 0) continue;
+            // k(row) = step·row + c: inside while ≥ 0.
+            const i64 step = dx[i] * kOne, c = dx[i] * (kHalf - y[i]) - bias[i];
+            if (step > 0)
+                rowFirst = std::max(rowFirst, -floorDiv(c, step));
+            else
+                rowLast = std::min(rowLast, floorDiv(c, -step));
+        }
+        if (rowFirst > rowLast) return false;
+        for (int i = 0; i < 3; ++i) {
+            if (dy[i] == 0) continue;
+            // The edge function at the centre of column 0 of the first row, less the bias.
+            const i64 k = dx[i] * (rowFirst * kOne + kHalf - y[i]) - dy[i] * (kHalf - x[i]) - bias[i];
+            EdgeWalk& e = dy[i] > 0 ? upper[uppers++] : lower[lowers++];
+            e.m = (dy[i] > 0 ? dy[i] : -dy[i]) * kOne;
+            e.q = floorDiv(k, e.m);
+            e.r = k - e.q * e.m;
+            const i64 step = dx[i] * kOne;
+            e.stepQ = floorDiv(step, e.m);
+            e.stepR = step - e.stepQ * e.m;
+        }
+        return true;
+    }
+
+    // Calls span(row pointer, y, first column, last column) for each row's covered run of pixels.
+    template <int Lowers, int Uppers, class Span>
+    void walk(std::uint32_t* pixels, i64 pitch, Span&& span) const {
+        EdgeWalk l0 = lower[0], l1 = lower[Lowers - 1], u0 = upper[0], u1 = upper[Uppers - 1];
+        u32* row = pixels + rowFirst * pitch;
+        for (i64 y = rowFirst; y <= rowLast; ++y, row += pitch) {
+            i64 lo = std::max(colFirst, -l0.q), hi = std::min(colLast, u0.q);
+            if constexpr (Lowers > 1) lo = std::max(lo, -l1.q);
+            if constexpr (Uppers > 1) hi = std::min(hi, u1.q);
+            if (lo <= hi) span(row, y, static_cast<int>(lo), static_cast<int>(hi));
+            l0.next();
+            u0.next();
+            if constexpr (Lowers > 1) l1.next();
+            if constexpr (Uppers > 1) u1.next();
+        }
+    }
+    template <class Span>
+    void forEach(std::uint32_t* pixels, i64 pitch, Span&& span) const {
+        if (lowers == 2)
+            walk<2, 1>(pixels, pitch, span);
+        else if (uppers == 2)
+            walk<1, 2>(pixels, pitch, span);
+        else
+            walk<1, 1>(pixels, pitch, span);
+    }
+};
+
+}  // namespace
+
+void Rasterizer::setTarget(std::uint32_t* pixels, int width, int height, int pitch) {
+    if (!pixels || width <= 0 || height <= 0 || pitch < width) {
+        pixels_ = nullptr;
+        width_ = height_ = pitch_ = 0;
+        return;
+    }
+    pixels_ = pixels;
+    width_ = width;
+    height_ = height;
+    pitch_ = pitch;
+}
+
+std::uint32_t Rasterizer::pack(Color color) {
+    return kOpaque | u32{color.r} << 16 | u32{color.g} << 8 | u32{color.b};
+}
+
+Color Rasterizer::pixel(int x, int y) const {
+    if (!pixels_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const u32 v = pixels_[static_cast<std::ptrdiff_t>(y) * pitch_ + x];
+    return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v), 255};
+}
+
+void Rasterizer::clear(Color color) {
+    if (!pixels_) return;
+    const u32 value = pack(color);
+    for (int y = 0; y < height_; ++y) fillRun(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, value);
+}
+
+Rasterizer::FixedVertex Rasterizer::toFixed(const Vertex& v) {
+    FixedVertex f;
+    f.color = v.color;
+    if (!(std::fabs(v.position.x) <= kMaxCoordinate) || !(std::fabs(v.position.y) <= kMaxCoordinate)) return f;
+    f.x = std::llround(static_cast<double>(v.position.x) * kOne);
+    f.y = std::llround(static_cast<double>(v.position.y) * kOne);
+    f.valid = true;
+    return f;
+}
+
+void Rasterizer::drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    rasterize(toFixed(a), toFixed(b), toFixed(c), 0, height_ - 1);
+}
+
+void Rasterizer::drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) {
+    const std::size_t count = indices.size() - indices.size() % 3;
+    if (!pixels_ || vertices.empty() || count == 0) return;
+    for (int i : indices.first(count))
+        if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) return;
+    // Fans and strips share vertices between triangles: convert each once.
+    scratch_.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) scratch_[i] = toFixed(vertices[i]);
+    auto corner = [&](std::size_t t, int k) -> const FixedVertex& { return scratch_[indices[t * 3 + k]]; };
+    const std::size_t triangles = count / 3;
+    const int bands = (height_ + kBandRows - 1) / kBandRows;
+    if (triangles < kBandedTriangles || bands == 1) {
+        for (std::size_t t = 0; t < triangles; ++t) rasterize(corner(t, 0), corner(t, 1), corner(t, 2), 0, height_ - 1);
+        return;
+    }
+    // Sort the triangles into the bands of rows they reach, in order, then paint band after band.
+    bandOf_.resize(triangles);
+    bandStart_.assign(static_cast<std::size_t>(bands) + 1, 0);
+    for (std::size_t t = 0; t < triangles; ++t) {
+        const FixedVertex &a = corner(t, 0), &b = corner(t, 1), &c = corner(t, 2);
+        bandOf_[t] = {1, 0};
+        if (!a.valid || !b.valid || !c.valid) continue;
+        const i64 first = std::max<i64>(0, firstCentreFrom(min3(a.y, b.y, c.y)));
+        const i64 last = std::min<i64>(height_ - 1, lastCentreTo(max3(a.y, b.y, c.y)));
+        const i64 left = std::max<i64>(0, firstCentreFrom(min3(a.x, b.x, c.x)));
+        const i64 right = std::min<i64>(width_ - 1, lastCentreTo(max3(a.x, b.x, c.x)));
+        if (first > last || left > right) continue;
+        bandOf_[t] = {static_cast<int>(first / kBandRows), static_cast<int>(last / kBandRows)};
+        for (int band = bandOf_[t].first; band <= bandOf_[t].second; ++band) ++bandStart_[band + 1];
+    }
+    for (int band = 0; band < bands; ++band) bandStart_[band + 1] += bandStart_[band];
+    bandTriangles_.resize(bandStart_[bands]);
+    bandFill_.assign(bandStart_.begin(), bandStart_.end() - 1);
+    for (std::size_t t = 0; t < triangles; ++t)
+        for (int band = bandOf_[t].first; band <= bandOf_[t].second; ++band) bandTriangles_[bandFill_[band]++] = t;
+    for (int band = 0; band < bands; ++band) {
+        const int rowMin = band * kBandRows, rowMax = std::min(height_, rowMin + kBandRows) - 1;
+        for (std::size_t i = bandStart_[band]; i < bandStart_[band + 1]; ++i) {
+            const std::size_t t = bandTriangles_[i];
+            rasterize(corner(t, 0), corner(t, 1), corner(t, 2), rowMin, rowMax);
+        }
+    }
+}
+
+void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c, int rowMin, int rowMax) {
+    if (!pixels_ || !a.valid || !b.valid || !c.valid) return;
+    const FixedVertex* v0 = &a;
+    const FixedVertex* v1 = &b;
+    const FixedVertex* v2 = &c;
+    i64 area = (v1->x - v0->x) * (v2->y - v0->y) - (v1->y - v0->y) * (v2->x - v0->x);
+    if (area == 0) return;
+    if (area < 0) {  // one winding for the edge functions; both are drawn
+        std::swap(v1, v2);
+        area = -area;
+    }
+    const bool uniform = v0->color == v1->color && v0->color == v2->color;
+    if (v0->color.a == 0 && v1->color.a == 0 && v2->color.a == 0) return;
+
+    // Columns and rows whose pixel centres can be inside, clipped to the buffer and to rowMin..rowMax.
+    const i64 xs[3] = {v0->x, v1->x, v2->x}, ys[3] = {v0->y, v1->y, v2->y};
+    TriangleSpans spans;
+    spans.colFirst = std::max<i64>(0, firstCentreFrom(min3(xs[0], xs[1], xs[2])));
+    spans.colLast = std::min<i64>(width_ - 1, lastCentreTo(max3(xs[0], xs[1], xs[2])));
+    spans.rowFirst = std::max<i64>(rowMin, firstCentreFrom(min3(ys[0], ys[1], ys[2])));
+    spans.rowLast = std::min<i64>(rowMax, lastCentreTo(max3(ys[0], ys[1], ys[2])));
+    if (spans.colFirst > spans.colLast || spans.rowFirst > spans.rowLast || !spans.setUp(xs, ys)) return;
+    auto forEachSpan = [&](auto&& span) { spans.forEach(pixels_, pitch_, span); };
+
+    if (uniform) {
+        const Color color = v0->color;
+        if (color.a == 255) {
+            const u32 value = pack(color);
+            forEachSpan([&](u32* row, i64, int x0, int x1) { fillRun(row + x0, x1 - x0 + 1, value); });
+        } else {
+            const Blend blend(color);
+            forEachSpan([&](u32* row, i64, int x0, int x1) { blendRun(row + x0, x1 - x0 + 1, color, blend); });
+        }
+        return;
+    }
+
+    // Colours differ: each channel is a plane c(p) = c0 + gx·(p.x − x0) + gy·(p.y − y0) over the triangle,
+    // in fixed-point units of position.
+    const Color col[3] = {v0->color, v1->color, v2->color};
+    const i64 ex1 = v1->x - v0->x, ey1 = v1->y - v0->y, ex2 = v2->x - v0->x, ey2 = v2->y - v0->y;
+    double base[4], gx[4], gy[4];
+    bool flatAlongRows = true;
+    for (int k = 0; k < 4; ++k) {
+        auto get = [k](Color cc) -> i64 { return k == 0 ? cc.r : k == 1 ? cc.g : k == 2 ? cc.b : cc.a; };
+        const i64 d1 = get(col[1]) - get(col[0]), d2 = get(col[2]) - get(col[0]);
+        const i64 nx = d1 * ey2 - d2 * ey1;
+        const i64 ny = d2 * ex1 - d1 * ex2;
+        flatAlongRows = flatAlongRows && nx == 0;
+        base[k] = static_cast<double>(get(col[0]));
+        gx[k] = static_cast<double>(nx) / static_cast<double>(area);
+        gy[k] = static_cast<double>(ny) / static_cast<double>(area);
+    }
+    // Channel k at a point, in 16.16 fixed point with the rounding half added.
+    auto at = [&](int k, double px, double py) {
+        return std::llround((base[k] + gx[k] * (px - v0->x) + gy[k] * (py - v0->y)) * 65536.0) + 32768;
+    };
+
+    if (flatAlongRows) {
+        // A vertical gradient: one colour per row, filled as a span.
+        forEachSpan([&](u32* row, i64 y, int x0, int x1) {
+            const double px = static_cast<double>(x0 * kOne + kHalf), py = static_cast<double>(y * kOne + kHalf);
+            paintSpan(row, x0, x1, {channel(at(0, px, py)), channel(at(1, px, py)), channel(at(2, px, py)),
+                                    channel(at(3, px, py))});
+        });
+        return;
+    }
+    i64 step[4];
+    for (int k = 0; k < 4; ++k) step[k] = std::llround(gx[k] * kOne * 65536.0);
+    forEachSpan([&](u32* row, i64 y, int x0, int x1) {
+        const double px = static_cast<double>(x0 * kOne + kHalf), py = static_cast<double>(y * kOne + kHalf);
+        i64 acc[4];
+        for (int k = 0; k < 4; ++k) acc[k] = at(k, px, py);
+        for (int x = x0; x <= x1; ++x) {
+            row[x] = blendOne(row[x], {channel(acc[0]), channel(acc[1]), channel(acc[2]), channel(acc[3])});
+            for (int k = 0; k < 4; ++k) acc[k] += step[k];
+        }
+    });
+}
+
+void Rasterizer::blendCoverage(const CoverageView& coverage, int destX, int destY, int destWidth, int destHeight,
+                               Color color) {
+    if (!pixels_ || !coverage.data || coverage.width <= 0 || coverage.height <= 0 || destWidth <= 0 ||
+        destHeight <= 0 || color.a == 0)
+        return;
+    const i64 x0 = std::max<i64>(destX, 0), x1 = std::min<i64>(i64{destX} + destWidth, width_);
+    const i64 y0 = std::max<i64>(destY, 0), y1 = std::min<i64>(i64{destY} + destHeight, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    // The coverage column nearest each destination column's centre.
+    columns_.resize(static_cast<std::size_t>(x1 - x0));
+    for (i64 x = x0; x < x1; ++x)
+        columns_[x - x0] = (((x - destX) * 2 + 1) * coverage.width / (2 * i64{destWidth})) * coverage.stepBytes;
+    const u32 rb = redBlue(color), xg = unusedGreen(color);
+    const u32 solid = pack(color);
+    for (i64 y = y0; y < y1; ++y) {
+        const i64 sy = ((y - destY) * 2 + 1) * coverage.height / (2 * i64{destHeight});
+        const std::uint8_t* source = coverage.data + sy * coverage.rowBytes;
+        u32* row = pixels_ + y * pitch_ + x0;
+        for (i64 i = 0; i < x1 - x0; ++i) {
+            const u32 cover = source[columns_[i]];
+            if (cover == 0) continue;
+            u32 a = cover * color.a + 128;
+            a = (a + (a >> 8)) >> 8;
+            if (a == 255) {
+                row[i] = solid;
+                continue;
+            }
+            row[i] = blendLanes(row[i], 255 - a, rb * a + 0x00800080u, xg * a + 0x00800080u);
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+// Software rasterisation into a 32-bit XRGB pixel buffer (0xXXRRGGBB per pixel; the unused byte is written
+// as 0xFF). Triangles cover the pixels whose centres lie inside them, decided exactly in 1/256-pixel fixed
+// point with a top-left rule for centres on an edge, so triangles sharing an edge cover each pixel along it
+// exactly once: a translucent fan or strip shows no seam. Colours blend "source over"; opaque ones are
+// plain stores, and a triangle of one colour fills whole spans at a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+/// Read-only 8-bit coverage (0 = none, 255 = full): the value at (x, y) is data[y * rowBytes + x * stepBytes],
+/// so the alpha byte of a 32-bit image can be read in place.
+struct CoverageView {
+    const std::uint8_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+    std::ptrdiff_t rowBytes = 0;
+    int stepBytes = 1;
+};
+
+class Rasterizer {
+public:
+    /// Sub-pixel steps per pixel of vertex positions.
+    static constexpr int kSubpixel = 256;
+    /// A triangle with a vertex farther than this from the origin on either axis (pixels), or not finite,
+    /// is not drawn.
+    static constexpr float kMaxCoordinate = 2097152.0f;
+    /// A batch of at least kBandedTriangles is painted kBandRows rows at a time, each band through all its
+    /// triangles in order, so the pixels being painted over stay in the cache.
+    static constexpr int kBandRows = 32;
+    static constexpr std::size_t kBandedTriangles = 64;
+
+    Rasterizer() = default;
+    /// Draws into `pixels`: `width`×`height` pixels, rows `pitch` pixels apart (pitch ≥ width). The buffer is
+    /// borrowed; a null buffer or a bad size draws nothing.
+    Rasterizer(std::uint32_t* pixels, int width, int height, int pitch) { setTarget(pixels, width, height, pitch); }
+    /// Points the rasteriser at another buffer (same rules as the constructor).
+    void setTarget(std::uint32_t* pixels, int width, int height, int pitch);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    /// Sets every pixel to `color` (its alpha is ignored).
+    void clear(Color color);
+    /// Triangles in pixels (origin top-left, y down), either winding; `indices` come in threes and a trailing
+    /// partial triangle is ignored. An index outside `vertices` draws none of the batch.
+    void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices);
+    void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
+    /// Blends `color` through `coverage` stretched (nearest sample) over the `destWidth`×`destHeight` box whose
+    /// top-left pixel is (destX, destY); the pixel's alpha is coverage × color.a. Clipped to the buffer.
+    void blendCoverage(const CoverageView& coverage, int destX, int destY, int destWidth, int destHeight,
+                       Color color);
+
+    /// The pixel at (x, y) with alpha 255; transparent black outside the buffer.
+    Color pixel(int x, int y) const;
+    /// `color` as the buffer stores it (alpha dropped).
+    static std::uint32_t pack(Color color);
+
+private:
+    struct FixedVertex {
+        std::int64_t x = 0, y = 0;  // 1/kSubpixel pixels
+        Color color;
+        bool valid = false;
+    };
+    static FixedVertex toFixed(const Vertex& v);
+    // Draws the rows of the triangle from rowMin to rowMax (inside the buffer).
+    void rasterize(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c, int rowMin, int rowMax);
+
+    std::uint32_t* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int pitch_ = 0;
+    std::vector<FixedVertex> scratch_;
+    std::vector<std::pair<int, int>> bandOf_;  // first and last band of each triangle of a batch
+    std::vector<std::size_t> bandStart_, bandFill_, bandTriangles_;
+    std::vector<std::ptrdiff_t> columns_;  // coverage byte offset of each destination column (blendCoverage)
+};
+
+}  // namespace platform

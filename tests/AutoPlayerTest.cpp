@@ -1,0 +1,74 @@
+// The auto-player's choices: what it kicks first, when it goes after enemies that hang back, and when it
+// spends a granted power.
+
+#include "PlayerFightFixture.h"
+#include "fighters/player/AutoPlayer.h"
+
+namespace {
+
+using fighters::AutoPlayer;
+
+class AutoPlayerTest : public PlayerFightFixture {
+protected:
+    int side() { return AutoPlayer::chooseSide(scene(), *fighter()); }
+};
+
+TEST_F(AutoPlayerTest, AWeaponFlyingAtTheFighterComesBeforeAnEnemyInReach) {
+    startFight();
+    EXPECT_EQ(side(), 0) << "nothing near: no kick";
+    placeStillEnemy(-9.0f);
+    harness->step();
+    EXPECT_EQ(side(), 0) << "an enemy far away is not kicked at";
+    placeStillEnemy(2.0f);
+    harness->step();
+    EXPECT_EQ(side(), +1);
+    placeWeapon(-5.0f);
+    harness->step();
+    EXPECT_EQ(side(), -1);
+}
+
+TEST_F(AutoPlayerTest, AnEnemyWalkingInIsKickedJustBeforeItArrives) {
+    startFight();
+    EnemyController& e = placeEnemy(-6.0f);
+    harness->step();
+    int firstKickFrame = -1;
+    for (int frame = 0; frame < 240 && firstKickFrame < 0; ++frame) {
+        if (side() != 0) firstKickFrame = frame;
+        harness->step();
+    }
+    ASSERT_GE(firstKickFrame, 0);
+    // It kicks before the enemy stands within its own reach and winds up.
+    EXPECT_FALSE(e.isKicking);
+    EXPECT_GT(std::fabs(e.transform().position().x - fighterX()), 1.9f);
+}
+
+TEST_F(AutoPlayerTest, AnEnemyFacingAwayIsGoneAfterOnceNothingElseIsThere) {
+    startFight();
+    // An enemy that got past the fighter faces away from it, held up behind others coming the other way:
+    // it would never come back by itself.
+    EnemyController& e = placeStillEnemy(6.0f);
+    harness->step();
+    e.isLeftSide = false;
+    e.transform().setLocalScale({-1.0f, 1.0f, 1.0f});
+    EXPECT_EQ(AutoPlayer::approachSide(scene(), *fighter()), +1);
+    run("bot on");
+    ASSERT_TRUE(stepUntil([&] { return e.damaged; }, 10.0));
+}
+
+TEST_F(AutoPlayerTest, TheSuperKickIsSpentOnACrowdAndSlowMotionWaitsForOne) {
+    startFight();
+    fighter()->superKickButton->setActive(true);
+    fighter()->slowMoButton->setActive(true);
+    fighter()->slowMoImage->setFill(1.0f);
+    run("bot on");
+    harness->frames(10);
+    EXPECT_FALSE(traced("log", "super")) << "no enemy: the powers are kept";
+    EXPECT_FALSE(traced("sound", "slowMotion"));
+    placeEnemy(-4.0f);
+    placeEnemy(4.5f);
+    placeEnemy(-7.5f);
+    ASSERT_TRUE(stepUntil([&] { return traced("log", "super"); }, 2.0));
+    ASSERT_TRUE(stepUntil([&] { return traced("sound", "slowMotion"); }, 2.0));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The fight's presentation around the fighter: the camera follows it, the background strip never ends,
+// and the music's pitch follows the time scale.
+
+#include "PlayerFightFixture.h"
+#include "platform/Camera.h"
+#include "presentation/BackgroundMusic.h"
+#include "presentation/ScrollingBackground.h"
+
+namespace {
+
+class FightPresentationTest : public PlayerFightFixture {
+protected:
+    void moveFighterTo(float x) {
+        const platform::Vec3 p = fighter()->transform().position();
+        fighter()->transform().setPosition({x, p.y, p.z});
+        harness->step();
+    }
+    std::vector<ScrollingBackground*> tiles() {
+        std::vector<ScrollingBackground*> out;
+        for (platform::GameObject* o : scene().objects())
+            if (auto* t = o->get<ScrollingBackground>(); t && o->activeInHierarchy()) out.push_back(t);
+        return out;
+    }
+};
+
+TEST_F(FightPresentationTest, ATileJumpsThreeWidthsOnlyOnceTheCameraIsMoreThanOneAndAHalfWidthsAway) {
+    startFight();
+    auto strip = tiles();
+    ASSERT_EQ(strip.size(), 3u);
+    // The leftmost tile of the strip, and the camera x at exactly 1.5 widths right of its centre.
+    ScrollingBackground* left = strip.front();
+    for (ScrollingBackground* t : strip)
+        if (t->transform().position().x < left->transform().position().x) left = t;
+    const float centre = left->transform().position().x;
+    const float width = left->length;
+    ASSERT_GT(width, 0.0f);
+    const float edge = centre + 1.5f * width;
+
+    moveFighterTo(edge);
+    EXPECT_EQ(scene().mainCamera()->transform().position().x, edge) << "the camera follows the fighter";
+    EXPECT_EQ(left->transform().position().x, centre) << "exactly 1.5 widths away: no jump";
+
+    moveFighterTo(edge + 0.05f);
+    EXPECT_FLOAT_EQ(left->transform().position().x, centre + 3.0f * width);
+    EXPECT_EQ(left->transform().position().z, 0.0f);
+    // Now every tile lies within 1.5 widths of the camera: the strip stays as it is.
+    std::vector<float> xs;
+    for (ScrollingBackground* t : strip) xs.push_back(t->transform().position().x);
+    harness->frames(3);
+    for (std::size_t i = 0; i < strip.size(); ++i) EXPECT_EQ(strip[i]->transform().position().x, xs[i]);
+}
+
+TEST_F(FightPresentationTest, TheMusicPitchFollowsTheTimeScale) {
+    startFight();
+    auto* music = find<BackgroundMusic>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->audioSource->pitch(), 1.0f);
+    const platform::Vec3 p = fighter()->transform().position();
+    fighter()->TakeDamage({p.x + 0.5f, p.y}, true);  // a hit freeze
+    harness->step();
+    EXPECT_FLOAT_EQ(music->audioSource->pitch(), 0.1f);
+    run("until timescale 1 2");
+    harness->step();
+    EXPECT_EQ(music->audioSource->pitch(), 1.0f);
+}
+
+}  // namespace
