@@ -20,6 +20,7 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxVoices = 32;
+constexpr float kMasterGain = 0.7f;
 // OpenAL needs a pitch above 0; OpenAL Soft resamples up to a few octaves up before it clamps on its own.
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 8.0f;
@@ -65,6 +66,8 @@ public:
     /// Creates the pool of sources; false when not even one source could be made.
     bool makeVoices() {
         alGetError();
+        // Headroom: several full-scale sounds at once must not clip.
+        alListenerf(AL_GAIN, kMasterGain);
         while (voices_.size() < kMaxVoices) {
             ALuint source = 0;
             alGenSources(1, &source);

@@ -42,6 +42,9 @@ constexpr float kShakeAmplitude = 0.35f;
 constexpr float kShakeHertzX = 17.0f;
 constexpr float kShakeHertzY = 13.0f;
 
+// The music sits under the kicks and hits (0..1).
+constexpr float kMusicVolume = 0.5f;
+
 // Ground: a slab 0.5 units thick whose top is the street's ground line, long enough for any fight (the
 // fighter hops at most a unit per kick and is knocked back a little by every hit).
 constexpr Vec2 kGroundHalfSize{5000.0f, 0.5f};
@@ -190,6 +193,7 @@ void buildCamera(FightSceneBuild& build) {
 void buildMusic(platform::Scene& scene) {
     GameObject& music = scene.createObject("backgroundMusic");
     auto& player = music.add<platform::SoundPlayer>(content::soundBank().music, true);
+    player.setVolume(kMusicVolume);
     player.setPlayOnStart(true);
     music.add<BackgroundMusic>();
 }
