@@ -11,6 +11,7 @@
 #include "platform/Physics.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
+#include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 
 namespace scenes::level100 {
@@ -57,13 +58,6 @@ struct FighterHud {
     GameObject* slowMoButton = nullptr;
 };
 
-GameObject& uiObject(platform::Scene& scene, const std::string& name, GameObject* parent, Vec2 size, Vec2 anchor,
-                     Vec2 pivot, Vec2 offset) {
-    GameObject& o = scene.createObject(name, parent);
-    o.add<UiRect>(size, anchor, pivot);
-    o.transform().setLocalPosition({offset.x, offset.y, 0.0f});
-    return o;
-}
 
 void addIcon(platform::Scene& scene, GameObject& button, content::Icon icon, float size) {
     GameObject& o = uiObject(scene, "icon", &button, {size, size}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 8.0f});

@@ -12,6 +12,7 @@
 #include "platform/Animation.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
+#include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 
 namespace scenes::level100 {
@@ -60,28 +61,8 @@ constexpr float kLevelTextInSeconds = 0.6f;
 constexpr float kLevelTextFadeSeconds = 0.25f;
 constexpr float kLevelTextStartScale = 1.8f;
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-// Overshoots a little before settling.
-float easeOutBack(float u) {
-    constexpr float c1 = 1.70158f;
-    constexpr float c3 = c1 + 1.0f;
-    return 1.0f + c3 * std::pow(u - 1.0f, 3.0f) + c1 * std::pow(u - 1.0f, 2.0f);
-}
-Color mix(Color a, Color b, float t) {
-    const auto lerp = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::lround(x + (static_cast<float>(y) - x) * clamp01(t)));
-    };
-    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
-}
 void setScale(GameObject& object, float s) { object.transform().setLocalScale({s, s, 1.0f}); }
 
-GameObject& uiObject(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 anchor, Vec2 pivot,
-                     Vec2 position) {
-    GameObject& object = scene.createObject(std::move(name), parent);
-    object.add<platform::UiRect>(size, anchor, pivot);
-    object.transform().setLocalPosition({position.x, position.y, 0.0f});
-    return object;
-}
 
 GameObject& icon(platform::Scene& scene, std::string name, GameObject* parent, float size, Vec2 anchor, Vec2 pivot,
                  Vec2 position, content::Icon look) {

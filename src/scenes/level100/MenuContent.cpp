@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
+#include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 
 namespace scenes::level100 {
@@ -42,27 +43,11 @@ constexpr float kPulseSeconds = 0.9f;
 constexpr float kNoCoinsSeconds = 0.5f;
 constexpr float kAddCoinsSeconds = 0.6f;
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float easeOutCubic(float u) { return 1.0f - std::pow(1.0f - u, 3.0f); }
-// Overshoots a little before settling: panels land with a bounce.
-float easeOutBack(float u) {
-    constexpr float c1 = 1.70158f;
-    constexpr float c3 = c1 + 1.0f;
-    return 1.0f + c3 * std::pow(u - 1.0f, 3.0f) + c1 * std::pow(u - 1.0f, 2.0f);
-}
-Color mix(Color a, Color b, float t) {
-    const auto lerp = [t](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(std::lround(x + (static_cast<float>(y) - x) * clamp01(t)));
-    };
-    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
-}
 
+// Centred on its parent's `anchor` point, moved by `position`.
 GameObject& uiObject(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position,
                      Vec2 anchor = {0.5f, 0.5f}) {
-    GameObject& object = scene.createObject(std::move(name), parent);
-    object.add<platform::UiRect>(size, anchor);
-    object.transform().setLocalPosition(Vec3{position});
-    return object;
+    return scenes::uiObject(scene, std::move(name), parent, size, anchor, {0.5f, 0.5f}, position);
 }
 
 platform::TextWidget& textObject(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position,
