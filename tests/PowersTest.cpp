@@ -174,6 +174,24 @@ TEST_F(PowersTest, TwoSuperKicksInARowEndTogether) {
     EXPECT_TRUE(e.damaged);
 }
 
+// A super kick begun right after the frame in which the last one played through (a press between frames)
+// is a leap of its own: it does not end together with the one before.
+TEST_F(PowersTest, ASuperKickRightAfterTheLastOneEndedPlaysThrough) {
+    startFight();
+    EnemyController& e = placeStillEnemy(-5.0f);
+    grant(true, false);
+    run("press SuperKick");
+    ASSERT_TRUE(waitKickEnd());
+    ASSERT_TRUE(e.damaged);
+    grant(true, false);
+    run("press SuperKick");
+    EXPECT_EQ(state(), "Karate_Kick_Super");
+    EXPECT_TRUE(fighter()->isKicking);
+    EXPECT_EQ(fighter()->runningRoutines("OnSuperKickEnd"), 1u);
+    ASSERT_TRUE(waitKickEnd());
+    EXPECT_EQ(state(), "Karate_Idle1");
+}
+
 TEST_F(PowersTest, SlowMotionRunsFiveSecondsOfGameTimeWhileItsControlDrains) {
     startFight();
     auto* music = find<BackgroundMusic>();

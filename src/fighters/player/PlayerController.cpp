@@ -149,12 +149,15 @@ void PlayerController::turn() {
 }
 
 platform::Routine PlayerController::OnKickingEnd() {
+    // A kick begun after the last one played through, in that same frame, waits for its own animation.
+    bool mayShareAnEnd = kickEndedInFrame != engine().time().frameCount();
     for (;;) {
         // A kick replaced by a hit reaction leaves its routine testing; when the next kick plays through,
         // every waiting routine ends in that frame and does the same. The first to act already plays the
         // idle state, so the others go by the frame it acted in rather than by the state they now see.
         const std::uint64_t frame = engine().time().frameCount();
-        if (kickEndedInFrame == frame || isCurrentState("_Kick_" + std::to_string(kickNumber), 1.0f)) {
+        if ((mayShareAnEnd && kickEndedInFrame == frame) ||
+            isCurrentState("_Kick_" + std::to_string(kickNumber), 1.0f)) {
             kickEndedInFrame = frame;
             kickNumber = engine().random().range(1, 5);
             play("_Idle1");
@@ -165,6 +168,7 @@ platform::Routine PlayerController::OnKickingEnd() {
             co_return;
         }
         co_await NextFrame{};
+        mayShareAnEnd = true;
     }
 }
 
@@ -355,11 +359,13 @@ void PlayerController::SuperKick() {
 }
 
 platform::Routine PlayerController::OnSuperKickEnd() {
+    // A super kick pressed after the last one played through, in that same frame, is a leap of its own.
+    bool mayShareAnEnd = superKickEndedInFrame != engine().time().frameCount();
     for (;;) {
         // Two super kicks in a row leave two routines waiting; both end when the leap plays through (see
         // OnKickingEnd).
         const std::uint64_t frame = engine().time().frameCount();
-        if (superKickEndedInFrame == frame || isCurrentState("_Kick_Super", 1.0f)) {
+        if ((mayShareAnEnd && superKickEndedInFrame == frame) || isCurrentState("_Kick_Super", 1.0f)) {
             superKickEndedInFrame = frame;
             play("_Idle1");
             setVelocity({0.0f, 0.0f});
@@ -377,6 +383,7 @@ platform::Routine PlayerController::OnSuperKickEnd() {
             co_return;
         }
         co_await NextFrame{};
+        mayShareAnEnd = true;
     }
 }
 
