@@ -179,3 +179,55 @@ TEST_F(EnemyTest, EveryStrikeScoresAgain) {
     EXPECT_EQ(score().score, 2);
     EXPECT_EQ(value("text enemiesCounter"), "2/10");
 }
+
+// Being struck stops none of an enemy's routines and guards none of its tests: in its flight it still
+// winds up at the fighter (but never lunges), a lunge already under way still arms its kick, and a throw
+// under way still lets the weapon go.
+TEST_F(EnemyTest, AStruckEnemysRoutinesRunOn) {
+    {
+        SCOPED_TRACE("struck, then within reach");
+        platform::GameObject& e = enemyAt(0, 4.0f);
+        EnemyController& enemy = controller(e);
+        enemy.speed = 0.0f;  // its flight keeps it where it is
+        frames(1);
+        ASSERT_FALSE(enemy.isKicking);
+        e.transform().setPosition({1.2f, e.transform().position().y, 0.0f});
+        enemy.TakeDamage(e.transform().position().xy());
+        frames(1);
+        EXPECT_TRUE(enemy.isKicking);
+        EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Idle");
+        EXPECT_FALSE(stepUntil([&] { return enemy.animator->currentStateName().rfind("Enemy_Kick", 0) == 0; }, 0.5))
+            << "a struck enemy's wind-up ends without a lunge";
+        EXPECT_TRUE(enemy.isKicking) << "the kick that never came is never ended";
+        EXPECT_FALSE(enemy.isKickingStart);
+        scene().destroy(e);
+        frames(1);
+    }
+    {
+        SCOPED_TRACE("struck in the lunge");
+        platform::GameObject& e = enemyAt(3, 7.0f);
+        EnemyController& enemy = controller(e);
+        ASSERT_TRUE(stepUntil([&] { return enemy.isKicking; }, 5.0));
+        const std::string kick = "Enemy_Kick" + std::to_string(enemy.kickNumber);
+        ASSERT_TRUE(stepUntil([&] { return enemy.animator->currentStateName() == kick; }, 0.1));
+        enemy.TakeDamage(e.transform().position().xy());
+        EXPECT_FALSE(enemy.isKickingStart);
+        EXPECT_TRUE(stepUntil([&] { return enemy.isKickingStart || value("fill healthBar") != "1"; }, 0.3))
+            << "the kick's hit test is armed 0.2 s after the lunge all the same";
+        scene().destroy(e);
+        find<PlayerController>()->healthBar->setFill(1.0f);
+        frames(30);
+    }
+    {
+        SCOPED_TRACE("struck in the throw");
+        platform::GameObject& e = enemyAt(9, rightEdge() + 3.0f);
+        EnemyController& enemy = controller(e);
+        ASSERT_TRUE(stepUntil([&] { return enemy.isThrowing; }, 3.0));
+        enemy.TakeDamage(e.transform().position().xy());
+        enemy.speed = 0.2f;  // a slow flight, so that it is still on screen when the weapon goes
+        ASSERT_TRUE(stepUntil([&] { return scene().countWithTag("Weapon") == 1; }, 1.0));
+        EXPECT_FALSE(e.destroyed());
+        EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Run1") << "over the hit reaction";
+        EXPECT_FALSE(enemy.isWeaponActive);
+    }
+}

@@ -67,10 +67,12 @@ void Spawner::onEnable() {
     for (std::size_t i = 0; i < players.size(); ++i) {
         platform::GameObject* fighter = players[i];
         if (!fighter) continue;
-        if (static_cast<int>(i) == player - 1)
+        if (static_cast<int>(i) == player - 1) {
             fighter->setActive(true);
-        else
+        } else {
             scene().destroy(*fighter);
+            players[i] = nullptr;  // gone: a later enable must not reach it
+        }
     }
 }
 
