@@ -41,6 +41,8 @@ u32 blendLanes(u32 dst, u32 inv, u32 rbTerm, u32 xgTerm) {
     return rb | xg;
 }
 
+u32 packRgb(u32 r, u32 g, u32 b) { return kOpaque | r << 16 | g << 8 | b; }
+
 u32 redBlue(Color c) { return (u32{c.r} << 16) | c.b; }
 u32 unusedGreen(Color c) { return (u32{255} << 16) | c.g; }
 
@@ -55,12 +57,6 @@ private:
     u32 inv_, rb_, xg_;
 };
 
-u32 blendOne(u32 dst, Color c) {
-    if (c.a == 255) return Rasterizer::pack(c);
-    if (c.a == 0) return dst;
-    return Blend(c)(dst);
-}
-
 #if defined(__GNUC__) || defined(__clang__)
 // Four pixels at a time with the compiler's vector types (SSE2 or NEON): most of a frame's time goes to
 // long runs of one colour.
@@ -68,44 +64,81 @@ using Pixels4 = u32 __attribute__((vector_size(16)));
 using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 using Words16 = std::uint16_t __attribute__((vector_size(32)));
 
-void fillRun(u32* p, int n, u32 value) {
-    const Pixels4 v = {value, value, value, value};
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::memcpy(p + i, &v, sizeof v);
-        std::memcpy(p + i + 4, &v, sizeof v);
-    }
-    if (i + 4 <= n) {
-        std::memcpy(p + i, &v, sizeof v);
-        i += 4;
-    }
-    for (; i < n; ++i) p[i] = value;
+// The same bits seen as another type of the same size (pixels as bytes and back).
+template <class To, class From>
+To bitsOf(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
 }
 
-// The same arithmetic as Blend, one 16-bit lane per channel.
-void blendRun(u32* p, int n, Color c, const Blend& blend) {
-    const u32 packed = Rasterizer::pack(c);
-    const Pixels4 source = {packed, packed, packed, packed};
-    Bytes16 sourceBytes;
-    std::memcpy(&sourceBytes, &source, sizeof source);
-    const Words16 add = __builtin_convertvector(sourceBytes, Words16) * static_cast<std::uint16_t>(c.a) + 128;
-    const std::uint16_t inv = static_cast<std::uint16_t>(255 - c.a);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Bytes16 bytes;
-        std::memcpy(&bytes, p + i, sizeof bytes);
-        Words16 v = __builtin_convertvector(bytes, Words16) * inv + add;
-        v = (v + (v >> 8)) >> 8;
-        bytes = __builtin_convertvector(v, Bytes16);
-        std::memcpy(p + i, &bytes, sizeof bytes);
+// Most runs are a few pixels (the thin triangles of a fan), so short ones take few branches: runs may be
+// stored over twice where they overlap.
+[[gnu::always_inline]] inline void fillRun(u32* p, int n, u32 value) {
+    if (n < 4) {  // n is 1, 2 or 3
+        p[0] = value;
+        p[n >> 1] = value;
+        p[n - 1] = value;
+        return;
     }
-    for (; i < n; ++i) p[i] = blend(p[i]);
+    const Pixels4 v = {value, value, value, value};
+    for (int i = 0; i < n - 4; i += 4) std::memcpy(p + i, &v, sizeof v);
+    std::memcpy(p + n - 4, &v, sizeof v);
 }
+
+// Source over of one colour on runs of pixels: Blend's arithmetic with one 16-bit lane per channel, four
+// pixels at a time.
+class BlendRun {
+public:
+    explicit BlendRun(Color c) : scalar_(c), inv_(static_cast<std::uint16_t>(255 - c.a)) {
+        const u32 packed = Rasterizer::pack(c);
+        const Pixels4 source = {packed, packed, packed, packed};
+        add_ = __builtin_convertvector(bitsOf<Bytes16>(source), Words16) * static_cast<std::uint16_t>(c.a) + 128;
+    }
+    void operator()(u32* p, int n) const {
+        if (n < 4) {
+            for (int i = 0; i < n; ++i) p[i] = scalar_(p[i]);
+            return;
+        }
+        int i = 0;
+        for (; i + 4 <= n; i += 4) store(p + i, blend(load(p + i)));
+        if (i == n) return;
+        // The last one to three pixels: blend the four that end the run, keeping those already done.
+        const Pixels4 before = load(p + n - 4), after = blend(before);
+        const Pixels4 lane = {0, 1, 2, 3};
+        const Pixels4 fresh = bitsOf<Pixels4>(lane >= static_cast<u32>(4 - (n - i)));
+        store(p + n - 4, (after & fresh) | (before & ~fresh));
+    }
+
+private:
+    static Pixels4 load(const u32* p) {
+        Pixels4 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static void store(u32* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+    Pixels4 blend(Pixels4 dst) const {
+        Words16 v = __builtin_convertvector(bitsOf<Bytes16>(dst), Words16) * inv_ + add_;
+        v = (v + (v >> 8)) >> 8;
+        return bitsOf<Pixels4>(__builtin_convertvector(v, Bytes16));
+    }
+    Blend scalar_;
+    std::uint16_t inv_;
+    Words16 add_;
+};
 #else
 void fillRun(u32* p, int n, u32 value) { std::fill(p, p + n, value); }
-void blendRun(u32* p, int n, Color, const Blend& blend) {
-    for (int i = 0; i < n; ++i) p[i] = blend(p[i]);
-}
+class BlendRun {
+public:
+    explicit BlendRun(Color c) : scalar_(c) {}
+    void operator()(u32* p, int n) const {
+        for (int i = 0; i < n; ++i) p[i] = scalar_(p[i]);
+    }
+
+private:
+    Blend scalar_;
+};
 #endif
 
 // Pixels x0..x1 (inclusive) of a row in one colour.
@@ -113,7 +146,7 @@ void paintSpan(u32* row, int x0, int x1, Color c) {
     if (c.a == 255)
         fillRun(row + x0, x1 - x0 + 1, Rasterizer::pack(c));
     else if (c.a != 0)
-        blendRun(row + x0, x1 - x0 + 1, c, Blend(c));
+        BlendRun{c}(row + x0, x1 - x0 + 1);
 }
 
 std::uint8_t channel(i64 fixed16) {
@@ -221,9 +254,7 @@ void Rasterizer::setTarget(std::uint32_t* pixels, int width, int height, int pit
     pitch_ = pitch;
 }
 
-std::uint32_t Rasterizer::pack(Color color) {
-    return kOpaque | u32{color.r} << 16 | u32{color.g} << 8 | u32{color.b};
-}
+std::uint32_t Rasterizer::pack(Color color) { return packRgb(color.r, color.g, color.b); }
 
 Color Rasterizer::pixel(int x, int y) const {
     if (!pixels_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
@@ -248,7 +279,7 @@ Rasterizer::FixedVertex Rasterizer::toFixed(const Vertex& v) {
 }
 
 void Rasterizer::drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
-    rasterize(toFixed(a), toFixed(b), toFixed(c), 0, height_ - 1);
+    rasterize(toFixed(a), toFixed(b), toFixed(c));
 }
 
 void Rasterizer::drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) {
@@ -259,43 +290,11 @@ void Rasterizer::drawTriangles(std::span<const Vertex> vertices, std::span<const
     // Fans and strips share vertices between triangles: convert each once.
     scratch_.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) scratch_[i] = toFixed(vertices[i]);
-    auto corner = [&](std::size_t t, int k) -> const FixedVertex& { return scratch_[indices[t * 3 + k]]; };
-    const std::size_t triangles = count / 3;
-    const int bands = (height_ + kBandRows - 1) / kBandRows;
-    if (triangles < kBandedTriangles || bands == 1) {
-        for (std::size_t t = 0; t < triangles; ++t) rasterize(corner(t, 0), corner(t, 1), corner(t, 2), 0, height_ - 1);
-        return;
-    }
-    // Sort the triangles into the bands of rows they reach, in order, then paint band after band.
-    bandOf_.resize(triangles);
-    bandStart_.assign(static_cast<std::size_t>(bands) + 1, 0);
-    for (std::size_t t = 0; t < triangles; ++t) {
-        const FixedVertex &a = corner(t, 0), &b = corner(t, 1), &c = corner(t, 2);
-        bandOf_[t] = {1, 0};
-        if (!a.valid || !b.valid || !c.valid) continue;
-        const i64 first = std::max<i64>(0, firstCentreFrom(min3(a.y, b.y, c.y)));
-        const i64 last = std::min<i64>(height_ - 1, lastCentreTo(max3(a.y, b.y, c.y)));
-        const i64 left = std::max<i64>(0, firstCentreFrom(min3(a.x, b.x, c.x)));
-        const i64 right = std::min<i64>(width_ - 1, lastCentreTo(max3(a.x, b.x, c.x)));
-        if (first > last || left > right) continue;
-        bandOf_[t] = {static_cast<int>(first / kBandRows), static_cast<int>(last / kBandRows)};
-        for (int band = bandOf_[t].first; band <= bandOf_[t].second; ++band) ++bandStart_[band + 1];
-    }
-    for (int band = 0; band < bands; ++band) bandStart_[band + 1] += bandStart_[band];
-    bandTriangles_.resize(bandStart_[bands]);
-    bandFill_.assign(bandStart_.begin(), bandStart_.end() - 1);
-    for (std::size_t t = 0; t < triangles; ++t)
-        for (int band = bandOf_[t].first; band <= bandOf_[t].second; ++band) bandTriangles_[bandFill_[band]++] = t;
-    for (int band = 0; band < bands; ++band) {
-        const int rowMin = band * kBandRows, rowMax = std::min(height_, rowMin + kBandRows) - 1;
-        for (std::size_t i = bandStart_[band]; i < bandStart_[band + 1]; ++i) {
-            const std::size_t t = bandTriangles_[i];
-            rasterize(corner(t, 0), corner(t, 1), corner(t, 2), rowMin, rowMax);
-        }
-    }
+    for (std::size_t t = 0; t < count; t += 3)
+        rasterize(scratch_[indices[t]], scratch_[indices[t + 1]], scratch_[indices[t + 2]]);
 }
 
-void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c, int rowMin, int rowMax) {
+void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c) {
     if (!pixels_ || !a.valid || !b.valid || !c.valid) return;
     const FixedVertex* v0 = &a;
     const FixedVertex* v1 = &b;
@@ -309,13 +308,13 @@ void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const Fix
     const bool uniform = v0->color == v1->color && v0->color == v2->color;
     if (v0->color.a == 0 && v1->color.a == 0 && v2->color.a == 0) return;
 
-    // Columns and rows whose pixel centres can be inside, clipped to the buffer and to rowMin..rowMax.
+    // Columns and rows whose pixel centres can be inside, clipped to the buffer: all a triangle off it costs.
     const i64 xs[3] = {v0->x, v1->x, v2->x}, ys[3] = {v0->y, v1->y, v2->y};
     TriangleSpans spans;
     spans.colFirst = std::max<i64>(0, firstCentreFrom(min3(xs[0], xs[1], xs[2])));
     spans.colLast = std::min<i64>(width_ - 1, lastCentreTo(max3(xs[0], xs[1], xs[2])));
-    spans.rowFirst = std::max<i64>(rowMin, firstCentreFrom(min3(ys[0], ys[1], ys[2])));
-    spans.rowLast = std::min<i64>(rowMax, lastCentreTo(max3(ys[0], ys[1], ys[2])));
+    spans.rowFirst = std::max<i64>(0, firstCentreFrom(min3(ys[0], ys[1], ys[2])));
+    spans.rowLast = std::min<i64>(height_ - 1, lastCentreTo(max3(ys[0], ys[1], ys[2])));
     if (spans.colFirst > spans.colLast || spans.rowFirst > spans.rowLast || !spans.setUp(xs, ys)) return;
     auto forEachSpan = [&](auto&& span) { spans.forEach(pixels_, pitch_, span); };
 
@@ -325,51 +324,61 @@ void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const Fix
             const u32 value = pack(color);
             forEachSpan([&](u32* row, i64, int x0, int x1) { fillRun(row + x0, x1 - x0 + 1, value); });
         } else {
-            const Blend blend(color);
-            forEachSpan([&](u32* row, i64, int x0, int x1) { blendRun(row + x0, x1 - x0 + 1, color, blend); });
+            const BlendRun blend(color);
+            forEachSpan([&](u32* row, i64, int x0, int x1) { blend(row + x0, x1 - x0 + 1); });
         }
         return;
     }
 
-    // Colours differ: each channel is a plane c(p) = c0 + gx·(p.x − x0) + gy·(p.y − y0) over the triangle,
-    // in fixed-point units of position.
+    // Colours differ: each channel is a plane over the triangle, walked in 16.16 fixed point from the centre of
+    // its first covered pixel: `perColumn` and `perRow` are the steps to the next pixel and the next row.
     const Color col[3] = {v0->color, v1->color, v2->color};
     const i64 ex1 = v1->x - v0->x, ey1 = v1->y - v0->y, ex2 = v2->x - v0->x, ey2 = v2->y - v0->y;
-    double base[4], gx[4], gy[4];
+    const double ox = static_cast<double>(spans.colFirst * kOne + kHalf - v0->x);
+    const double oy = static_cast<double>(spans.rowFirst * kOne + kHalf - v0->y);
+    i64 origin[4], perColumn[4], perRow[4];
     bool flatAlongRows = true;
     for (int k = 0; k < 4; ++k) {
         auto get = [k](Color cc) -> i64 { return k == 0 ? cc.r : k == 1 ? cc.g : k == 2 ? cc.b : cc.a; };
         const i64 d1 = get(col[1]) - get(col[0]), d2 = get(col[2]) - get(col[0]);
-        const i64 nx = d1 * ey2 - d2 * ey1;
+        const i64 nx = d1 * ey2 - d2 * ey1;  // the plane's slopes times the doubled area
         const i64 ny = d2 * ex1 - d1 * ex2;
         flatAlongRows = flatAlongRows && nx == 0;
-        base[k] = static_cast<double>(get(col[0]));
-        gx[k] = static_cast<double>(nx) / static_cast<double>(area);
-        gy[k] = static_cast<double>(ny) / static_cast<double>(area);
+        const double gx = static_cast<double>(nx) / static_cast<double>(area) * 65536.0;
+        const double gy = static_cast<double>(ny) / static_cast<double>(area) * 65536.0;
+        // +0.5 in the origin rounds to nearest when the fraction is dropped.
+        const double start = static_cast<double>(get(col[0])) * 65536.0 + gx * ox + gy * oy;
+        origin[k] = static_cast<i64>(std::floor(start)) + 32768;
+        perColumn[k] = static_cast<i64>(std::floor(gx * kOne + 0.5));
+        perRow[k] = static_cast<i64>(std::floor(gy * kOne + 0.5));
     }
-    // Channel k at a point, in 16.16 fixed point with the rounding half added.
-    auto at = [&](int k, double px, double py) {
-        return std::llround((base[k] + gx[k] * (px - v0->x) + gy[k] * (py - v0->y)) * 65536.0) + 32768;
+    auto rowStart = [&](int k, i64 y, int x0) {
+        return origin[k] + (y - spans.rowFirst) * perRow[k] + (x0 - spans.colFirst) * perColumn[k];
     };
 
     if (flatAlongRows) {
         // A vertical gradient: one colour per row, filled as a span.
         forEachSpan([&](u32* row, i64 y, int x0, int x1) {
-            const double px = static_cast<double>(x0 * kOne + kHalf), py = static_cast<double>(y * kOne + kHalf);
-            paintSpan(row, x0, x1, {channel(at(0, px, py)), channel(at(1, px, py)), channel(at(2, px, py)),
-                                    channel(at(3, px, py))});
+            paintSpan(row, x0, x1, {channel(rowStart(0, y, x0)), channel(rowStart(1, y, x0)),
+                                    channel(rowStart(2, y, x0)), channel(rowStart(3, y, x0))});
         });
         return;
     }
-    i64 step[4];
-    for (int k = 0; k < 4; ++k) step[k] = std::llround(gx[k] * kOne * 65536.0);
     forEachSpan([&](u32* row, i64 y, int x0, int x1) {
-        const double px = static_cast<double>(x0 * kOne + kHalf), py = static_cast<double>(y * kOne + kHalf);
-        i64 acc[4];
-        for (int k = 0; k < 4; ++k) acc[k] = at(k, px, py);
+        i64 r = rowStart(0, y, x0), g = rowStart(1, y, x0), b = rowStart(2, y, x0), al = rowStart(3, y, x0);
         for (int x = x0; x <= x1; ++x) {
-            row[x] = blendOne(row[x], {channel(acc[0]), channel(acc[1]), channel(acc[2]), channel(acc[3])});
-            for (int k = 0; k < 4; ++k) acc[k] += step[k];
+            const u32 alpha = channel(al);
+            if (alpha == 255) {
+                row[x] = packRgb(channel(r), channel(g), channel(b));
+            } else if (alpha != 0) {
+                const Color c{channel(r), channel(g), channel(b), 255};
+                row[x] = blendLanes(row[x], 255 - alpha, redBlue(c) * alpha + 0x00800080u,
+                                    unusedGreen(c) * alpha + 0x00800080u);
+            }
+            r += perColumn[0];
+            g += perColumn[1];
+            b += perColumn[2];
+            al += perColumn[3];
         }
     });
 }

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -33,10 +32,6 @@ public:
     /// A triangle with a vertex farther than this from the origin on either axis (pixels), or not finite,
     /// is not drawn.
     static constexpr float kMaxCoordinate = 2097152.0f;
-    /// A batch of at least kBandedTriangles is painted kBandRows rows at a time, each band through all its
-    /// triangles in order, so the pixels being painted over stay in the cache.
-    static constexpr int kBandRows = 32;
-    static constexpr std::size_t kBandedTriangles = 64;
 
     Rasterizer() = default;
     /// Draws into `pixels`: `width`×`height` pixels, rows `pitch` pixels apart (pitch ≥ width). The buffer is
@@ -71,16 +66,13 @@ private:
         bool valid = false;
     };
     static FixedVertex toFixed(const Vertex& v);
-    // Draws the rows of the triangle from rowMin to rowMax (inside the buffer).
-    void rasterize(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c, int rowMin, int rowMax);
+    void rasterize(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c);
 
     std::uint32_t* pixels_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     int pitch_ = 0;
     std::vector<FixedVertex> scratch_;
-    std::vector<std::pair<int, int>> bandOf_;  // first and last band of each triangle of a batch
-    std::vector<std::size_t> bandStart_, bandFill_, bandTriangles_;
     std::vector<std::ptrdiff_t> columns_;  // coverage byte offset of each destination column (blendCoverage)
 };
 

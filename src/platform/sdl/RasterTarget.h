@@ -24,6 +24,7 @@ public:
 
     /// True when the surface has a format the target can draw into.
     bool usable() const { return usable_; }
+    /// Whether `surface` (may be null) has such a format.
     static bool supports(const SDL_Surface* surface);
 
     /// Opens the TrueType font at `path` (TTF_Init must have been called; see TextCache::resolveFontPath).
