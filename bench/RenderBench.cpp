@@ -1,5 +1,5 @@
-// Cost of drawing one busy 1920×1080 frame: tessellation alone, and the whole frame through SDL's software
-// renderer (the slowest target the game meets; a window's GPU renderer only does better).
+// Cost of drawing one busy 1920×1080 frame: tessellation alone, and the whole frame through the software
+// rasterizer of offscreen frames and screenshots (a window's GPU renderer only does better).
 
 #include <benchmark/benchmark.h>
 
