@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "app/Harness.h"
 #include "app/Trace.h"
+#include "content/SoundBank.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "platform/sdl/DesktopApp.h"
@@ -99,11 +100,11 @@ int runScripted(const app::Options& o) {
 }
 
 int runWindow(const app::Options& o) {
+    // The sounds are synthesized while the window, renderer and font come up.
+    content::prepareSoundBankInBackground();
     platform::Engine engine(configFor(o, 1280, 720, false));
     app::setUpGame(engine);
     app::applyStoreSettings(engine, o.sets);
-    engine.loadScene(scenes::firstScene());
-    if (engine.quitRequested()) return fail(engine.quitMessage(), engine.exitCode());
 
     auto bot = o.bot ? app::makeAutoPlayer() : std::function<void(platform::Engine&)>{};
     if (o.bot && !bot) return fail("this build has no auto-player");
@@ -113,7 +114,13 @@ int runWindow(const app::Options& o) {
     options.fullscreen = o.fullscreen;
     options.fontPath = o.font;
     options.onClosing = [&engine] { engine.notifyApplicationQuit(); };
+    // The first scene loads once the window is up, so the window's set-up and the sounds' synthesis overlap.
+    bool started = false;
     return platform::runDesktop(engine, options, [&] {
+        if (!started) {
+            started = true;
+            engine.loadScene(scenes::firstScene());
+        }
         if (bot) bot(engine);
     });
 }

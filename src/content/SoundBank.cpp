@@ -1,5 +1,8 @@
 #include "content/SoundBank.h"
 
+#include <future>
+#include <mutex>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -613,9 +616,22 @@ SoundBank buildSoundBank() {
     return bank;
 }
 
+namespace {
+// The process-wide bank: made once, either on first use or by a start-up worker that began earlier.
+std::shared_future<SoundBank>& bankFuture() {
+    static std::shared_future<SoundBank> future;
+    return future;
+}
+std::once_flag bankStarted;
+}  // namespace
+
+void prepareSoundBankInBackground() {
+    std::call_once(bankStarted, [] { bankFuture() = std::async(std::launch::async, buildSoundBank).share(); });
+}
+
 const SoundBank& soundBank() {
-    static const SoundBank bank = buildSoundBank();
-    return bank;
+    std::call_once(bankStarted, [] { bankFuture() = std::async(std::launch::deferred, buildSoundBank).share(); });
+    return bankFuture().get();
 }
 
 }  // namespace content

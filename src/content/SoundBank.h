@@ -30,7 +30,12 @@ struct SoundBank {
 /// Synthesizes a fresh bank (deterministic: the same samples every time). Takes a few tens of ms.
 SoundBank buildSoundBank();
 
-/// The process-wide bank, built on first use (thread-safe) and kept until exit.
+/// The process-wide bank, built on first use (thread-safe) and kept until exit. If the start-up worker below
+/// is still making it, waits for it.
 const SoundBank& soundBank();
+/// Starts making the bank on a worker at start-up, so the synthesis runs while the window and renderer are
+/// being set up instead of holding back the first frame. Call before anything uses the bank; later calls do
+/// nothing. The worker touches nothing but the bank it returns.
+void prepareSoundBankInBackground();
 
 }  // namespace content
