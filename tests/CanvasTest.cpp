@@ -324,9 +324,10 @@ TEST_F(UiLayoutTest, ControlsClickOnlyWhenInteractableActiveAndAlive) {
 
     EXPECT_TRUE(control.click());
     EXPECT_EQ(clicks, 1);
-    EXPECT_FLOAT_EQ(control.pressedFlash, 0.15f);
+    EXPECT_TRUE(control.showsPress());
+    for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
+    EXPECT_FALSE(control.showsPress()) << "the pressed look lasts 0.15 s of real time";
 
-    control.pressedFlash = 0.0f;
     control.interactable = false;
     EXPECT_FALSE(control.click());
     control.interactable = true;
@@ -336,7 +337,7 @@ TEST_F(UiLayoutTest, ControlsClickOnlyWhenInteractableActiveAndAlive) {
     scene.destroy(button);
     EXPECT_FALSE(control.click());
     EXPECT_EQ(clicks, 1);
-    EXPECT_FLOAT_EQ(control.pressedFlash, 0.0f);
+    EXPECT_FALSE(control.showsPress());
 
     auto& other = scene.createObject("no action");
     EXPECT_TRUE(other.add<platform::Control>().click());  // no action bound: still a click

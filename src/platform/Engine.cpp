@@ -129,10 +129,6 @@ const Control* Engine::pressedControl() const { return controlOn(scene_.get(), p
 
 void Engine::handleControls() {
     if (!scene_) return;
-    // The pressed look of a clicked control fades on real time.
-    for (GameObject* o : scene_->objects())
-        if (auto* c = o->get<Control>(); c && c->pressedFlash > 0.0f)
-            c->pressedFlash = std::max(0.0f, c->pressedFlash - time_.unscaledDeltaTime());
     const auto& touches = input_.touches();
     const Touch* finger = nullptr;
     for (const Touch& t : touches)

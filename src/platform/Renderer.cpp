@@ -311,7 +311,7 @@ void SceneRenderer::drawUiNode(Canvas& canvas, GameObject& object, bool inUi, co
     }
 
     const Control* control = object.get<Control>();
-    const bool pressed = ui && control && (control == pressed_ || control->pressedFlash > 0.0f);
+    const bool pressed = ui && control && (control == pressed_ || control->showsPress());
     Rect rect;
     Vec2 scale{1.0f, 1.0f};
     if (ui) {

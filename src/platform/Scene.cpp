@@ -182,14 +182,10 @@ void Scene::frame() {
     if (!begun_) begin();
 
     // Objects made with createObject during play, not through instantiate.
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& object = *objects_[i];
-        if (object.destroyed() || !object.activeInHierarchy()) continue;
-        for (const auto& c : object.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->created_) {
-                runCreation(object);
-                break;
-            }
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->created_ || b->gameObject().destroyed() || !b->gameObject().activeInHierarchy()) continue;
+        runCreation(b->gameObject());
     }
 
     stepPhysics();

@@ -75,10 +75,15 @@ bool Control::hitTest(Vec2 referencePoint) const {
     return rect && rect->referenceRect().contains(referencePoint);
 }
 
+bool Control::showsPress() const {
+    constexpr double kPressSeconds = 0.15;
+    return engine().time().realTime() - clickedAt_ < kPressSeconds;
+}
+
 bool Control::click() {
     const GameObject& object = gameObject();
     if (!interactable || object.destroyed() || !object.activeInHierarchy()) return false;
-    pressedFlash = 0.15f;
+    clickedAt_ = engine().time().realTime();
     if (onClick) {
         // A copy, so an action that rebinds this control's click does not pull the rug from under itself.
         const std::function<void()> action = onClick;

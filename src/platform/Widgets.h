@@ -100,8 +100,11 @@ public:
     bool hitTest(Vec2 referencePoint) const;
     /// Runs the click action if the control is interactable and its object active.
     bool click();
-    /// Seconds of real time since the last click (drawing uses it for a press flash).
-    float pressedFlash = 0.0f;
+    /// Whether the control was clicked within the last 0.15 s of real time (drawing shows it pressed).
+    bool showsPress() const;
+
+private:
+    double clickedAt_ = -1.0e9;  // real time of the last click
 };
 
 }  // namespace platform
