@@ -252,15 +252,16 @@ TEST_F(ArtTest, BurstsDestroyThemselvesAfterTheirLifetimeOfGameTime) {
     EXPECT_LE(burst->particleCount(), 20u);
     EXPECT_FALSE(drawVisual(*burst).triangles.empty());
 
+    const auto bloodId = blood.id(), sparksId = sparks.id();
     tx_.time().setTimeScale(0.5f);
     tx_.frames(60);  // 1 s of real time, 0.5 s of game time
-    EXPECT_FALSE(blood.destroyed()) << "the burst runs on game time";
+    EXPECT_TRUE(scene().contains(bloodId)) << "the burst runs on game time";
     tx_.time().setTimeScale(1.0f);
     tx_.frames(20);  // 0.83 s of game time in all
-    EXPECT_TRUE(blood.destroyed());
-    EXPECT_FALSE(sparks.destroyed());
+    EXPECT_FALSE(scene().contains(bloodId));
+    EXPECT_TRUE(scene().contains(sparksId));
     tx_.frames(20);  // 1.17 s
-    EXPECT_TRUE(sparks.destroyed());
+    EXPECT_FALSE(scene().contains(sparksId));
     tx_.frames(1);
     EXPECT_EQ(scene().find("BloodBurst"), nullptr);
 }

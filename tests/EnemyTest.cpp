@@ -109,7 +109,7 @@ TEST_F(EnemyTest, AnArmedEnemyThrowsOnceOneUnitInsideTheScreen) {
         EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Throw");
         EXPECT_EQ(value("count Weapon"), "0");
         const platform::Vec3 hand = enemy.weaponInHand->transform().position();
-        const platform::GameObject* inHand = enemy.weaponInHand;
+        const auto inHand = enemy.weaponInHand->id();
 
         int throwFrames = 0;
         ASSERT_TRUE(stepUntil([&] { return scene().countWithTag("Weapon") == 1 || (++throwFrames, false); }, 1.0));
@@ -119,7 +119,7 @@ TEST_F(EnemyTest, AnArmedEnemyThrowsOnceOneUnitInsideTheScreen) {
         EXPECT_FALSE(enemy.isWeaponActive);
         EXPECT_FALSE(enemy.isThrowing);
         EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Run1");
-        EXPECT_TRUE(inHand->destroyed());
+        EXPECT_FALSE(scene().contains(inHand));
         EXPECT_FALSE(stepUntil([&] { return enemy.isThrowing; }, 0.5)) << "an enemy throws once";
         scene().destroy(e);
         scene().destroy(*weapon);
@@ -157,13 +157,15 @@ TEST_F(EnemyTest, AStruckEnemyScoresFliesOffAndIsDestroyedOffScreen) {
         EXPECT_NEAR(std::hypot(p.x - at.x, p.y - at.y), enemy.speed * 4.0f * 10 * kFrame, 0.02f);
 
         float lastX = 0.0f, lastY = 0.0f;
+        const float speed = enemy.speed;
+        const auto id = e.id();  // once freed, `e` and `enemy` must not be touched
         ASSERT_TRUE(stepUntil([&] {
-            if (e.destroyed()) return true;
+            if (!scene().contains(id)) return true;
             lastX = xOf(e);
             lastY = e.transform().position().y;
             return false;
         }, 4.0));
-        const float step = enemy.speed * 4.0f * kFrame;
+        const float step = speed * 4.0f * kFrame;
         EXPECT_TRUE(lastX + step > rightEdge() || lastX - step < leftEdge() ||
                     lastY + step > camera().screenToWorld({0.0f, 1080.0f, 0.0f}).y)
             << "destroyed at " << lastX << ", " << lastY << " while still on screen";

@@ -72,7 +72,7 @@ TEST_F(WeaponTest, AnOutboundWeaponPassesEnemiesAndStrikesThePlayerOnce) {
 
     // The strike froze the world (game time runs at a tenth for a while): the wait is in game time.
     const double struckAt = engine->time().time();
-    ASSERT_TRUE(stepUntil([&] { return o.destroyed(); }, 3.0));
+    ASSERT_TRUE(stepUntil([&, id = o.id()] { return !scene().contains(id); }, 3.0));
     EXPECT_NEAR(engine->time().time() - struckAt, 0.35, 0.02) << "removed 0.35 s of game time after the strike";
     EXPECT_EQ(health(), "0.8");
 }
@@ -91,7 +91,7 @@ TEST_F(WeaponTest, TheBounceGoesUpAndOutwards) {
         const float outwards = x > 0.0f ? 1.0f : -1.0f;
         EXPECT_NEAR(b.x - a.x, outwards * 0.5f / std::sqrt(1.25f) * travelled, 1e-3f);
         EXPECT_NEAR(b.y - a.y, 1.0f / std::sqrt(1.25f) * travelled, 1e-3f);
-        ASSERT_TRUE(stepUntil([&] { return o.destroyed(); }, 3.0));
+        ASSERT_TRUE(stepUntil([&, id = o.id()] { return !scene().contains(id); }, 3.0));
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(WeaponTest, AWeaponKickedBackPassesThePlayerAndStrikesTheFirstEnemyOnce) 
     EXPECT_TRUE(controller(first).damaged);
     EXPECT_FALSE(controller(second).damaged);
     EXPECT_EQ(score().score, 1);
-    ASSERT_TRUE(stepUntil([&] { return o.destroyed(); }, 1.0));
+    ASSERT_TRUE(stepUntil([&, id = o.id()] { return !scene().contains(id); }, 1.0));
     EXPECT_FALSE(controller(second).damaged) << "a weapon strikes once at most";
     EXPECT_EQ(score().score, 1);
 }
@@ -133,10 +133,11 @@ TEST_F(WeaponTest, AWeaponThatMissedIsRemovedWellOffScreen) {
     platform::GameObject& o = weaponAt(3.0f, 3.0f);
     WeaponController& w = weapon(o);
     w.KickWeapon();  // flies right, above everybody
+    const float speed = w.speed, beyond = w.removeBeyondScreen;  // `w` goes with the weapon
     float lastX = 0.0f;
-    ASSERT_TRUE(stepUntil([&] { return o.destroyed() || (lastX = xOf(o), false); }, 5.0));
-    EXPECT_GT(lastX, rightEdge() + w.removeBeyondScreen - w.speed * kFrame - 1e-3f);
-    EXPECT_LE(lastX, rightEdge() + w.removeBeyondScreen);
+    ASSERT_TRUE(stepUntil([&, id = o.id()] { return !scene().contains(id) || (lastX = xOf(o), false); }, 5.0));
+    EXPECT_GT(lastX, rightEdge() + beyond - speed * kFrame - 1e-3f);
+    EXPECT_LE(lastX, rightEdge() + beyond);
 
     platform::GameObject& kept = weaponAt(3.0f, 3.0f);
     weapon(kept).removeBeyondScreen = 0.0f;

@@ -142,6 +142,12 @@ std::vector<GameObject*> Scene::objects() const {
     return all;
 }
 
+bool Scene::contains(std::uint64_t objectId) const {
+    for (const auto& o : objects_)
+        if (o->id() == objectId) return !o->destroyed();
+    return false;
+}
+
 Camera* Scene::mainCamera() const {
     for (const auto& o : objects_) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;

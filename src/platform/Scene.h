@@ -78,6 +78,9 @@ public:
     GameObject* find(std::string_view name) const;
     /// Every living object, in creation order.
     std::vector<GameObject*> objects() const;
+    /// Whether a living object with that id (GameObject::id) is in the scene: the safe way to ask about an
+    /// object that may have been destroyed and freed in an earlier frame.
+    bool contains(std::uint64_t objectId) const;
 
     /// The first active camera marked main; nullptr if none.
     Camera* mainCamera() const;
