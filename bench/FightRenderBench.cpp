@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/Game.h"
+#include "content/SoundBank.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/sdl/OffscreenFrame.h"
@@ -37,6 +39,14 @@ std::unique_ptr<platform::Engine> makeFight(const std::filesystem::path& folder,
     return engine;
 }
 
+// A 1920x1080 offscreen frame; false (with the benchmark skipped) when it cannot be had.
+bool openFrame(benchmark::State& state, platform::OffscreenFrame& frame) {
+    std::string error;
+    if (frame.open(1920, 1080, "", error)) return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 void BM_FightFrameSoftwareRender(benchmark::State& state) {
     const auto folder = freshFolder("sidekick-render-bench");
     auto engine = makeFight(folder, 1920, 1080);
@@ -47,13 +57,10 @@ void BM_FightFrameSoftwareRender(benchmark::State& state) {
         engine->frame(kFrameSeconds);
     }
     platform::OffscreenFrame frame;
-    std::string error;
-    if (!frame.open(1920, 1080, "", error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!openFrame(state, frame)) return;
     for (auto _ : state) benchmark::DoNotOptimize(frame.render(*engine));
-    state.counters["triangles/frame"] = static_cast<double>(frame.trianglesDrawn()) / static_cast<double>(state.iterations() + 1);
+    state.counters["triangles/frame"] =
+        static_cast<double>(frame.trianglesDrawn()) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["enemies"] = static_cast<double>(engine->activeScene()->countWithTag("Enemy"));
     engine.reset();
     std::filesystem::remove_all(folder);
@@ -63,19 +70,18 @@ BENCHMARK(BM_FightFrameSoftwareRender)->Unit(benchmark::kMillisecond);
 void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
     const auto folder = freshFolder("sidekick-startup-bench");
     for (auto _ : state) {
+        // A real start synthesizes every sound; the process-wide bank may already exist here, so the
+        // synthesis is timed on its own copy.
+        benchmark::DoNotOptimize(content::buildSoundBank());
         auto engine = makeFight(folder, 1920, 1080);
         engine->frame(kFrameSeconds);
         platform::OffscreenFrame frame;
-        std::string error;
-        if (!frame.open(1920, 1080, "", error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
+        if (!openFrame(state, frame)) return;
         benchmark::DoNotOptimize(frame.render(*engine));
     }
     std::filesystem::remove_all(folder);
 }
-// One iteration per repetition: the first one includes building the sound bank, as a real start does.
+// One iteration per repetition: a start happens once.
 BENCHMARK(BM_StartupToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
