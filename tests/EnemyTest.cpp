@@ -184,7 +184,7 @@ TEST_F(EnemyTest, EveryStrikeScoresAgain) {
 
 // Being struck stops none of an enemy's routines and guards none of its tests: in its flight it still
 // winds up at the fighter (but never lunges), a lunge already under way still arms its kick, and a throw
-// under way still lets the weapon go.
+// under way still lets the weapon go. Only the look stays the hit reaction's.
 TEST_F(EnemyTest, AStruckEnemysRoutinesRunOn) {
     {
         SCOPED_TRACE("struck, then within reach");
@@ -195,9 +195,10 @@ TEST_F(EnemyTest, AStruckEnemysRoutinesRunOn) {
         ASSERT_FALSE(enemy.isKicking);
         e.transform().setPosition({1.2f, e.transform().position().y, 0.0f});
         enemy.TakeDamage(e.transform().position().xy());
+        const std::string hit = enemy.animator->currentStateName();
         frames(1);
         EXPECT_TRUE(enemy.isKicking);
-        EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Idle");
+        EXPECT_EQ(enemy.animator->currentStateName(), hit) << "the wind-up does not show over the hit reaction";
         EXPECT_FALSE(stepUntil([&] { return enemy.animator->currentStateName().rfind("Enemy_Kick", 0) == 0; }, 0.5))
             << "a struck enemy's wind-up ends without a lunge";
         EXPECT_TRUE(enemy.isKicking) << "the kick that never came is never ended";
@@ -226,10 +227,88 @@ TEST_F(EnemyTest, AStruckEnemysRoutinesRunOn) {
         EnemyController& enemy = controller(e);
         ASSERT_TRUE(stepUntil([&] { return enemy.isThrowing; }, 3.0));
         enemy.TakeDamage(e.transform().position().xy());
+        const std::string hit = enemy.animator->currentStateName();
         enemy.speed = 0.2f;  // a slow flight, so that it is still on screen when the weapon goes
         ASSERT_TRUE(stepUntil([&] { return scene().countWithTag("Weapon") == 1; }, 1.0));
         EXPECT_FALSE(e.destroyed());
-        EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Run1") << "over the hit reaction";
+        EXPECT_EQ(enemy.animator->currentStateName(), hit) << "the run does not show over the hit reaction";
         EXPECT_FALSE(enemy.isWeaponActive);
     }
+}
+
+// A struck enemy that flies past another keeps its hit reaction: the touch test does not stand it up.
+TEST_F(EnemyTest, AStruckEnemyKeepsItsHitReactionUntilItIsGone) {
+    platform::GameObject& other = enemyAt(0, 3.1f);
+    controller(other).speed = 0.0f;
+    controller(other).isKicking = true;  // stands still, kicking nobody
+    platform::GameObject& e = enemyAt(1, 4.0f);
+    EnemyController& enemy = controller(e);
+    frames(1);
+    enemy.TakeDamage(e.transform().position().xy());
+    const std::string hit = enemy.animator->currentStateName();
+    const auto id = e.id();
+    bool touched = false;
+    while (scene().contains(id)) {
+        touched = touched || enemy.isTouchEnemy;
+        ASSERT_EQ(enemy.animator->currentStateName(), hit);
+        frames(1);
+    }
+    EXPECT_TRUE(touched) << "the flight began over the other enemy";
+}
+
+// Whatever else happens during a kick (another enemy stepping into the way, a throw begun before or
+// after the kick), the kick plays through and ends, and the enemy fights on.
+TEST_F(EnemyTest, AKickAlwaysEnds) {
+    // A throw ready to start: the armed enemy reaches its throwing place in the middle of the kick (the
+    // camera follows the fighter's knock-back, and the screen's edge with it).
+    enum class During { AnEnemyInTheWay, AThrowBegunBefore, AThrowReadyToStart };
+    for (During during : {During::AnEnemyInTheWay, During::AThrowBegunBefore, During::AThrowReadyToStart}) {
+        SCOPED_TRACE(static_cast<int>(during));
+        const bool armed = during != During::AnEnemyInTheWay;
+        const float near = xOf(fighter()) + 1.9f;  // within reach
+        platform::GameObject& e = enemyAt(armed ? 9 : 3, during == During::AThrowBegunBefore ? near + 1.5f : 7.0f);
+        EnemyController& enemy = controller(e);
+        if (during == During::AThrowBegunBefore) {
+            ASSERT_TRUE(stepUntil([&] { return enemy.isThrowing; }, 0.5));
+            frames(18);  // the weapon goes 0.48 s into the throw, in the middle of the kick
+            e.transform().setPosition({near, e.transform().position().y, 0.0f});
+        } else if (during == During::AThrowReadyToStart) {
+            e.transform().setPosition({near, e.transform().position().y, 0.0f});
+            enemy.isWeaponActive = false;  // until the kick is under way
+        }
+        ASSERT_TRUE(stepUntil([&] { return enemy.isKicking; }, 5.0));
+        const std::string kick = "Enemy_Kick" + std::to_string(enemy.kickNumber);
+        ASSERT_TRUE(stepUntil([&] { return enemy.animator->currentStateName() == kick; }, 0.2));
+        if (during == During::AThrowReadyToStart) enemy.isWeaponActive = true;
+        if (during == During::AnEnemyInTheWay) {
+            platform::GameObject& blocker = enemyAt(0, xOf(e) - 0.9f);
+            controller(blocker).speed = 0.0f;
+            controller(blocker).isKicking = true;
+        }
+        EXPECT_TRUE(stepUntil([&] { return !enemy.isKicking; }, 3.0)) << "the kick never ended";
+        if (armed) {
+            EXPECT_TRUE(stepUntil([&] { return !enemy.isWeaponActive; }, 1.5)) << "the throw comes after the kick";
+        }
+        for (const char* tag : {"Enemy", "Weapon"})
+            for (platform::GameObject* o : scene().findAllWithTag(tag)) scene().destroy(*o);
+        find<PlayerController>()->healthBar->setFill(1.0f);
+        frames(30);
+    }
+}
+
+// Knock-backs can carry the fighter past an enemy; the enemy turns and comes back rather than walking
+// away for good, and strikes from its new side.
+TEST_F(EnemyTest, AnEnemyTheFighterHasPassedTurnsTowardsIt) {
+    platform::GameObject& e = enemyAt(0, -5.0f);
+    EnemyController& enemy = controller(e);
+    frames(1);
+    ASSERT_FALSE(enemy.isLeftSide);
+    fighter().transform().setPosition({-8.0f, fighter().transform().position().y, 0.0f});
+    frames(1);
+    EXPECT_TRUE(enemy.isLeftSide);
+    EXPECT_EQ(e.transform().localScale().x, 1.0f) << "drawn facing left again";
+    const float before = xOf(e);
+    frames(10);
+    EXPECT_LT(xOf(e), before) << "walks back towards the fighter";
+    ASSERT_TRUE(stepUntil([&] { return value("fill healthBar") == "0.8"; }, 5.0)) << "and kicks it";
 }

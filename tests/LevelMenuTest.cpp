@@ -391,6 +391,35 @@ TEST_F(LevelMenuTest, ContinueAfterARealDeathResumesTheFight) {
     EXPECT_FALSE(menu()->buttonsEnabled());
 }
 
+// A kick or weapon that lands on the fallen fighter starts a second death, whose hit reaction stands still
+// with the fighter. A continue ends it with the old life: the next hit opens no defeat menu.
+TEST_F(LevelMenuTest, AContinueLeavesNoDeathOfTheOldLifeBehind) {
+    engine->store().setInt("coins", 10);
+    startStory(1, 1);
+    stopFight();
+    PlayerController* player = find<PlayerController>();
+    ASSERT_NE(player, nullptr);
+    const auto hit = [&] {
+        const platform::Vec3 p = player->transform().position();
+        player->TakeDamage({p.x + 0.5f, p.y}, true);
+    };
+    for (int i = 0; i < 5; ++i) hit();
+    run("until active defeatPanel true 10");
+    hit();  // a kick already under way
+    for (int i = 0; i < 600 && !menu()->buttonsEnabled(); ++i) harness->step();
+    run("press Continue");
+    for (int i = 0; i < 600 && player->isKicking; ++i) harness->step();
+    ASSERT_FALSE(player->isKicking) << "the super kick never ended";
+
+    hit();  // the first hit of the new life
+    run("wait 3");
+    EXPECT_FALSE(active("defeatPanel"));
+    const Strings events = tracedDetails("analytics");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "level_defeat"), 1);
+    EXPECT_EQ(player->animator->speed(), 1.0f) << "the fighter is not frozen";
+    EXPECT_FLOAT_EQ(player->healthBar->fill(), 0.8f);
+}
+
 TEST_F(LevelMenuTest, ContinueRefusedWithTooFewCoins) {
     engine->store().setInt("coins", 9);
     startStory(1, 1);
@@ -519,7 +548,8 @@ TEST_F(LevelMenuTest, ClosingTheGameSavesWhatTheFightWon) {
         Strings writes;
     };
     const Case cases[] = {
-        {"fighting", "none", false, 30, 10, {"coins 8"}},
+        {"fighting, best beaten", "none", false, 30, 10, {"coins 8", "highScore 30"}},
+        {"fighting, best kept", "none", false, 10, 10, {"coins 8"}},
         {"survive defeat, best beaten", "defeat", false, 30, 10, {"coins 8", "highScore 30"}},
         {"survive defeat, best kept", "defeat", false, 10, 10, {"coins 8"}},
         {"story defeat", "defeat", true, 30, 10, {"coins 8"}},

@@ -1,9 +1,11 @@
 // The score keeper: score texts by mode, the enemy counter, coins every twentieth point, the ultimate
 // meter's single-precision steps, the freeze and zoom of every tenth point and of the quota's point.
 
+#include <functional>
 #include <string>
 
 #include "FightFixture.h"
+#include "menus/level/LevelMenuManager.h"
 #include "platform/Engine.h"
 #include "scenes/level100/FightSceneBuild.h"
 
@@ -163,5 +165,59 @@ TEST_F(ScoreTest, TyingTheHighScoreInSurvivePlaysTheScoreAnimationOnce) {
         score().scoreAnimation->stop();
         score().addScore();
         EXPECT_EQ(score().scoreAnimation->isPlaying(), point == 25) << "point " << point;
+    }
+}
+
+// Coins and score stop at the largest int the store keeps, whatever makes them grow, so the next way out
+// never saves a balance that wrapped round to a negative one.
+TEST_F(ScoreTest, CoinsAndScoreStopAtTheLargestStoredNumber) {
+    constexpr int kMost = 2147483647;
+    const std::string most = std::to_string(kMost);
+    struct Case {
+        const char* name;
+        const char* keys;
+        const char* saved;  // the key that closing the game saves it in
+        std::function<void()> grow;
+    };
+    const Case cases[] = {
+        {"a point", "set mode \"Survive\"\n", "highScore",
+         [this] {
+             ScoreManager& sm = score();
+             sm.score = kMost;
+             sm.addScore();
+         }},
+        {"a twentieth point's coin", "set mode \"Survive\"\n", "coins",
+         [this] {
+             ScoreManager& sm = score();
+             sm.score = 19;
+             sm.coins = kMost;
+             sm.addScore();
+         }},
+        {"a passed round", "set mode \"Survive\"\n", "coins",
+         [this] {
+             waitSeconds(4.0);  // the first round is under way
+             score().coins = kMost;
+             Spawner& s = spawner();
+             s.maxEnemiesInlevel = 0;
+             for (platform::GameObject* e : engine->activeScene()->findAllWithTag("Enemy"))
+                 engine->activeScene()->destroy(*e);
+             const int round = s.round;
+             for (int i = 0; i < 600 && s.round == round; ++i) harness->step();
+             ASSERT_GT(s.round, round);
+         }},
+        {"a won zone", "set mode \"Story\"\nset level 3\nset zone 1\n", "coins",
+         [this] {
+             score().coins = kMost - 2;
+             find<LevelMenuManager>()->ActivateMenuWin();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restartWithEmptyStore();
+        run(std::string(c.keys) + "scene Level100\nframes 1");
+        c.grow();
+        EXPECT_EQ(std::string(c.saved) == "coins" ? score().coins : score().score, kMost);
+        engine->notifyApplicationQuit();
+        EXPECT_EQ(value("store " + std::string(c.saved)), most);
     }
 }

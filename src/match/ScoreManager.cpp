@@ -64,7 +64,7 @@ void ScoreManager::addScore() {
     const bool story = spawner && spawner->mode == progress::kStoryMode;
     const int quota = spawner ? spawner->maxEnemiesInlevelStart : 0;
 
-    score += 1;
+    score = progress::grown(score, 1);
     writeScoreText();
     if (enemiesCounter) enemiesCounter->text = std::to_string(score - startrScore) + "/" + std::to_string(quota);
 
@@ -95,7 +95,7 @@ void ScoreManager::addScore() {
     }
 
     if (score % 20 == 0) {
-        coins += 1;
+        coins = progress::grown(coins, 1);
         if (audioSource) audioSource->playOneShot(coinsSound);
         if (coinsAnimation) coinsAnimation->play();
         if (coinsDisplay) coinsDisplay->text = std::to_string(coins);

@@ -202,7 +202,7 @@ void Spawner::roundEnd() {
     pause = true;
     maxEnemiesInlevel = 100;
     round += 1;
-    if (sm) sm->coins += round <= 5 ? 3 : (round <= 10 ? 5 : 7);
+    if (sm) sm->coins = progress::grown(sm->coins, round <= 5 ? 3 : (round <= 10 ? 5 : 7));
 
     if (round == 11 && challenge >= 1) {
         for (platform::GameObject* enemy : scene().findAllWithTag(kEnemyTag)) scene().destroy(*enemy);

@@ -3,6 +3,7 @@
 // with their defaults. Every reader follows one pattern: if the store has the key, read it; otherwise use
 // the default below. A reader never writes a default back.
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,13 @@ inline constexpr std::string_view kSurviveMode = "Survive";
 inline constexpr int kStoryLevels = 3;
 inline constexpr int kZonesPerLevel = 10;
 inline constexpr int kFighters = 3;
+
+/// Coins and score grow by `amount` (>= 0) but stop at the largest value the store keeps, rather than
+/// wrapping round to a negative balance that the next way out would save.
+constexpr int grown(int total, int amount) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    return amount > 0 && total > kMost - amount ? kMost : total + amount;
+}
 
 /// The stored int, or `fallback` when the key is missing.
 int readInt(const platform::SettingsStore& store, std::string_view key, int fallback);

@@ -70,14 +70,36 @@ void EnemyController::onFrame() {
                 return;  // gone: no further tests for it
             }
         }
-    } else if (!isKicking && !isTouchEnemy && !isThrowing) {
-        thisTransform->translate({(isLeftSide ? -speed : speed) * dt, 0.0f, 0.0f});
+    } else {
+        // A knock-back can carry the fighter past an enemy; walking on it would leave for good and hold
+        // one of the fight's places for ever. A kick under way keeps its direction.
+        if (!isKicking) faceThePlayerIfPassed();
+        if (!isKicking && !isTouchEnemy && !isThrowing)
+            thisTransform->translate({(isLeftSide ? -speed : speed) * dt, 0.0f, 0.0f});
     }
 
     if (!isKicking) onStartKicking();
     if (isKickingStart) onKicking();
     if (!isThrowing) onTouching();
-    if (isWeaponActive && !isThrowing) Throwing();
+    // A throw waits for a kick under way to end: its state would replace the kick's, whose end is then
+    // never seen.
+    if (isWeaponActive && !isThrowing && !isKicking) Throwing();
+}
+
+void EnemyController::faceThePlayerIfPassed() {
+    if (!player) return;
+    const float ownX = thisTransform->position().x;
+    const float playerX = player->transform().position().x;
+    if (isLeftSide ? ownX >= playerX : ownX <= playerX) return;
+    isLeftSide = !isLeftSide;
+    platform::Vec3 scale = thisTransform->localScale();
+    scale.x = -scale.x;
+    thisTransform->setLocalScale(scale);
+}
+
+void EnemyController::show(std::string_view state) {
+    // A struck enemy keeps its hit reaction until it is gone.
+    if (animator && !damaged) animator->play(state);
 }
 
 void EnemyController::onStartKicking() {
@@ -87,7 +109,7 @@ void EnemyController::onStartKicking() {
     if (hits.empty()) return;
     isKicking = true;
     if (rb) rb->setVelocity({0.0f, 0.0f});
-    if (animator) animator->play(kIdle);
+    show(kIdle);
     startRoutine(KickingPlayer(), "KickingPlayer");
 }
 
@@ -137,7 +159,8 @@ void EnemyController::onTouching() {
         if (ahead) {
             isTouchEnemy = true;
             if (rb) rb->setVelocity({0.0f, 0.0f});
-            if (animator) animator->play(kIdle);
+            // A kick under way keeps its state: its end waits to see it play through.
+            if (!isKicking) show(kIdle);
         }
     } else if (isTouchEnemy) {
         startRoutine(EnemyDelay(), "EnemyDelay");
@@ -147,7 +170,7 @@ void EnemyController::onTouching() {
 platform::Routine EnemyController::EnemyDelay() {
     co_await platform::WaitSeconds{0.35f};
     isTouchEnemy = false;
-    if (!isKicking && animator) animator->play(kRun);
+    if (!isKicking) show(kRun);
 }
 
 void EnemyController::Throwing() {
@@ -166,7 +189,7 @@ void EnemyController::Throwing() {
         inside = x >= screenBounds.x + kThrowInsideScreen;
     }
     if (!inside) return;
-    if (animator) animator->play(kThrow);
+    show(kThrow);
     if (audioSource && !punchesSound.empty())
         audioSource->playOneShot(
             punchesSound[static_cast<std::size_t>(engine().random().range(0, 4)) % punchesSound.size()]);
@@ -184,7 +207,8 @@ platform::Routine EnemyController::ThrowingEnd() {
         scene().destroy(*weaponInHand);
         weaponInHand = nullptr;
     }
-    if (animator) animator->play(kRun);
+    // A kick begun during the throw plays on to its end.
+    if (!isKicking) show(kRun);
 }
 
 void EnemyController::TakeDamage(platform::Vec2 pointHitten) {

@@ -2,6 +2,7 @@
 // One enemy fighter: walks towards the player, queues behind other enemies, kicks within reach, throws its
 // weapon once if armed, and flies off the screen when struck.
 
+#include <string_view>
 #include <vector>
 
 #include "platform/Animation.h"
@@ -57,6 +58,10 @@ private:
     platform::Routine OnKickingEnd();
     platform::Routine EnemyDelay();
     platform::Routine ThrowingEnd();
+    /// Turns an enemy that finds the fighter behind it (as if it had come from the other side).
+    void faceThePlayerIfPassed();
+    /// Plays `state`, unless the enemy has been struck.
+    void show(std::string_view state);
 
     platform::RigidBody* rb = nullptr;
     platform::Vec2 screenBounds;

@@ -287,6 +287,9 @@ platform::Routine PlayerController::FreezeTime() {
 platform::Routine PlayerController::PlayerDeath() {
     if (levelMenuManager && levelMenuManager->spawner) levelMenuManager->spawner->Pause();
     for (;;) {
+        // A hit on the fallen fighter starts another death whose reaction stands still with the fighter;
+        // a bought continue brings it back to life, and that death, of the old life, is over.
+        if (healthBar && healthBar->fill() >= 1.0f / maxHealth) co_return;
         if (isCurrentState("_Damage", 0.5f)) {
             match::restoreTimeScale(engine());
             if (animator) animator->setSpeed(0.0f);

@@ -144,7 +144,7 @@ void LevelMenuManager::ActivateMenuWin() {
         reward = spawner->challenge == 1 ? 100 : (spawner->challenge == 2 ? 200 : 0);
         setText(levelText, "CHALLENGE COMPLETE!");
     }
-    sm->coins += reward;
+    sm->coins = progress::grown(sm->coins, reward);
     if (nextLeadsToMenu) {
         platform::GameObject* label = childOf(childOf(panel(kVictoryPanel), kNextControl), 0);
         if (label) setText(label->get<platform::TextWidget>(), "MENU");
@@ -286,16 +286,10 @@ void LevelMenuManager::onApplicationQuit() {
     if (isWin) {
         unlock(save);
         save(progress::key::score, sm->score);
-    } else if (defeatMenuOpen() && isSurvive(*spawner) && sm->score > sm->highscore) {
+    } else if (isSurvive(*spawner) && sm->score > sm->highscore) {
+        // Closing the game ends a survive run for the player, in a fight as on the defeat menu.
         store.setInt(progress::key::highScore, sm->score);
     }
-}
-
-bool LevelMenuManager::defeatMenuOpen() const {
-    // The gift offer stands in for the defeat menu while it shows.
-    const platform::GameObject* defeatPanel = panel(kDefeatPanel);
-    const platform::GameObject* giftPanel = panel(kGiftPanel);
-    return !isWin && ((defeatPanel && defeatPanel->activeSelf()) || (giftPanel && giftPanel->activeSelf()));
 }
 
 // ---- Zone progress panel ----

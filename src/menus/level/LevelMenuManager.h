@@ -72,7 +72,6 @@ private:
     void applyUnlockRule();
     /// The unlock rule of a won story zone, written through `write` (key, value).
     void unlock(const std::function<void(std::string_view, int)>& write) const;
-    bool defeatMenuOpen() const;
     platform::Vec3 worldPositionOf(const platform::GameObject& object) const;
     void placeOnMenu(platform::GameObject& object, const platform::GameObject& marker);
     platform::GameObject* panel(std::size_t index) const;
