@@ -44,9 +44,9 @@ protected:
         config.seed = seed;
         config.dataFolder = folder;
         config.silent = true;
-        engine = std::make_unique<platform::Engine>(config);
         trace.clear();
-        engine->setTraceSink(&trace);
+        config.traceSink = &trace;
+        engine = std::make_unique<platform::Engine>(config);
         app::setUpGame(*engine);
         harness = std::make_unique<app::Harness>(*engine);
         harness->setBot(app::makeAutoPlayer());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -97,6 +98,23 @@ TEST_F(HarnessScript, TheSameSeedAndScriptGiveTheSameTrace) {
     run(script);
     EXPECT_EQ(trace.lines(), first);
     EXPECT_GT(first.size(), 3u);
+}
+
+// Warnings of the store reach the trace: those of opening it (the log is attached first) and a saved value
+// of the wrong type.
+TEST_F(HarnessScript, TheTraceShowsTheStoresWarnings) {
+    TearDown();
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "settings.json") << "{\"checksum\":\"0\",";
+    start(1);
+    ASSERT_FALSE(trace.lines().empty());
+    EXPECT_EQ(trace.lines().front().rfind("0 log warning: settings file ", 0), 0u) << trace.lines().front();
+
+    run("set coins \"12\"\nscene Level100\nframes 1\nexpect text coinsDisplay 0");
+    const auto logs = tracedDetails("log");
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const std::string& l) { return l.find("\"coins\" holds a text") != std::string::npos; }),
+              1);
 }
 
 TEST(CommandLine, RejectsWhatItCannotUse) {

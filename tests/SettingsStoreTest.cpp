@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,8 +83,9 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopeningTheStore) {
         store.setInt("overwritten", 1);
         store.setInt("overwritten", 2);
     }
-    // Every write went through the temporary file; none is left behind.
-    EXPECT_EQ(entriesOf(folder_), std::vector<std::string>{"settings.json"});
+    // Every write went through the temporary file; none is left behind. The generation before the last
+    // write is kept beside the file.
+    EXPECT_EQ(entriesOf(folder_), (std::vector<std::string>{"settings.json", "settings.json.previous"}));
 
     SettingsStore reopened(folder_, log_);
     EXPECT_FALSE(reopened.recoveredFromDamage());
@@ -188,6 +191,124 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(SettingsStore(folder_, log_).getInt("coins"), 5);
         EXPECT_EQ(warnings_.size(), 1u);
     }
+}
+
+// Damage to the current file costs at most the last write: the store loads the generation before it, keeps
+// the damaged file aside and warns once. Only when both are unusable does it start from the defaults.
+TEST_F(SettingsStoreTest, DamagedFileFallsBackToThePreviousGeneration) {
+    std::string previous, current;
+    {
+        SettingsStore store(folder_, log_);
+        store.setInt("coins", 1234);
+        store.setString("mode", "Story");
+        previous = readBytes(settingsFile());
+        store.setInt("coins", 1240);  // the last write
+        current = readBytes(settingsFile());
+    }
+    ASSERT_EQ(readBytes(folder_ / "settings.json.previous"), previous);
+
+    // The checksum recomputed over `values`, as a tool that edits the file would leave it.
+    const auto signedWith = [](const std::string& values) {
+        std::uint64_t hash = 0xcbf29ce484222325ull;
+        for (unsigned char byte : values) hash = (hash ^ byte) * 0x100000001b3ull;
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        return std::string(R"({"checksum":")") + text + R"(","values":)" + values + "}\n";
+    };
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    std::vector<Case> cases;
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, current.size() / 2, current.size() - 2})
+        cases.push_back({"truncated to " + std::to_string(cut) + " bytes", current.substr(0, cut)});
+    for (std::size_t at : {std::size_t{0}, current.find("1240") + 3, current.find("Story"), current.size() - 3})
+        for (int bit : {0, 5}) {
+            std::string flipped = current;
+            flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+            cases.push_back({"bit " + std::to_string(bit) + " of byte " + std::to_string(at) + " flipped", flipped});
+        }
+    for (const char* value : {"1.5", "true", "null", "[1]", R"({"a":1})", "12345678901"})
+        cases.push_back({std::string("coins holds ") + value,
+                         signedWith(std::string(R"({"coins":)") + value + R"(,"mode":"Story"})")});
+
+    for (const bool previousUsable : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + (previousUsable ? "" : ", previous generation damaged too"));
+            warnings_.clear();
+            fs::remove_all(folder_);
+            fs::create_directories(folder_);
+            writeBytes(settingsFile(), c.bytes);
+            writeBytes(folder_ / "settings.json.previous", previousUsable ? previous : previous.substr(0, 20));
+
+            SettingsStore store(folder_, log_);
+            EXPECT_TRUE(store.recoveredFromDamage());
+            EXPECT_EQ(store.loadedPreviousGeneration(), previousUsable);
+            EXPECT_EQ(store.getInt("coins", -1), previousUsable ? 1234 : -1);
+            EXPECT_EQ(store.getString("mode", "none"), previousUsable ? "Story" : "none");
+            EXPECT_EQ(readBytes(folder_ / "settings.json.damaged-1"), c.bytes);
+            ASSERT_EQ(warnings_.size(), 1u);
+            EXPECT_NE(warnings_[0].find("settings.json.damaged-1"), std::string::npos) << warnings_[0];
+            EXPECT_NE(warnings_[0].find(previousUsable ? "loaded the previous generation" : "started with empty"),
+                      std::string::npos)
+                << warnings_[0];
+
+            // The next write keeps what was loaded as the previous generation.
+            store.setInt("zone", 3);
+            SettingsStore reopened(folder_, log_);
+            EXPECT_EQ(reopened.getInt("zone"), 3);
+            EXPECT_EQ(reopened.getInt("coins", -1), previousUsable ? 1234 : -1);
+            EXPECT_EQ(warnings_.size(), 1u);
+        }
+    }
+}
+
+// A save cut off after the file in place was put aside, before the new one took its place, leaves only
+// the previous generation: it is loaded.
+TEST_F(SettingsStoreTest, AMissingFileBesideItsPreviousGenerationLoadsThatGeneration) {
+    {
+        SettingsStore store(folder_, log_);
+        store.setInt("coins", 7);
+        store.setInt("coins", 8);
+    }
+    fs::remove(settingsFile());
+    SettingsStore store(folder_, log_);
+    EXPECT_TRUE(store.loadedPreviousGeneration());
+    EXPECT_FALSE(store.recoveredFromDamage());
+    EXPECT_EQ(store.getInt("coins"), 7);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("is missing"), std::string::npos) << warnings_[0];
+}
+
+// Something other than a file under the temporary name does not make every save fail.
+TEST_F(SettingsStoreTest, SavesWriteAroundAFolderUnderTheTemporaryName) {
+    fs::create_directories(folder_ / "settings.json.tmp" / "inside");
+    fs::create_symlink(folder_ / "elsewhere", folder_ / "settings.json.tmp-1");
+    {
+        SettingsStore store(folder_, log_);
+        store.setInt("coins", 3);
+        store.setInt("coins", 4);
+    }
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+    EXPECT_EQ(SettingsStore(folder_, log_).getInt("coins"), 4);
+    EXPECT_TRUE(fs::is_directory(folder_ / "settings.json.tmp" / "inside")) << "what is not ours is left alone";
+    EXPECT_FALSE(fs::exists(folder_ / "elsewhere"));
+}
+
+// A reader that knows a key's type is told when the key holds the other one.
+TEST_F(SettingsStoreTest, AValueOfTheWrongTypeIsReportedOnceAndReadsAsTheFallback) {
+    SettingsStore store(folder_, log_);
+    store.setString("coins", "12");
+    store.setInt("mode", 1);
+    EXPECT_EQ(store.readInt("coins", 0), 0);
+    EXPECT_EQ(store.readInt("coins", 0), 0);
+    EXPECT_EQ(store.readString("mode", "Survive"), "Survive");
+    EXPECT_EQ(store.readInt("missing", 5), 5);
+    ASSERT_EQ(warnings_.size(), 2u);
+    EXPECT_NE(warnings_[0].find("\"coins\" holds a text where a whole number belongs"), std::string::npos)
+        << warnings_[0];
+    EXPECT_NE(warnings_[1].find("\"mode\" holds a whole number where a text belongs"), std::string::npos)
+        << warnings_[1];
 }
 
 TEST_F(SettingsStoreTest, EarlierDamagedCopiesAreNeverOverwritten) {

@@ -14,8 +14,8 @@ void TraceRecorder::traceEvent(std::uint64_t frame, std::string_view kind, std::
         else
             line += c;
     }
-    if (out_) *out_ << line << '\n';
-    lines_.push_back(std::move(line));
+    if (out_) *out_ << line << std::endl;
+    if (keepLines_) lines_.push_back(std::move(line));
 }
 
 }  // namespace app

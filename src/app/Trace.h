@@ -12,8 +12,11 @@ namespace app {
 
 class TraceRecorder final : public platform::TraceSink {
 public:
-    /// Writes every line to `out` as it happens (nullptr: keep the lines only in memory).
-    explicit TraceRecorder(std::ostream* out = nullptr) : out_(out) {}
+    static constexpr bool kKeepNoLines = false;
+    /// Writes every line to `out` as it happens, flushed, so that a run killed half way leaves its trace up
+    /// to that moment (nullptr: no output). `keepLines` also keeps them in memory (for tests; a long run
+    /// should not).
+    explicit TraceRecorder(std::ostream* out = nullptr, bool keepLines = true) : out_(out), keepLines_(keepLines) {}
     void traceEvent(std::uint64_t frame, std::string_view kind, std::string_view detail) override;
 
     const std::vector<std::string>& lines() const { return lines_; }
@@ -21,6 +24,7 @@ public:
 
 private:
     std::ostream* out_;
+    bool keepLines_;
     std::vector<std::string> lines_;
 };
 

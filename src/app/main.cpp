@@ -67,9 +67,11 @@ int runScripted(const app::Options& o) {
     std::ostream* traceOut = openTrace(o, traceFile, error);
     if (!error.empty()) return fail(error);
 
-    platform::Engine engine(configFor(o, 1920, 1080, true));
-    app::TraceRecorder trace(traceOut);
-    engine.setTraceSink(&trace);
+    // Lines go straight to the trace file, flushed one by one; a run without --trace keeps none.
+    app::TraceRecorder trace(traceOut, app::TraceRecorder::kKeepNoLines);
+    platform::EngineConfig config = configFor(o, 1920, 1080, true);
+    config.traceSink = &trace;
+    platform::Engine engine(config);
     app::setUpGame(engine);
     app::applyStoreSettings(engine, o.sets);
 

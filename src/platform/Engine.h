@@ -45,6 +45,9 @@ struct EngineConfig {
     std::filesystem::path dataFolder;
     /// No sound device: the silent backend (headless runs, screenshots).
     bool silent = true;
+    /// Receives the trace from the start, so that what opening the store logs is in it (may be null;
+    /// Engine::setTraceSink changes it later).
+    TraceSink* traceSink = nullptr;
 };
 
 class Engine {

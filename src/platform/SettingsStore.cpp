@@ -23,6 +23,10 @@ using Json = nlohmann::json;
 
 constexpr const char* kFileName = "settings.json";
 constexpr const char* kTempSuffix = ".tmp";
+// The generation before the current one: a damaged current file then costs at most the last write.
+constexpr const char* kPreviousSuffix = ".previous";
+// Other temporary names, used when something that is not a file takes the first one.
+constexpr int kSpareTempNames = 9;
 constexpr const char* kDamagedSuffix = ".damaged-";
 // Settings are a few dozen bytes; anything this large is not ours and is not worth loading.
 constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
@@ -175,6 +179,16 @@ std::string decode(const std::string& bytes, StoredValues& values) {
     return {};
 }
 
+// Reads and checks a settings file; on success fills `values` and returns an empty string. `present` tells
+// whether there is anything at that path.
+std::string readSettings(const std::filesystem::path& file, StoredValues& values, bool& present) {
+    const ReadResult read = readWholeFile(file);
+    present = read.present;
+    if (!read.present) return "is missing";
+    if (!read.problem.empty()) return read.problem;
+    return decode(read.bytes, values);
+}
+
 struct MoveResult {
     bool moved = false;
     std::filesystem::path target;  // where it went, or the name that could not be used
@@ -233,6 +247,8 @@ bool writeAll(int fd, const std::string& bytes) {
 
 SettingsStore::SettingsStore(std::filesystem::path folder, DebugLog& log)
     : folder_(std::move(folder)), file_(folder_ / kFileName), log_(log) {
+    previousFile_ = file_;
+    previousFile_ += kPreviousSuffix;
     std::error_code ignored;  // a folder that cannot be made shows up as a failed save
     std::filesystem::create_directories(folder_, ignored);
     try {
@@ -272,6 +288,28 @@ std::string SettingsStore::getString(std::string_view key, std::string_view fall
     return std::string(fallback);
 }
 
+int SettingsStore::readInt(std::string_view key, int fallback) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return fallback;
+    if (const int* value = std::get_if<int>(&found->second)) return *value;
+    warnWrongType(key, "a whole number", "a text");
+    return fallback;
+}
+
+std::string SettingsStore::readString(std::string_view key, std::string_view fallback) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::string(fallback);
+    if (const std::string* value = std::get_if<std::string>(&found->second)) return *value;
+    warnWrongType(key, "a text", "a whole number");
+    return std::string(fallback);
+}
+
+void SettingsStore::warnWrongType(std::string_view key, std::string_view expected, std::string_view found) const {
+    if (!wrongTypeWarned_.insert(std::string(key)).second) return;
+    log_.warning("saved \"" + std::string(key) + "\" holds " + std::string(found) + " where " + std::string(expected) +
+                 " belongs; using the default");
+}
+
 void SettingsStore::setInt(std::string_view key, int value) {
     std::string name = validUtf8(key);
     if (name != key)
@@ -293,25 +331,60 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
 }
 
 void SettingsStore::load() {
-    const ReadResult read = readWholeFile(file_);
-    if (!read.present) return;
-    std::string problem = read.problem;
-    if (problem.empty()) problem = decode(read.bytes, values_);
-    if (problem.empty()) return;
-
+    bool present = false;
+    std::string problem = readSettings(file_, values_, present);
+    if (problem.empty()) {
+        currentIsGood_ = true;
+        return;
+    }
     values_.clear();
+    StoredValues previous;
+    bool previousPresent = false;
+    const std::string previousProblem = readSettings(previousFile_, previous, previousPresent);
+    const bool previousGood = previousProblem.empty();
+    if (previousGood) {
+        values_ = std::move(previous);
+        loadedPrevious_ = true;
+    }
+
+    if (!present) {
+        // No file: a fresh store, or a save cut off between putting the last generation aside and putting the
+        // new one in place.
+        if (previousGood)
+            log_.warning("settings file " + quoted(file_) + " is missing; loaded the previous generation " +
+                         quoted(previousFile_));
+        return;
+    }
+
+    const std::string outcome = previousGood ? "loaded the previous generation " + quoted(previousFile_)
+                                             : "started with empty settings" +
+                                                   (previousPresent ? " (the previous generation " +
+                                                                          quoted(previousFile_) + " " + previousProblem + ")"
+                                                                    : std::string());
     const MoveResult move = moveAside(file_);
     if (move.moved) {
         recovered_ = true;
         syncFolder(folder_);
-        log_.warning("settings file " + quoted(file_) + " " + problem + "; moved it aside to " +
-                     quoted(move.target) + " and started with empty settings");
+        log_.warning("settings file " + quoted(file_) + " " + problem + "; moved it aside to " + quoted(move.target) +
+                     " and " + outcome);
     } else {
         log_.warning("settings file " + quoted(file_) + " " + problem + " and could not be moved aside to " +
-                     quoted(move.target) + " (" + move.problem +
-                     "); started with empty settings, and the damaged file will be replaced at the first "
-                     "settings write");
+                     quoted(move.target) + " (" + move.problem + "); " + outcome +
+                     ", and the damaged file will be replaced at the first settings write");
     }
+}
+
+std::filesystem::path SettingsStore::tempFile() const {
+    // A folder or a link under the temporary name would make every save fail; write around it.
+    std::filesystem::path candidate;
+    for (int n = 0; n <= kSpareTempNames; ++n) {
+        candidate = file_;
+        candidate += kTempSuffix;
+        if (n > 0) candidate += "-" + std::to_string(n);
+        struct stat info {};
+        if (::lstat(candidate.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return candidate;
+    }
+    return candidate;  // every name taken: the save fails and says where
 }
 
 void SettingsStore::save() {
@@ -327,13 +400,12 @@ void SettingsStore::save() {
     document[kValuesField] = std::move(values);
     const std::string bytes = canonicalText(document) + "\n";
 
-    std::filesystem::path temp = file_;
-    temp += kTempSuffix;
     std::string failure;
     std::error_code ignored;
     std::filesystem::create_directories(folder_, ignored);
+    const std::filesystem::path temp = tempFile();
 
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         failure = "cannot create " + quoted(temp) + ": " + errorText(errno);
     } else {
@@ -342,13 +414,24 @@ void SettingsStore::save() {
         else if (::fsync(fd) != 0)
             failure = "cannot flush " + quoted(temp) + ": " + errorText(errno);
         if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + quoted(temp) + ": " + errorText(errno);
+        // The good file in place becomes the previous generation (a damaged one is only replaced), and the
+        // folder is synced so that it is there before the new file takes its place.
+        if (failure.empty() && currentIsGood_) {
+            if (std::rename(file_.c_str(), previousFile_.c_str()) == 0)
+                syncFolder(folder_);
+            else if (errno != ENOENT)
+                failure = "cannot rename " + quoted(file_) + " to " + quoted(previousFile_) + ": " + errorText(errno);
+        }
         if (failure.empty() && std::rename(temp.c_str(), file_.c_str()) != 0)
             failure = "cannot rename " + quoted(temp) + " to " + quoted(file_) + ": " + errorText(errno);
         if (!failure.empty()) ::unlink(temp.c_str());
     }
     // Once the rename is done the new file is in place; syncing the folder only makes the rename itself
     // survive a power cut, so a folder that cannot be synced is not a failed save.
-    if (failure.empty()) syncFolder(folder_);
+    if (failure.empty()) {
+        syncFolder(folder_);
+        currentIsGood_ = true;
+    }
 
     if (failure.empty()) {
         saveFailureReported_ = false;  // a later failure is news again

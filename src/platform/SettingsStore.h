@@ -2,15 +2,19 @@
 // The saved-settings store: a persistent map from key names to 32-bit ints or strings.
 //
 // Kept as one file, `settings.json`, in a folder. Every write reaches the disk before the call returns:
-// the whole map is written to a temporary file in the same folder, flushed with fsync, renamed over the
-// old file, and the folder is fsynced. The file carries a checksum of its content, so a damaged file is
-// recognised even when it still parses. A damaged, truncated or unreadable file is moved aside to
-// `settings.json.damaged-N` (the first free N), one warning goes to the debug log, and the store starts
-// empty; it never throws.
+// the whole map is written to a temporary file in the same folder and flushed with fsync; the file in place
+// is renamed to `settings.json.previous` (the previous generation), the temporary file is renamed over
+// `settings.json`, and the folder is fsynced after each rename. The file carries a checksum of its content,
+// so a damaged file is recognised even when it still parses. A damaged, truncated or unreadable file is
+// moved aside to `settings.json.damaged-N` (the first free N) and the store loads the previous generation
+// instead, or starts empty when that is unusable too; one warning goes to the debug log either way. A
+// missing file with a previous generation beside it (a save cut off between its two renames) loads that
+// generation. The store never throws.
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,6 +37,10 @@ public:
     int getInt(std::string_view key, int fallback = 0) const;
     /// The stored string; `fallback` when the key is missing or holds an int.
     std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    /// As getInt and getString, for a reader that knows what the key holds: a value of the other type (a text
+    /// where a number belongs) gives `fallback`, with one warning per key and run.
+    int readInt(std::string_view key, int fallback) const;
+    std::string readString(std::string_view key, std::string_view fallback) const;
     /// Writes and saves at once. A failed save keeps the value in memory and logs one warning.
     void setInt(std::string_view key, int value);
     void setString(std::string_view key, std::string_view value);
@@ -45,19 +53,31 @@ public:
     const std::filesystem::path& filePath() const { return file_; }
     /// True when the file found at start-up was damaged and moved aside.
     bool recoveredFromDamage() const { return recovered_; }
+    /// True when the values came from the previous generation (the current file was damaged or missing).
+    bool loadedPreviousGeneration() const { return loadedPrevious_; }
 
 private:
     using Value = std::variant<int, std::string>;
     void load();
     void save();
+    /// Where a save writes before the rename: `settings.json.tmp`, or a spare name when that is taken by
+    /// something other than a file.
+    std::filesystem::path tempFile() const;
     void notify(std::string_view key, const Value& value);
+    void warnWrongType(std::string_view key, std::string_view expected, std::string_view found) const;
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
+    std::filesystem::path previousFile_;
     DebugLog& log_;
     std::map<std::string, Value, std::less<>> values_;
     WriteListener writeListener_;
+    mutable std::set<std::string, std::less<>> wrongTypeWarned_;
     bool recovered_ = false;
+    bool loadedPrevious_ = false;
+    // The file in place is a good generation (loaded or written by this store), so a save may put it
+    // aside as the previous one.
+    bool currentIsGood_ = false;
     bool saveFailureReported_ = false;
 };
 

@@ -6,11 +6,11 @@
 namespace progress {
 
 int readInt(const platform::SettingsStore& store, std::string_view key, int fallback) {
-    return store.hasKey(key) ? store.getInt(key, fallback) : fallback;
+    return store.hasKey(key) ? store.readInt(key, fallback) : fallback;
 }
 
 std::string readString(const platform::SettingsStore& store, std::string_view key, std::string_view fallback) {
-    return store.hasKey(key) ? store.getString(key, fallback) : std::string(fallback);
+    return store.hasKey(key) ? store.readString(key, fallback) : std::string(fallback);
 }
 
 namespace {

@@ -62,9 +62,9 @@ constexpr int grown(int total, int amount) {
     return amount > 0 && total > kMost - amount ? kMost : total + amount;
 }
 
-/// The stored int, or `fallback` when the key is missing.
+/// The stored int, or `fallback` when the key is missing (or, after one warning, holds a text).
 int readInt(const platform::SettingsStore& store, std::string_view key, int fallback);
-/// The stored string, or `fallback` when the key is missing.
+/// The stored string, or `fallback` when the key is missing (or, after one warning, holds a number).
 std::string readString(const platform::SettingsStore& store, std::string_view key, std::string_view fallback);
 
 /// A hand-over value the fight scene cannot use (a level of 7, a zone of 0, a fighter of 0) would index
