@@ -1,13 +1,16 @@
-# Build entry for Sidekick. `make test` is what CI runs.
+# Build entry for Sidekick. `make test` is what CI runs (through ./build.sh, which installs make first).
 #   make deps    install the Debian packages the build needs (only the missing ones)
-#   make build   configure into build/ and build everything
-#   make run     deps + build, then start the game; pass options with ARGS="..."
+#   make build   configure into build/ and build everything, warnings as errors
+#   make run     deps, then build only the game into build-run/ (warnings do not stop it) and start it;
+#                pass options with ARGS="..."
 #   make test    deps + build, then run every test
 #   make bench   deps + build, then run the benchmarks; pass options with ARGS="..."
-#   make clean   remove build/
+#   make clean   remove build/ and build-run/
 
 SHELL := /bin/bash
 BUILD_DIR := build
+# The game alone, built leniently: a newer compiler's warning never keeps a player from starting it.
+RUN_BUILD_DIR := build-run
 BUILD_TYPE := RelWithDebInfo
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
@@ -18,7 +21,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 # Prerequisites run in the order written (deps before build); the build itself runs in parallel.
 .NOTPARALLEL:
-.PHONY: deps build run test bench clean
+.PHONY: deps build build-game run test bench clean
 
 deps:
 	@missing=""; \
@@ -30,16 +33,23 @@ deps:
 		echo "deps: all build packages are installed"; \
 	else \
 		echo "deps: installing$$missing"; \
+		if [ -n "$(SUDO)" ] && ! command -v sudo >/dev/null; then \
+			echo "deps: installing packages needs root; run as root or install sudo" >&2; exit 1; \
+		fi; \
 		$(SUDO) apt-get update && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
 	fi
 
 build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSIDEKICK_WARNINGS_AS_ERRORS=ON
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-run: deps build
-	./$(BUILD_DIR)/sidekick $(ARGS)
+build-game:
+	cmake -S . -B $(RUN_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSIDEKICK_WARNINGS_AS_ERRORS=OFF
+	cmake --build $(RUN_BUILD_DIR) -j$(JOBS) --target sidekick
+
+run: deps build-game
+	./$(RUN_BUILD_DIR)/sidekick $(ARGS)
 
 test: deps build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
@@ -51,4 +61,4 @@ bench: deps build
 	./$(BUILD_DIR)/sidekick_bench $(ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(RUN_BUILD_DIR)
