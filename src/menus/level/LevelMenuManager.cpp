@@ -10,6 +10,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "progress/SavedKeys.h"
+#include "progress/UnlockRules.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -36,6 +37,11 @@ constexpr float kEnemySpeedAfterContinue = 5.0f;
 constexpr int kOn = 1;
 constexpr int kOff = 0;
 constexpr int kKeep = -1;
+
+// The open zones read at creation: every unlock rule compares against them.
+progress::OpenZones openZonesOf(const LevelMenuManager& menus) {
+    return {menus.openLevels1, menus.openLevels2, menus.openLevels3};
+}
 
 bool isStory(const Spawner& spawner) { return spawner.mode == progress::kStoryMode; }
 bool isSurvive(const Spawner& spawner) { return spawner.mode == progress::kSurviveMode; }
@@ -215,15 +221,8 @@ void LevelMenuManager::NextLevel() {
     if (isStory(*spawner)) {
         const int level = spawner->level;
         const int zone = spawner->zone;
-        // Each row: the unlock first, then where the next fight is played.
-        if (level >= 1 && level <= progress::kStoryLevels && zone <= 9) {
-            applyUnlockRule();
-            store.setInt(progress::key::zone, zone + 1);
-        } else if ((level == 1 || level == 2) && zone == progress::kZonesPerLevel) {
-            applyUnlockRule();
-            store.setInt(progress::key::level, level + 1);
-            store.setInt(progress::key::zone, 1);
-        }
+        for (const progress::KeyWrite& write : progress::nextZoneWrites(level, zone, openZonesOf(*this)))
+            store.setInt(write.key, write.value);
         if (zone != progress::kZonesPerLevel) {
             engine().loadScene(scenes::kFightScene);
             return;
@@ -259,14 +258,8 @@ void LevelMenuManager::leaveFightScene(bool restart) {
 void LevelMenuManager::applyUnlockRule() { unlock([this](std::string_view key, int value) { engine().store().setInt(key, value); }); }
 
 void LevelMenuManager::unlock(const std::function<void(std::string_view, int)>& write) const {
-    // Compared with the open zones read at creation: a replayed older zone opens nothing.
-    const int level = spawner->level;
-    const int zone = spawner->zone;
-    if (level == 1 && zone <= 9 && zone == openLevels1) write(progress::key::openLevels1, zone + 1);
-    if (level == 1 && zone == 10 && openLevels2 == 0) write(progress::key::openLevels2, 1);
-    if (level == 2 && zone <= 9 && zone == openLevels2) write(progress::key::openLevels2, zone + 1);
-    if (level == 2 && zone == 10 && openLevels3 == 0) write(progress::key::openLevels3, 1);
-    if (level == 3 && zone <= 9 && zone == openLevels3) write(progress::key::openLevels3, zone + 1);
+    for (const progress::KeyWrite& unlocked : progress::unlockWrites(spawner->level, spawner->zone, openZonesOf(*this)))
+        write(unlocked.key, unlocked.value);
 }
 
 // ---- Closing the game ----
