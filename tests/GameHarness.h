@@ -17,6 +17,7 @@
 #include "app/Trace.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "scenes/GameScenes.h"
 
 class GameHarness : public ::testing::Test {
 protected:
@@ -50,6 +51,7 @@ protected:
         app::setUpGame(*engine);
         harness = std::make_unique<app::Harness>(*engine);
         harness->setBot(app::makeAutoPlayer());
+        harness->setFirstScene(std::string(scenes::firstScene()));
     }
 
     /// Runs script lines (one command a line); fails the test on any error, with the harness's message.

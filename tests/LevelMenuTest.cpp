@@ -217,14 +217,13 @@ TEST_F(LevelMenuTest, UnlockRulesOfNextLevelAndBackToMenu) {
                 EXPECT_EQ(code, 0) << lastError;
                 EXPECT_EQ(since(before, "scene"), Strings{"Level100"});
             } else {
-                // The main menu is not part of this build yet: the run ends with a message naming it,
-                // behind the loading cover.
-                EXPECT_EQ(code, 3);
-                EXPECT_NE(lastError.find("the scene \"MainMenu\" is not part of this build"), std::string::npos)
-                    << lastError;
+                // The main menu loads in the background, behind the loading cover.
+                EXPECT_EQ(code, 0) << lastError;
                 EXPECT_TRUE(active("loadingCover"));
                 EXPECT_TRUE(active("menuBackdrop"));
                 for (const char* off : {"resultPanel", "victoryPanel", "zoneProgressPanel"}) EXPECT_FALSE(active(off)) << off;
+                harness->frames(2);
+                EXPECT_EQ(value("scene"), "MainMenu");
             }
         }
     }
@@ -238,7 +237,7 @@ TEST_F(LevelMenuTest, WonChallengeSavesScoreAndGoesToTheMainMenu) {
     openVictory();
     harness->frames(kLockFrames);
     const std::size_t before = mark();
-    EXPECT_EQ(runCode("press NextLevel"), 3);
+    EXPECT_EQ(runCode("press NextLevel"), 0) << lastError;
     // No unlock, zone, level or fromLevel outside story mode; the score is written in every mode.
     EXPECT_EQ(since(before, "store"), (Strings{"coins 100", "score 140"}));
 }
@@ -318,11 +317,12 @@ TEST_F(LevelMenuTest, BackToMenuAfterASurviveDefeat) {
     openDefeat();
     harness->frames(kLockFrames);
     const std::size_t before = mark();
-    EXPECT_EQ(runCode("press BackToMenu"), 3);
-    EXPECT_NE(lastError.find("\"MainMenu\""), std::string::npos) << lastError;
+    EXPECT_EQ(runCode("press BackToMenu"), 0) << lastError;
     EXPECT_EQ(since(before, "store"), (Strings{"coins 2", "highScore 9"}));
     EXPECT_TRUE(active("loadingCover"));
     EXPECT_FALSE(active("defeatPanel"));
+    harness->frames(2);
+    EXPECT_EQ(value("scene"), "MainMenu");
 }
 
 TEST_F(LevelMenuTest, ControlsIgnoredForTheFirstSecondsOfAMenu) {
@@ -583,7 +583,7 @@ TEST_F(LevelMenuTest, ClosingTheGameWritesNothingNew) {
     sm()->coins = 5;
     openDefeat();
     harness->frames(kLockFrames);
-    EXPECT_EQ(runCode("press BackToMenu"), 3);
+    EXPECT_EQ(runCode("press BackToMenu"), 0) << lastError;
     before = mark();
     engine->notifyApplicationQuit();
     EXPECT_TRUE(since(before, "store").empty());

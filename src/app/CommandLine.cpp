@@ -24,6 +24,7 @@ Play:
   --fullscreen                     start in fullscreen (F11 toggles it)
   --size WxH                       window size in pixels (default 1280x720)
   --bot                            let the auto-player fight
+  --scene NAME                     open on another scene than the main menu (Level100: the fight)
   --font PATH                      the TrueType font to use (default: DejaVu Sans Bold)
 
 Saved progress:
@@ -65,6 +66,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             o.fullscreen = true;
         } else if (a == "--script") {
             if (!needValue(o.script)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!needValue(o.scene)) return std::nullopt;
         } else if (a == "--store") {
             if (!needValue(o.store)) return std::nullopt;
         } else if (a == "--trace") {

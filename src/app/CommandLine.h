@@ -12,6 +12,7 @@ namespace app {
 struct Options {
     bool headless = false;
     std::string script;           ///< --script FILE
+    std::string scene;            ///< --scene NAME: the scene to open on (empty: the game's first scene)
     std::string store;            ///< --store DIR (empty: the per-user data folder)
     std::uint64_t seed = 0;       ///< --seed N (0 with seedGiven false: a seed from the clock in a window)
     bool seedGiven = false;

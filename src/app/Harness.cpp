@@ -45,8 +45,8 @@ bool parseDouble(std::string_view s, double& out) {
 
 // How many words a WHAT takes, or 0 for an unknown kind.
 int whatLength(std::string_view kind) {
-    if (kind == "text" || kind == "active" || kind == "fill" || kind == "alpha" || kind == "pos" || kind == "count" ||
-        kind == "store")
+    if (kind == "text" || kind == "active" || kind == "fill" || kind == "alpha" || kind == "pos" || kind == "colour" ||
+        kind == "count" || kind == "store")
         return 2;
     if (kind == "timescale" || kind == "zoom" || kind == "scene") return 1;
     return 0;
@@ -148,8 +148,11 @@ bool Harness::press(std::string_view objectName, std::string& error) {
         error = "no scene is loaded";
         return false;
     }
+    const bool isPath = objectName.find('/') != std::string_view::npos;
+    platform::GameObject* target = isPath ? findObject(objectName) : nullptr;
     for (platform::GameObject* o : scene->objects()) {
-        if (o->name() != objectName || !o->activeInHierarchy()) continue;
+        if (isPath ? o != target : o->name() != objectName) continue;
+        if (!o->activeInHierarchy()) continue;
         if (auto* control = o->get<platform::Control>(); control && control->interactable) {
             control->click();
             return true;
@@ -168,8 +171,8 @@ std::optional<std::string> Harness::value(std::string_view what) {
 
 std::optional<std::string> Harness::value(const std::vector<std::string>& what, std::string& error) {
     if (what.empty() || whatLength(what[0]) == 0 || static_cast<int>(what.size()) != whatLength(what[0])) {
-        error = "expected a WHAT: text NAME, active NAME, fill NAME, alpha NAME, pos NAME, count TAG, timescale, zoom, "
-                "scene or store KEY";
+        error = "expected a WHAT: text NAME, active NAME, fill NAME, alpha NAME, pos NAME, colour NAME, count TAG, "
+                "timescale, zoom, scene or store KEY";
         return std::nullopt;
     }
     const std::string& kind = what[0];
@@ -190,7 +193,7 @@ std::optional<std::string> Harness::value(const std::vector<std::string>& what, 
     }
     if (kind == "count") return std::to_string(scene->countWithTag(what[1]));
 
-    platform::GameObject* object = scene->find(what[1]);
+    platform::GameObject* object = findObject(what[1]);
     if (!object) return std::string("(no object)");
     if (kind == "active") return std::string(object->activeSelf() ? "true" : "false");
     if (kind == "pos") {
@@ -201,12 +204,43 @@ std::optional<std::string> Harness::value(const std::vector<std::string>& what, 
         auto* text = object->get<platform::TextWidget>();
         return text ? escapeBreaks(text->text) : std::string("(no text widget)");
     }
+    if (kind == "colour") {
+        auto* text = object->get<platform::TextWidget>();
+        if (!text) return std::string("(no text widget)");
+        const platform::Color c = text->color;
+        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(c.a);
+    }
     if (kind == "fill") {
         auto* image = object->get<platform::ImageWidget>();
         return image ? formatFloat(image->fill()) : std::string("(no image widget)");
     }
     auto* group = object->get<platform::GroupAlpha>();  // alpha
     return group ? formatFloat(group->alpha) : std::string("(no group alpha)");
+}
+
+platform::GameObject* Harness::findObject(std::string_view path) {
+    platform::Scene* scene = engine_.activeScene();
+    if (!scene) return nullptr;
+    std::size_t slash = path.find('/');
+    platform::GameObject* object = scene->find(path.substr(0, slash));
+    while (object && slash != std::string_view::npos) {
+        const std::size_t next = path.find('/', slash + 1);
+        const std::string_view step = path.substr(slash + 1, next == std::string_view::npos ? next : next - slash - 1);
+        slash = next;
+        long long index = -1;
+        platform::GameObject* found = nullptr;
+        if (parseInt(step, index)) {
+            if (index >= 0 && static_cast<std::size_t>(index) < object->children().size()) found = &object->child(index);
+        } else {
+            for (platform::GameObject* c : object->children())
+                if (c->name() == step) {
+                    found = c;
+                    break;
+                }
+        }
+        object = found && !found->destroyed() ? found : nullptr;
+    }
+    return object;
 }
 
 std::string Harness::tree() {
@@ -245,6 +279,11 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
     if (w.empty()) return kRunOk;
     const std::string& cmd = w[0];
     const std::size_t n = w.size();
+    if (!sceneChosen_ && cmd != "set" && cmd != "scene" && cmd != "bot") {
+        // The script goes on without having chosen a scene: the game opens as it would for a player.
+        sceneChosen_ = true;
+        if (!engine_.activeScene() && !firstScene_.empty()) engine_.loadScene(firstScene_);
+    }
 
     if (cmd == "set") {
         if (n != 3) return fail(kScriptError, "usage: set KEY INT | set KEY \"TEXT\"");
@@ -261,6 +300,7 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
     if (cmd == "scene") {
         if (n != 2) return fail(kScriptError, "usage: scene NAME");
         if (!engine_.hasScene(w[1])) return fail(kScriptError, "unknown scene: " + w[1]);
+        sceneChosen_ = true;
         engine_.loadScene(w[1]);
         return kRunOk;
     }
@@ -288,15 +328,17 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
         return kRunOk;
     }
     if (cmd == "key") {
-        if (n != 2) return fail(kScriptError, "usage: key left|right|space");
-        if (w[1] == "left")
+        if (n != 2) return fail(kScriptError, "usage: key left|right|space|escape");
+        if (w[1] == "escape" || w[1] == "back")
+            key(Key::Escape);
+        else if (w[1] == "left")
             key(Key::Left);
         else if (w[1] == "right")
             key(Key::Right);
         else if (w[1] == "space")
             key(Key::Space);
         else
-            return fail(kScriptError, "unknown key: " + w[1] + " (left, right or space)");
+            return fail(kScriptError, "unknown key: " + w[1] + " (left, right, space or escape)");
         return kRunOk;
     }
     if (cmd == "press") {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 
 namespace app {
@@ -30,6 +31,9 @@ public:
     void setBot(std::function<void(platform::Engine&)> bot) { bot_ = std::move(bot); }
     bool hasBot() const { return static_cast<bool>(bot_); }
     void setBotOn(bool on) { botOn_ = on; }
+    /// The scene a script opens on when it runs a command other than `set`, `scene` or `bot` before any
+    /// `scene` command (the game's first scene, or the one `--scene` names); empty: none.
+    void setFirstScene(std::string name) { firstScene_ = std::move(name); }
 
     /// One frame of kHarnessFrameSeconds with the current input. Does nothing once the game asked to quit.
     void step();
@@ -47,12 +51,16 @@ public:
     bool press(std::string_view objectName, std::string& error);
 
     /// The text of a WHAT (see the README): `text NAME`, `active NAME`, `fill NAME`, `alpha NAME`,
-    /// `pos NAME`, `count TAG`, `timescale`, `zoom`, `scene`, `store KEY`. nullopt (with `error`) when
-    /// the words do not form a WHAT.
+    /// `pos NAME`, `colour NAME`, `count TAG`, `timescale`, `zoom`, `scene`, `store KEY`. A NAME may be a
+    /// path NAME/STEP/STEP..., each step a child's index or name. nullopt (with `error`) when the words do
+    /// not form a WHAT.
     std::optional<std::string> value(const std::vector<std::string>& what, std::string& error);
     std::optional<std::string> value(std::string_view what);
     /// Objects of the scene as an indented tree: name, [tag], active flag.
     std::string tree();
+    /// The living object a NAME or a path NAME/STEP/STEP... leads to (each step a child's index or name);
+    /// nullptr if there is none.
+    platform::GameObject* findObject(std::string_view path);
 
     /// Runs a whole script. Returns 0 when it ran to its end, 1 when an expect, until or press failed, 2 for
     /// a script error, or the game's own exit code when the game ended the run. Messages go to `err` as
@@ -71,6 +79,8 @@ private:
     platform::Engine& engine_;
     std::function<void(platform::Engine&)> bot_;
     bool botOn_ = false;
+    std::string firstScene_;
+    bool sceneChosen_ = false;
     bool touchDown_ = false;
     bool touchBegan_ = false;
     bool touchEnding_ = false;

@@ -53,6 +53,11 @@ std::ostream* openTrace(const app::Options& o, std::ofstream& file, std::string&
     return &file;
 }
 
+// The scene the run opens on: --scene NAME, or the game's first scene.
+std::string openingScene(const app::Options& o) {
+    return o.scene.empty() ? std::string(scenes::firstScene()) : o.scene;
+}
+
 int runScripted(const app::Options& o) {
     std::ifstream script;
     if (!o.script.empty()) {
@@ -73,9 +78,11 @@ int runScripted(const app::Options& o) {
     config.traceSink = &trace;
     platform::Engine engine(config);
     app::setUpGame(engine);
+    if (!engine.hasScene(openingScene(o))) return fail("--scene: there is no scene \"" + o.scene + "\"");
     app::applyStoreSettings(engine, o.sets);
 
     app::Harness harness(engine);
+    harness.setFirstScene(openingScene(o));
     harness.setBot(app::makeAutoPlayer());
     if (o.bot) {
         if (!harness.hasBot()) return fail("this build has no auto-player");
@@ -83,11 +90,9 @@ int runScripted(const app::Options& o) {
     }
 
     int code = app::kRunOk;
-    if (script.is_open()) {
-        code = harness.runScript(script, o.script, std::cout, std::cerr);
-    } else {
-        engine.loadScene(scenes::firstScene());
-    }
+    if (script.is_open()) code = harness.runScript(script, o.script, std::cout, std::cerr);
+    // A screenshot of a run whose script never opened a scene shows the game's opening.
+    if (!engine.activeScene() && !engine.quitRequested()) engine.loadScene(openingScene(o));
     if (o.screenshot.empty()) return code;
     if (code != app::kRunOk) return code;
 
@@ -106,6 +111,7 @@ int runWindow(const app::Options& o) {
     content::prepareSoundBankInBackground();
     platform::Engine engine(configFor(o, 1280, 720, false));
     app::setUpGame(engine);
+    if (!engine.hasScene(openingScene(o))) return fail("--scene: there is no scene \"" + o.scene + "\"");
     app::applyStoreSettings(engine, o.sets);
 
     auto bot = o.bot ? app::makeAutoPlayer() : std::function<void(platform::Engine&)>{};
@@ -121,7 +127,7 @@ int runWindow(const app::Options& o) {
     return platform::runDesktop(engine, options, [&] {
         if (!started) {
             started = true;
-            engine.loadScene(scenes::firstScene());
+            engine.loadScene(openingScene(o));
         }
         if (bot) bot(engine);
     });

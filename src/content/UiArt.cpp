@@ -282,6 +282,7 @@ Color defaultIconColor(Icon icon) {
         case Icon::Star: return palette::gold;
         case Icon::Flag: return palette::danger;
         case Icon::Heart: return palette::health;
+        case Icon::Back: return palette::textLight;
     }
     return palette::textLight;
 }
@@ -308,6 +309,12 @@ void drawIcon(Canvas& canvas, Icon icon, Color color, float size) {
         case Icon::Star: star(canvas, color); break;
         case Icon::Flag: flag(canvas, color); break;
         case Icon::Heart: heart(canvas, color); break;
+        case Icon::Back:
+            // The next arrow, pointing the other way.
+            canvas.push(Affine2::scale({-1.0f, 1.0f}));
+            next(canvas, color);
+            canvas.pop();
+            break;
     }
     canvas.pop();
 }

@@ -95,7 +95,8 @@ void Engine::loadSceneInBackground(std::string_view name) {
     pendingFrames_ = 1;
 }
 
-void Engine::performLoad(const std::string& name) {
+void Engine::performLoad(std::string name) {
+    // By value: `name` is often pendingScene_ itself, which is cleared here.
     pendingScene_.clear();
     pressedObject_ = 0;
     pressedFinger_ = -1;

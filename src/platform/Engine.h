@@ -110,7 +110,7 @@ public:
 
 private:
     void handleControls();
-    void performLoad(const std::string& name);
+    void performLoad(std::string name);
 
     int width_;
     int height_;

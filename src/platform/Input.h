@@ -35,13 +35,24 @@ public:
         held_[static_cast<int>(key)] = true;
     }
     void releaseKey(Key key) { held_[static_cast<int>(key)] = false; }
+    /// Takes this frame's press of `key`: the scene acted on it (Escape as "back"), so the front end
+    /// does not act on it as well.
+    void consumeKey(Key key) { consumed_[static_cast<int>(key)] = true; }
+    /// Whether `key` went down in the frame that has just ended and nothing took it.
+    bool pressedUntaken(Key key) const { return untaken_[static_cast<int>(key)]; }
     /// Clears the "pressed this frame" flags; called by the engine at the end of every frame.
-    void endFrame() { pressed_.fill(false); }
+    void endFrame() {
+        for (std::size_t i = 0; i < pressed_.size(); ++i) untaken_[i] = pressed_[i] && !consumed_[i];
+        pressed_.fill(false);
+        consumed_.fill(false);
+    }
 
 private:
     std::vector<Touch> touches_;
     std::array<bool, static_cast<int>(Key::Count)> pressed_{};
     std::array<bool, static_cast<int>(Key::Count)> held_{};
+    std::array<bool, static_cast<int>(Key::Count)> consumed_{};
+    std::array<bool, static_cast<int>(Key::Count)> untaken_{};
 };
 
 }  // namespace platform

@@ -98,6 +98,9 @@ bool gameKey(SDL_Keycode code, Key& key) {
         case SDLK_LEFT: key = Key::Left; return true;
         case SDLK_RIGHT: key = Key::Right; return true;
         case SDLK_SPACE: key = Key::Space; return true;
+        // The phone's back key is Escape's twin.
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: key = Key::Escape; return true;
         default: return false;
     }
 }
@@ -196,9 +199,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
                     break;
                 case SDL_KEYDOWN: {
                     const SDL_Keycode code = event.key.keysym.sym;
-                    if (code == SDLK_ESCAPE) {
-                        running = false;
-                    } else if (code == SDLK_F11) {
+                    if (code == SDLK_F11) {
                         if (!event.key.repeat) {
                             const bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                             SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -246,6 +247,8 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
         last = now;
         engine.frame(seconds);
         if (engine.quitRequested()) break;
+        // Escape (or back) that no scene took for itself closes the window.
+        if (engine.input().pressedUntaken(Key::Escape)) break;
 
         target.clear({0, 0, 0, 255});
         sceneRenderer.render(engine, canvas);

@@ -23,7 +23,8 @@ struct DesktopOptions {
     bool showQuitMessage = true;
 };
 
-/// Runs the window until it is closed, Escape is pressed or the engine asks to quit. `beforeFrame` (may be
+/// Runs the window until it is closed, Escape (or the back key) goes untaken by the scene (see
+/// Input::consumeKey) or the engine asks to quit. `beforeFrame` (may be
 /// empty) runs each frame after the input is fed and before Engine::frame. Returns the engine's exit code,
 /// or a non-zero code after printing the reason to stderr when the window, renderer or font cannot be had.
 int runDesktop(Engine& engine, const DesktopOptions& options, const std::function<void()>& beforeFrame);

@@ -1,0 +1,415 @@
+#include "menus/main/MenuManager.h"
+
+#include <array>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "progress/SavedKeys.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+constexpr int kKungfuPrice = 50;
+constexpr int kKickboxPrice = 100;
+/// The price text of a fighter the balance cannot pay for.
+constexpr platform::Color kPriceColour{197, 68, 63, 255};
+/// A fade half takes 1 / 2.5 = 0.4 s of game time.
+constexpr float kFadeSpeed = 2.5f;
+constexpr float kCoinStepSeconds = 0.001f;
+
+constexpr const char* kPlayLabel = "PLAY";
+constexpr const char* kNextLabel = "NEXT";
+
+// Looks of a fighter card and of a zone card, by child index.
+constexpr std::size_t kUnselected = 0;  // zone card: open
+constexpr std::size_t kSelected = 1;    // zone card: chosen
+constexpr std::size_t kLocked = 2;
+
+platform::GameObject* childOf(platform::GameObject* parent, std::size_t index) {
+    if (!parent || index >= parent->children().size()) return nullptr;
+    return &parent->child(index);
+}
+
+bool childActive(platform::GameObject* parent, std::size_t index) {
+    platform::GameObject* c = childOf(parent, index);
+    return c && c->activeSelf();
+}
+
+void setChildActive(platform::GameObject* parent, std::size_t index, bool active) {
+    if (platform::GameObject* c = childOf(parent, index)) c->setActive(active);
+}
+
+void setActive(platform::GameObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+
+bool isActive(const platform::GameObject* object) { return object && object->activeSelf(); }
+
+void setGroupAlpha(platform::GameObject* panel, float alpha) {
+    if (!panel) return;
+    if (auto* group = panel->get<platform::GroupAlpha>()) group->alpha = alpha;
+}
+
+}  // namespace
+
+// ---- Creation and the first frame ----
+
+void MenuManager::onCreate() {
+    platform::SettingsStore& store = engine().store();
+    coins = progress::readInt(store, progress::key::coins, progress::defaults::coins);
+    highScore = progress::readInt(store, progress::key::highScore, progress::defaults::highScore);
+    openLevels1 = progress::readInt(store, progress::key::openLevels1, progress::defaults::openLevels1);
+    openLevels2 = progress::readInt(store, progress::key::openLevels2, progress::defaults::openLevels2);
+    openLevels3 = progress::readInt(store, progress::key::openLevels3, progress::defaults::openLevels3);
+    // A challenge lasts for the fights started from one visit of the menu.
+    store.setInt(progress::key::challenges, 0);
+}
+
+void MenuManager::onFirstFrame() {
+    // ---- Advertising and analytics start-up ----
+    // 1. the advertising service is initialised, 2. the rewarded advertisement is created and starts
+    // loading, 3. the analytics dependency check starts (they come with the advertisements).
+
+    audioSource = gameObject().get<platform::SoundPlayer>();
+    showCoins();
+    if (highScoreDisplay) highScoreDisplay->text = "HIGHSCORE: " + std::to_string(highScore);
+    sceneColours.clear();
+    for (const platform::TextWidget* price : prices) sceneColours.push_back(price ? price->color : kPriceColour);
+    colourPrices();
+    if (!coinsDisplay.empty() && coinsDisplay.front())
+        animNoCoins = coinsDisplay.front()->gameObject().get<platform::ClipAnimation>();
+
+    platform::SettingsStore& store = engine().store();
+    if (progress::readInt(store, progress::key::fromLevel, 0) == 1) {
+        // After a level's last zone the menu opens straight on the story fighter choice.
+        setActive(mainMenu, false);
+        StoryModeStart();
+        store.setInt(progress::key::fromLevel, 0);
+    }
+}
+
+void MenuManager::onFrame() {
+    platform::Input& input = engine().input();
+    if (input.keyPressed(platform::Key::Escape)) {
+        input.consumeKey(platform::Key::Escape);
+        handleBack();
+    }
+}
+
+// ---- Cross-fade ----
+
+platform::Routine MenuManager::FadeObjects(platform::GameObject* obj1, platform::GameObject* obj2) {
+    setGroupAlpha(obj2, 0.0f);
+    float i = 1.0f;
+    setGroupAlpha(obj1, i);
+    co_await platform::NextFrame{};
+    for (;;) {
+        i -= kFadeSpeed * engine().time().deltaTime();
+        if (i < 0.0f) break;
+        setGroupAlpha(obj1, i);
+        co_await platform::NextFrame{};
+    }
+    setActive(obj1, false);
+    setActive(obj2, true);
+    float j = 0.0f;
+    setGroupAlpha(obj2, j);
+    co_await platform::NextFrame{};
+    for (;;) {
+        j += kFadeSpeed * engine().time().deltaTime();
+        if (j > 1.0f) break;
+        setGroupAlpha(obj2, j);
+        co_await platform::NextFrame{};
+    }
+}
+
+void MenuManager::launchFade(platform::GameObject* obj1, platform::GameObject* obj2) {
+    startRoutine(FadeObjects(obj1, obj2), "FadeObjects");
+}
+
+// ---- Mode choice and panels ----
+
+void MenuManager::StoryModeStart() {
+    click();
+    launchFade(mainMenu, choosePlyerMenu);
+    setActionLabel(kNextLabel);
+    showOwnershipLooks();
+}
+
+void MenuManager::SurviveModeStart() {
+    click();
+    launchFade(mainMenu, choosePlyerMenu);
+    setActionLabel(kPlayLabel);
+    showOwnershipLooks();
+    // The challenge offer over the fighter menu comes here (it comes with the challenges).
+}
+
+void MenuManager::BackToMainMenu() {
+    click();
+    launchFade(choosePlyerMenu, mainMenu);
+}
+
+void MenuManager::ChooseLevelMenuStart() {
+    click();
+    platform::SettingsStore& store = engine().store();
+    if (childActive(chooseKarate, kSelected)) store.setInt(progress::key::player, 1);
+    if (childActive(chooseKungfu, kSelected)) store.setInt(progress::key::player, 2);
+    if (childActive(chooseKickbox, kSelected)) store.setInt(progress::key::player, 3);
+    if (actionLabelText() == kPlayLabel) {
+        launchFade(choosePlyerMenu, tutorialMenu);
+        return;
+    }
+    launchFade(choosePlyerMenu, chooseLevel);
+    prepareLevelChooser();
+    // The challenge offer over the level chooser comes here (it comes with the challenges).
+}
+
+void MenuManager::BackToChoosePlayerMenu() {
+    click();
+    launchFade(chooseLevel, choosePlyerMenu);
+}
+
+void MenuManager::BackFromTutorial() {
+    click();
+    launchFade(tutorialMenu, actionLabelText() == kPlayLabel ? choosePlyerMenu : chooseLevel);
+}
+
+void MenuManager::PlayGame() {
+    click();
+    // The rewarded advertisement's notifications are unregistered here (they come with the advertisements).
+    const bool survive = actionLabelText() == kPlayLabel;
+    launchFade(tutorialMenu, loadingMenu);
+    engine().store().setString(progress::key::mode, survive ? progress::kSurviveMode : progress::kStoryMode);
+    commitPendingCoins();
+    leaving = true;
+    engine().loadSceneInBackground(scenes::kFightScene);
+}
+
+// ---- Fighter cards ----
+
+void MenuManager::showOwnershipLooks() {
+    const platform::SettingsStore& store = engine().store();
+    setChildActive(chooseKungfu, store.hasKey(progress::key::kungfu) ? kUnselected : kLocked, true);
+    setChildActive(chooseKickbox, store.hasKey(progress::key::kickbox) ? kUnselected : kLocked, true);
+}
+
+void MenuManager::deselect(platform::GameObject* card) {
+    if (!childActive(card, kSelected)) return;
+    setChildActive(card, kSelected, false);
+    setChildActive(card, kUnselected, true);
+}
+
+void MenuManager::ChooseKaratePlayer() {
+    click();
+    if (!childActive(chooseKarate, kUnselected)) return;
+    setChildActive(chooseKarate, kUnselected, false);
+    setChildActive(chooseKarate, kSelected, true);
+    deselect(chooseKungfu);
+    deselect(chooseKickbox);
+    engine().store().setInt(progress::key::player, 1);
+}
+
+void MenuManager::ChooseKungfuPlayer() {
+    choosePaidFighter(chooseKungfu, kKungfuPrice, progress::key::kungfu, 2, "buy_kung_fu");
+}
+
+void MenuManager::ChooseKickboxPlayer() {
+    choosePaidFighter(chooseKickbox, kKickboxPrice, progress::key::kickbox, 3, "buy_kickbox");
+}
+
+void MenuManager::choosePaidFighter(platform::GameObject* card, int price, std::string_view ownershipKey,
+                                    int playerNumber, std::string_view purchaseEvent) {
+    // The others, in the order karate, then the other paid fighter.
+    platform::GameObject* other = card == chooseKungfu ? chooseKickbox : chooseKungfu;
+    platform::SettingsStore& store = engine().store();
+    if (childActive(card, kLocked)) {
+        // A countdown still running has not yet taken its price off: the purchase sees the balance after it.
+        if (committedCoins() < price) {
+            play(errorSound);
+            if (animNoCoins) animNoCoins->play();
+            return;
+        }
+        play(coinsSound);
+        startRoutine(CoinsTimer(price), "CoinsTimer");
+        store.setInt(ownershipKey, 1);
+        setChildActive(card, kUnselected, false);
+        setChildActive(card, kLocked, false);
+        setChildActive(card, kSelected, true);
+        deselect(chooseKarate);
+        deselect(other);
+        store.setInt(progress::key::player, playerNumber);
+        engine().analytics().logEvent(purchaseEvent);
+    } else if (childActive(card, kUnselected)) {
+        click();
+        setChildActive(card, kUnselected, false);
+        setChildActive(card, kSelected, true);
+        deselect(chooseKarate);
+        deselect(other);
+        store.setInt(progress::key::player, playerNumber);
+    }
+    // Already chosen: nothing happens, not even a sound.
+}
+
+platform::Routine MenuManager::CoinsTimer(int coinsSubstraction) {
+    pendingCharge += coinsSubstraction;
+    for (int i = 0; i < coinsSubstraction; ++i) {
+        --coins;
+        --pendingCharge;
+        showCoins();
+        co_await platform::WaitSeconds{kCoinStepSeconds};
+    }
+    // With two countdowns running, the store learns the balance after both.
+    engine().store().setInt(progress::key::coins, committedCoins());
+    colourPrices();
+}
+
+void MenuManager::commitPendingCoins() {
+    if (pendingCharge <= 0) return;
+    engine().store().setInt(progress::key::coins, committedCoins());
+}
+
+void MenuManager::colourPrices() {
+    // A price the balance reaches again gets the colour the scene gave it back.
+    const int balance = committedCoins();
+    const std::array<int, 2> fighterPrices{kKungfuPrice, kKickboxPrice};
+    for (std::size_t k = 0; k < fighterPrices.size() && k < prices.size(); ++k) {
+        if (!prices[k]) continue;
+        if (balance < fighterPrices[k])
+            prices[k]->color = kPriceColour;
+        else if (k < sceneColours.size())
+            prices[k]->color = sceneColours[k];
+    }
+}
+
+void MenuManager::showCoins() {
+    for (platform::TextWidget* display : coinsDisplay)
+        if (display) display->text = std::to_string(coins);
+}
+
+// ---- Level chooser ----
+
+void MenuManager::ActivateZones(platform::GameObject* level, int openLevels) {
+    zoneChoosed = openLevels;
+    for (int k = 0; k < openLevels; ++k) {
+        platform::GameObject* zone = childOf(level, static_cast<std::size_t>(k));
+        setChildActive(zone, kLocked, false);
+        setChildActive(zone, kSelected, false);
+        setChildActive(zone, kUnselected, true);
+    }
+}
+
+void MenuManager::ActivateChoosedZone(platform::GameObject* level, int openLevels) {
+    if (zoneChoosed > openLevels || openLevels < 1) return;
+    for (int k = 0; k < openLevels; ++k) {
+        platform::GameObject* zone = childOf(level, static_cast<std::size_t>(k));
+        if (k + 1 == zoneChoosed) {
+            setChildActive(zone, kUnselected, false);
+            setChildActive(zone, kLocked, false);
+            setChildActive(zone, kSelected, true);
+        } else {
+            setChildActive(zone, kLocked, false);
+            setChildActive(zone, kSelected, false);
+            setChildActive(zone, kUnselected, true);
+        }
+    }
+}
+
+void MenuManager::prepareLevelChooser() {
+    if (openLevels3 > 0) {
+        setActive(level1, false);
+        setActive(level2, false);
+        setActive(level3, true);
+        ActivateZones(level1, openLevels1);
+        ActivateZones(level2, openLevels2);
+        ActivateZones(level3, openLevels3);
+        ActivateChoosedZone(level3, openLevels3);
+    }
+    if (openLevels2 >= 1 && openLevels3 == 0) {
+        setActive(level1, false);
+        setActive(level3, false);
+        setActive(level2, true);
+        ActivateZones(level1, openLevels1);
+        ActivateZones(level2, openLevels2);
+        ActivateChoosedZone(level2, openLevels2);
+    }
+    if (openLevels2 == 0 && openLevels3 == 0) {
+        setActive(level2, false);
+        setActive(level3, false);
+        setActive(level1, true);
+        ActivateZones(level1, openLevels1);
+        ActivateChoosedZone(level1, openLevels1);
+    }
+    setChildActive(chooseLevel, 0, true);
+}
+
+void MenuManager::ChooseZone(int zone) {
+    click();
+    zoneChoosed = zone;
+    if (isActive(level1)) ActivateChoosedZone(level1, openLevels1);
+    if (isActive(level2)) ActivateChoosedZone(level2, openLevels2);
+    if (isActive(level3)) ActivateChoosedZone(level3, openLevels3);
+}
+
+void MenuManager::SwitchLevelsLeft() { switchLevels(-1); }
+
+void MenuManager::SwitchLevelsRight() { switchLevels(+1); }
+
+void MenuManager::switchLevels(int step) {
+    click();
+    const std::array<platform::GameObject*, 3> cards{level1, level2, level3};
+    const std::array<int, 3> counts{openLevels1, openLevels2, openLevels3};
+    const int shown = isActive(level1) ? 0 : (isActive(level2) ? 1 : 2);
+    const int next = (shown + step + 3) % 3;
+    launchFade(cards[shown], cards[next]);
+    zoneChoosed = counts[next];
+    ActivateChoosedZone(cards[next], counts[next]);
+    setChildActive(chooseLevel, 0, counts[next] > 0);
+}
+
+void MenuManager::PlayStoryMode() {
+    click();
+    if (zoneChoosed == 0) return;
+    platform::SettingsStore& store = engine().store();
+    if (isActive(level1)) store.setInt(progress::key::level, 1);
+    if (isActive(level2)) store.setInt(progress::key::level, 2);
+    if (isActive(level3)) store.setInt(progress::key::level, 3);
+    store.setInt(progress::key::zone, zoneChoosed);
+    launchFade(chooseLevel, tutorialMenu);
+}
+
+// ---- Back key and closing ----
+
+void MenuManager::handleBack() {
+    // One panel back; a fade already on its way is let finish first.
+    if (runningRoutines("FadeObjects") > 0 || leaving) return;
+    if (isActive(tutorialMenu))
+        BackFromTutorial();
+    else if (isActive(chooseLevel))
+        BackToChoosePlayerMenu();
+    else if (isActive(choosePlyerMenu))
+        BackToMainMenu();
+    else if (isActive(mainMenu))
+        engine().requestQuit(0);
+}
+
+void MenuManager::onApplicationQuit() { commitPendingCoins(); }
+
+// ---- Helpers ----
+
+platform::TextWidget* MenuManager::actionLabel() const {
+    platform::GameObject* label = childOf(childOf(choosePlyerMenu, 0), 0);
+    return label ? label->get<platform::TextWidget>() : nullptr;
+}
+
+std::string MenuManager::actionLabelText() const {
+    const platform::TextWidget* label = actionLabel();
+    return label ? label->text : std::string{};
+}
+
+void MenuManager::setActionLabel(std::string text) {
+    if (platform::TextWidget* label = actionLabel()) label->text = std::move(text);
+}
+
+void MenuManager::play(const platform::SoundClipRef& clip) {
+    if (audioSource && clip) audioSource->playOneShot(clip);
+}

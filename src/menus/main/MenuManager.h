@@ -1,0 +1,108 @@
+#pragma once
+// The main menu: its six panels and their cross-fades, the mode choice, the fighter cards and their
+// purchase, the level and zone chooser, and the start of a fight.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Ads.h"
+#include "platform/Analytics.h"
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Widgets.h"
+
+class MenuManager : public platform::Behaviour {
+public:
+    platform::GameObject* mainMenu = nullptr;
+    platform::GameObject* choosePlyerMenu = nullptr;  ///< child 0 of its child 0 carries the action label
+    platform::GameObject* chooseLevel = nullptr;      ///< child 0 is the open-level item
+    platform::GameObject* tutorialMenu = nullptr;
+    platform::GameObject* loadingMenu = nullptr;
+    platform::GameObject* challengeMenu = nullptr;
+    platform::GameObject* priviusMenu = nullptr;
+    platform::GameObject* chooseKickbox = nullptr;    ///< fighter cards: children 0 unselected, 1 selected, 2 locked
+    platform::GameObject* chooseKungfu = nullptr;
+    platform::GameObject* chooseKarate = nullptr;
+    platform::GameObject* level1 = nullptr;           ///< level cards: children 0-9 the zone cards
+    platform::GameObject* level2 = nullptr;
+    platform::GameObject* level3 = nullptr;
+    std::vector<platform::TextWidget*> coinsDisplay;
+    platform::TextWidget* highScoreDisplay = nullptr;
+    std::vector<platform::TextWidget*> prices;        ///< 0: kungfu's price text, 1: kickbox's
+    int coins = 0;
+    int highScore = 0;
+    int zoneChoosed = 0;
+    int openLevels1 = 0;
+    int openLevels2 = 0;
+    int openLevels3 = 0;
+    platform::ClipAnimation* animNoCoins = nullptr;
+    std::shared_ptr<platform::RewardedAd> rewardedAd;
+    platform::SoundPlayer* audioSource = nullptr;
+    platform::SoundClipRef clickSound;
+    platform::SoundClipRef errorSound;
+    platform::SoundClipRef coinsSound;
+    bool isChallengeChoose = false;
+    platform::AnalyticsApp* app = nullptr;
+
+    // Mode choice and panels.
+    void StoryModeStart();
+    void SurviveModeStart();
+    void BackToMainMenu();
+    void ChooseLevelMenuStart();
+    void BackToChoosePlayerMenu();
+    void PlayGame();
+    // Fighter cards.
+    void ChooseKaratePlayer();
+    void ChooseKungfuPlayer();
+    void ChooseKickboxPlayer();
+    // Level chooser.
+    void ChooseZone(int zone);
+    void SwitchLevelsLeft();
+    void SwitchLevelsRight();
+    void PlayStoryMode();
+    /// The tutorial's back control (and Escape there): back to the panel that led to it.
+    void BackFromTutorial();
+
+    /// The action label's text ("NEXT" on the story path, "PLAY" otherwise).
+    std::string actionLabelText() const;
+    /// The balance once every running coin countdown has ended.
+    int committedCoins() const { return coins - pendingCharge; }
+
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onFrame() override;
+    void onApplicationQuit() override;
+
+private:
+    platform::Routine FadeObjects(platform::GameObject* obj1, platform::GameObject* obj2);
+    platform::Routine CoinsTimer(int coinsSubstraction);
+    void launchFade(platform::GameObject* obj1, platform::GameObject* obj2);
+
+    void ActivateZones(platform::GameObject* level, int openLevels);
+    void ActivateChoosedZone(platform::GameObject* level, int openLevels);
+    void prepareLevelChooser();
+    void switchLevels(int step);
+
+    /// Buys or chooses a paid fighter's card.
+    void choosePaidFighter(platform::GameObject* card, int price, std::string_view ownershipKey, int playerNumber,
+                           std::string_view purchaseEvent);
+    void showOwnershipLooks();
+    void deselect(platform::GameObject* card);
+    void colourPrices();
+    void showCoins();
+    void setActionLabel(std::string text);
+    platform::TextWidget* actionLabel() const;
+    /// Writes what a running coin countdown still owes to the store, so leaving or closing loses no charge.
+    void commitPendingCoins();
+    void handleBack();
+    void play(const platform::SoundClipRef& clip);
+    void click() { play(clickSound); }
+
+    int pendingCharge = 0;                      ///< coins the running countdowns have still to take off
+    std::vector<platform::Color> sceneColours;  ///< the price texts' own colours, as the scene made them
+    bool leaving = false;
+};

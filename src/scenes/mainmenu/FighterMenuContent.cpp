@@ -1,0 +1,128 @@
+// The fighter menu: three fighter cards, each with its three looks (unselected, selected, locked with its
+// price), the action control that goes on (its label tells the mode) and the back control.
+
+#include "menus/main/MenuManager.h"
+#include "scenes/mainmenu/MainMenuBuild.h"
+
+namespace scenes::mainmenu {
+
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+namespace palette = content::palette;
+
+constexpr Vec2 kCardSize{450.0f, 630.0f};
+constexpr float kCardSpacing = 545.0f;
+constexpr float kCardY = 20.0f;
+constexpr float kPortraitFeetY = -150.0f;  // in the card
+constexpr float kPortraitHeight = 400.0f;
+constexpr float kNameY = -215.0f;
+constexpr float kCardRadius = 34.0f;
+
+constexpr Color kUnselectedPlate{40, 34, 70, 235};
+constexpr Color kUnselectedEdge{120, 112, 168, 255};
+constexpr Color kSelectedPlate{74, 58, 128, 248};
+constexpr Color kLockedPlate{26, 24, 36, 240};
+constexpr Color kLockedDim{12, 10, 20, 150};
+constexpr Color kGlow{255, 200, 50, 70};
+
+struct FighterCard {
+    const char* objectName;
+    const char* shownName;
+    content::PlayerStyle style;
+    float facing;
+    int price;               // 0: always owned
+    const char* priceName;   // the price text's object
+};
+
+constexpr FighterCard kCards[] = {
+    {"chooseKarate", "KARATE", content::PlayerStyle::Karate, 1.0f, 0, ""},
+    {"chooseKungfu", "KUNG FU", content::PlayerStyle::Kungfu, 1.0f, 50, "kungfuPrice"},
+    {"chooseKickbox", "KICKBOX", content::PlayerStyle::Kickbox, -1.0f, 100, "kickboxPrice"},
+};
+
+GameObject& look(platform::Scene& scene, std::string name, GameObject& card) {
+    return box(scene, std::move(name), &card, kCardSize, {0.0f, 0.0f});
+}
+
+// Builds one card with its looks as children 0 (unselected), 1 (selected) and 2 (locked); returns the card
+// and, for a paid fighter, its price text.
+GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const FighterCard& spec, float x,
+                        platform::TextWidget*& priceText, std::function<void()> onChoose) {
+    const std::string base = spec.objectName;
+    GameObject& card = box(scene, base, &menuPanel, kCardSize, {x, kCardY});
+    card.add<platform::Control>(std::move(onChoose));
+
+    GameObject& unselected = look(scene, base + "Unselected", card);
+    plate(unselected, kUnselectedPlate, kUnselectedEdge, 6.0f, kCardRadius);
+    playerFigure(scene, base + "UnselectedFigure", &unselected, spec.style, {0.0f, kPortraitFeetY}, kPortraitHeight,
+                 spec.facing);
+    label(scene, base + "UnselectedName", &unselected, {400.0f, 70.0f}, {0.0f, kNameY}, spec.shownName, 58.0f);
+    label(scene, base + "UnselectedHint", &unselected, {400.0f, 40.0f}, {0.0f, kNameY - 58.0f}, "TAP TO CHOOSE", 30.0f,
+          palette::textMuted);
+
+    GameObject& selected = look(scene, base + "Selected", card);
+    GameObject& glow = box(scene, base + "SelectedGlow", &selected, kCardSize + Vec2{36.0f, 36.0f}, {0.0f, 0.0f});
+    plate(glow, kGlow, Color{0, 0, 0, 0}, 0.0f, kCardRadius + 18.0f);
+    GameObject& face = box(scene, base + "SelectedPlate", &selected, kCardSize, {0.0f, 0.0f});
+    plate(face, kSelectedPlate, palette::gold, 10.0f, kCardRadius);
+    playerFigure(scene, base + "SelectedFigure", &selected, spec.style, {0.0f, kPortraitFeetY}, kPortraitHeight + 20.0f,
+                 spec.facing);
+    label(scene, base + "SelectedName", &selected, {400.0f, 70.0f}, {0.0f, kNameY}, spec.shownName, 62.0f, palette::gold);
+    GameObject& badge = box(scene, base + "SelectedBadge", &selected, {250.0f, 64.0f}, {0.0f, kNameY - 62.0f});
+    plate(badge, palette::success, Color{20, 80, 36, 255}, 4.0f, 32.0f);
+    icon(scene, base + "SelectedCheck", &badge, 44.0f, {-85.0f, 0.0f}, content::Icon::Check, palette::textLight);
+    label(scene, base + "SelectedBadgeText", &badge, {170.0f, 44.0f}, {22.0f, 0.0f}, "CHOSEN", 36.0f);
+
+    GameObject& locked = look(scene, base + "Locked", card);
+    plate(locked, kLockedPlate, palette::locked, 6.0f, kCardRadius);
+    playerFigure(scene, base + "LockedFigure", &locked, spec.style, {0.0f, kPortraitFeetY}, kPortraitHeight, spec.facing);
+    GameObject& dim = box(scene, base + "LockedDim", &locked, kCardSize, {0.0f, 0.0f});
+    plate(dim, kLockedDim, Color{0, 0, 0, 0}, 0.0f, kCardRadius);
+    icon(scene, base + "LockedIcon", &locked, 150.0f, {0.0f, 70.0f}, content::Icon::Lock, palette::textLight);
+    label(scene, base + "LockedName", &locked, {400.0f, 60.0f}, {0.0f, kNameY + 15.0f}, spec.shownName, 50.0f,
+          palette::textMuted);
+    GameObject& priceRow = box(scene, base + "LockedPrice", &locked, {300.0f, 80.0f}, {0.0f, kNameY - 55.0f});
+    plate(priceRow, Color{0, 0, 0, 120}, palette::gold.withAlpha(140), 3.0f, 40.0f);
+    icon(scene, base + "LockedCoin", &priceRow, 58.0f, {-70.0f, 0.0f}, content::Icon::Coin);
+    if (spec.price > 0)
+        priceText = &label(scene, spec.priceName, &priceRow, {160.0f, 70.0f}, {30.0f, 0.0f}, std::to_string(spec.price),
+                           60.0f, palette::gold);
+
+    // Karate is chosen and owned from the start; the other looks wait for the menu to open.
+    const bool karate = spec.price == 0;
+    unselected.setActive(false);
+    selected.setActive(karate);
+    locked.setActive(false);
+    return card;
+}
+
+}  // namespace
+
+void buildFighterMenu(MainMenuBuild& build) {
+    platform::Scene& scene = build.scene;
+    MenuManager* menu = build.menu;
+    GameObject& fighters = panel(scene, "choosePlyerMenu", build.root);
+    menu->choosePlyerMenu = &fighters;
+
+    // Child 0: the action control; its child 0 carries the label that tells the mode being prepared.
+    GameObject& action = forwardButton(scene, "ChooseLevelMenuStart", &fighters, "NEXT", content::Icon::Next,
+                                       [menu] { menu->ChooseLevelMenuStart(); });
+    action.child(0).setName("actionLabel");
+
+    title(scene, "fighterMenuTitle", &fighters, "CHOOSE YOUR FIGHTER");
+    platform::TextWidget* kungfuPrice = nullptr;
+    platform::TextWidget* kickboxPrice = nullptr;
+    platform::TextWidget* none = nullptr;
+    menu->chooseKarate = &fighterCard(scene, fighters, kCards[0], -kCardSpacing, none, [menu] { menu->ChooseKaratePlayer(); });
+    menu->chooseKungfu = &fighterCard(scene, fighters, kCards[1], 0.0f, kungfuPrice, [menu] { menu->ChooseKungfuPlayer(); });
+    menu->chooseKickbox =
+        &fighterCard(scene, fighters, kCards[2], kCardSpacing, kickboxPrice, [menu] { menu->ChooseKickboxPlayer(); });
+    menu->prices = {kungfuPrice, kickboxPrice};
+
+    backButton(scene, "BackToMainMenu", &fighters, [menu] { menu->BackToMainMenu(); });
+}
+
+}  // namespace scenes::mainmenu

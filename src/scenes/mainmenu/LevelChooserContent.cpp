@@ -1,0 +1,178 @@
+// The level chooser: the open-level item (child 0), three level cards showing their city, each with ten
+// zone cards (children 0-9, three looks each: open, chosen, locked), the arrows that switch levels, and the
+// back and start controls.
+
+#include <string>
+
+#include "content/MenuArt.h"
+#include "menus/main/MenuManager.h"
+#include "platform/Engine.h"
+#include "scenes/mainmenu/MainMenuBuild.h"
+
+namespace scenes::mainmenu {
+
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+namespace palette = content::palette;
+
+constexpr Vec2 kLevelCardSize{1240.0f, 620.0f};  // two to one, as a street tile
+constexpr float kLevelCardY = 10.0f;
+constexpr Vec2 kZoneSize{184.0f, 150.0f};
+constexpr float kZoneSpacingX = 222.0f;
+constexpr float kZoneRowTopY = 60.0f;            // in the card
+constexpr float kZoneRowBottomY = -125.0f;
+constexpr float kArrowSize = 180.0f;
+constexpr float kArrowX = kLevelCardSize.x * 0.5f + 130.0f;
+constexpr int kZones = 10;
+
+constexpr Color kOpenZone{40, 140, 232, 255};
+constexpr Color kLockedZone{58, 56, 72, 235};
+constexpr Color kGridShade{8, 6, 20, 150};
+
+struct LevelCard {
+    const char* objectName;
+    const char* shownName;
+    content::City city;
+    content::Icon emblem;
+    const char* unlockHint;
+};
+
+constexpr LevelCard kLevels[] = {
+    {"level1", "LEVEL 1: TOKYO", content::City::Tokyo, content::Icon::Tokyo, ""},
+    {"level2", "LEVEL 2: MOSCOW", content::City::Moscow, content::Icon::Moscow, "WIN ZONE 10 OF TOKYO TO OPEN"},
+    {"level3", "LEVEL 3: WASHINGTON", content::City::Washington, content::Icon::Washington,
+     "WIN ZONE 10 OF MOSCOW TO OPEN"},
+};
+
+// A dark band behind the zone grid, so the numbers read on the busy street.
+class GridShade : public platform::Visual {
+public:
+    void draw(platform::Canvas& canvas) const override {
+        canvas.fillRoundedRect({{-kLevelCardSize.x * 0.5f + 40.0f, kZoneRowBottomY - 105.0f},
+                                {kLevelCardSize.x * 0.5f - 40.0f, kZoneRowTopY + 100.0f}},
+                               30.0f, kGridShade);
+    }
+};
+
+// Over a level none of whose zones is open: a lock and what opens the level. The level's first zone card
+// tells: its locked look is active exactly while the level has no open zone.
+class LockedLevelNote : public platform::Visual {
+public:
+    explicit LockedLevelNote(std::string hint) : hint_(std::move(hint)) {}
+    void draw(platform::Canvas& canvas) const override {
+        const GameObject* level = gameObject().parent();
+        if (!level || level->children().empty()) return;
+        const GameObject& firstZone = level->child(0);
+        if (firstZone.children().size() < 3 || !firstZone.child(2).activeSelf()) return;
+        canvas.fillRoundedRect({{-430.0f, -95.0f}, {430.0f, 95.0f}}, 30.0f, Color{10, 8, 18, 225});
+        canvas.push(platform::Affine2::translate({-330.0f, 0.0f}));
+        content::drawIcon(canvas, content::Icon::Lock, palette::textLight, 120.0f);
+        canvas.pop();
+        canvas.drawText("LOCKED", {60.0f, 32.0f}, 66.0f, palette::textLight);
+        canvas.drawText(hint_, {60.0f, -40.0f}, 30.0f, palette::textMuted);
+    }
+
+private:
+    std::string hint_;
+};
+
+// A zone card with its looks: 0 open, 1 chosen, 2 locked (the start look).
+GameObject& zoneCard(platform::Scene& scene, GameObject& level, int zone, Vec2 position, MenuManager* menu) {
+    const std::string name = "ChooseZone" + std::to_string(zone);
+    GameObject& card = box(scene, name, &level, kZoneSize, position);
+    const std::string number = std::to_string(zone);
+    // Only an open zone can be chosen; a touch on a locked one does nothing.
+    GameObject* cardObject = &card;
+    card.add<platform::Control>([menu, zone, cardObject] {
+        if (cardObject->children().size() >= 3 && cardObject->child(2).activeSelf()) return;
+        menu->ChooseZone(zone);
+    });
+
+    GameObject& open = box(scene, name + "Open", &card, kZoneSize, {0.0f, 0.0f});
+    content::styleButton(open, kOpenZone);
+    label(scene, name + "OpenNumber", &open, kZoneSize, {0.0f, 4.0f}, number, 84.0f);
+
+    GameObject& chosen = box(scene, name + "Chosen", &card, kZoneSize + Vec2{16.0f, 16.0f}, {0.0f, 0.0f});
+    content::styleButton(chosen, palette::gold);
+    chosen.get<platform::ImageWidget>()->outlineColor = palette::textLight;
+    chosen.get<platform::ImageWidget>()->outlineWidth = 8.0f;
+    label(scene, name + "ChosenNumber", &chosen, kZoneSize, {0.0f, 4.0f}, number, 92.0f, palette::textDark)
+        .shadow = false;
+    icon(scene, name + "ChosenStar", &chosen, 54.0f, {kZoneSize.x * 0.5f - 14.0f, kZoneSize.y * 0.5f - 10.0f},
+         content::Icon::Star);
+
+    GameObject& locked = box(scene, name + "Locked", &card, kZoneSize, {0.0f, 0.0f});
+    plate(locked, kLockedZone, palette::locked, 4.0f, 28.0f);
+    icon(scene, name + "LockedIcon", &locked, 72.0f, {0.0f, 8.0f}, content::Icon::Lock, palette::textMuted);
+    label(scene, name + "LockedNumber", &locked, {60.0f, 40.0f}, {kZoneSize.x * 0.5f - 30.0f, -kZoneSize.y * 0.5f + 24.0f},
+          number, 30.0f, palette::textMuted);
+
+    open.setActive(false);
+    chosen.setActive(false);
+    return card;
+}
+
+GameObject& levelCard(platform::Scene& scene, GameObject& chooser, const LevelCard& spec, int variant, MenuManager* menu) {
+    GameObject& card = box(scene, spec.objectName, &chooser, kLevelCardSize, {0.0f, kLevelCardY});
+    card.add<platform::GroupAlpha>();
+    card.add<content::CityPictureVisual>(spec.city, variant);
+    card.add<GridShade>();
+    for (int zone = 1; zone <= kZones; ++zone) {
+        const int column = (zone - 1) % 5;
+        const bool top = zone <= 5;
+        zoneCard(scene, card, zone, {(column - 2) * kZoneSpacingX, top ? kZoneRowTopY : kZoneRowBottomY}, menu);
+    }
+    // Child 10: the frame and the level's name with its emblem.
+    GameObject& frame = box(scene, std::string(spec.objectName) + "Frame", &card, kLevelCardSize, {0.0f, 0.0f});
+    plate(frame, Color{0, 0, 0, 0}, palette::panelEdge, 8.0f, 20.0f);
+    GameObject& banner = box(scene, std::string(spec.objectName) + "Name", &frame, {860.0f, 100.0f},
+                             {0.0f, kLevelCardSize.y * 0.5f - 75.0f});
+    plate(banner, palette::panel, palette::panelEdge, 5.0f, 50.0f);
+    icon(scene, std::string(spec.objectName) + "Emblem", &banner, 84.0f, {-370.0f, 0.0f}, spec.emblem);
+    label(scene, std::string(spec.objectName) + "Title", &banner, {720.0f, 70.0f}, {40.0f, 0.0f}, spec.shownName, 58.0f);
+    // Child 11: shown over a level that is still locked.
+    GameObject& note = box(scene, std::string(spec.objectName) + "LockedNote", &card, {860.0f, 190.0f}, {0.0f, -30.0f});
+    note.add<LockedLevelNote>(spec.unlockHint);
+    return card;
+}
+
+}  // namespace
+
+void buildLevelChooser(MainMenuBuild& build) {
+    platform::Scene& scene = build.scene;
+    MenuManager* menu = build.menu;
+    GameObject& chooser = panel(scene, "chooseLevel", build.root);
+    menu->chooseLevel = &chooser;
+
+    // Child 0: the open-level item, shown while the shown level has a zone to choose.
+    GameObject& openItem = box(scene, "openLevelItem", &chooser, {1300.0f, 90.0f}, {0.0f, kTitleY});
+    label(scene, "openLevelItemText", &openItem, {1300.0f, 90.0f}, {0.0f, 0.0f}, "CHOOSE A ZONE", kTitleFontSize,
+          palette::gold);
+
+    menu->level1 = &levelCard(scene, chooser, kLevels[0], 1, menu);
+    menu->level2 = &levelCard(scene, chooser, kLevels[1], 0, menu);
+    menu->level3 = &levelCard(scene, chooser, kLevels[2], 2, menu);
+    menu->level2->setActive(false);
+    menu->level3->setActive(false);
+
+    GameObject& left = box(scene, "SwitchLevelsLeft", &chooser, {kArrowSize, kArrowSize}, {-kArrowX, kLevelCardY});
+    left.add<platform::ImageWidget>(palette::action, platform::ImageWidget::Shape::Circle);
+    left.get<platform::ImageWidget>()->outlineColor = palette::textLight;
+    left.get<platform::ImageWidget>()->outlineWidth = 7.0f;
+    left.add<platform::Control>([menu] { menu->SwitchLevelsLeft(); });
+    icon(scene, "SwitchLevelsLeftIcon", &left, kArrowSize * 0.55f, {-6.0f, 0.0f}, content::Icon::Back, palette::textLight);
+    GameObject& right = box(scene, "SwitchLevelsRight", &chooser, {kArrowSize, kArrowSize}, {kArrowX, kLevelCardY});
+    right.add<platform::ImageWidget>(palette::action, platform::ImageWidget::Shape::Circle);
+    right.get<platform::ImageWidget>()->outlineColor = palette::textLight;
+    right.get<platform::ImageWidget>()->outlineWidth = 7.0f;
+    right.add<platform::Control>([menu] { menu->SwitchLevelsRight(); });
+    icon(scene, "SwitchLevelsRightIcon", &right, kArrowSize * 0.55f, {6.0f, 0.0f}, content::Icon::Next, palette::textLight);
+
+    backButton(scene, "BackToChoosePlayerMenu", &chooser, [menu] { menu->BackToChoosePlayerMenu(); });
+    forwardButton(scene, "PlayStoryMode", &chooser, "FIGHT!", content::Icon::Play, [menu] { menu->PlayStoryMode(); });
+}
+
+}  // namespace scenes::mainmenu

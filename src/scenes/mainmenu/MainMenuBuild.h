@@ -1,0 +1,87 @@
+#pragma once
+// Building the main-menu scene "MainMenu": the pieces each builder makes, and the small UI helpers they
+// share. Everything is laid out in UI reference units (1080 tall) for a phone held sideways: big controls
+// along the bottom edge where the thumbs are, the coin balance and the best score in the top corners.
+//
+// The builders run in this order (the order of the menu root's children, and so of drawing):
+//   buildBackdrop       the street behind every panel                          (MainMenuScene.cpp)
+//   buildMainPanel      title, the story and survive controls                   (MainMenuScene.cpp)
+//   buildFighterMenu    the three fighter cards, the action and back controls   (FighterMenuContent.cpp)
+//   buildLevelChooser   the three level cards with ten zone cards each          (LevelChooserContent.cpp)
+//   buildTutorial       how to play, and the control that starts the fight      (TutorialContent.cpp)
+//   buildLoading        shown while the fight loads                             (TutorialContent.cpp)
+//   the challenge menu, then the coin and best-score displays on top of it all  (MainMenuScene.cpp)
+
+#include <functional>
+#include <string>
+
+#include "content/FighterStyles.h"
+#include "content/UiArt.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+class MenuManager;
+
+namespace scenes::mainmenu {
+
+// Shared layout, reference units.
+inline constexpr float kEdgeMargin = 48.0f;       ///< from the screen's edges to the corner controls
+inline constexpr float kBottomButtonHeight = 160.0f;
+inline constexpr float kTitleY = 395.0f;          ///< panel titles, above the screen's centre
+inline constexpr float kTitleFontSize = 70.0f;
+
+struct MainMenuBuild {
+    platform::Scene& scene;
+    platform::GameObject* root = nullptr;  ///< the menu root: MenuManager, its sound player, the panels
+    MenuManager* menu = nullptr;
+};
+
+void buildBackdrop(MainMenuBuild& build);
+void buildMainPanel(MainMenuBuild& build);
+void buildFighterMenu(MainMenuBuild& build);
+void buildLevelChooser(MainMenuBuild& build);
+void buildTutorial(MainMenuBuild& build);
+void buildLoading(MainMenuBuild& build);
+
+/// Builds the whole main-menu scene.
+void buildMainMenu(platform::Scene& scene);
+
+// ---- Helpers ----
+
+/// A rectangle centred on its parent's `anchor` point moved by `position`.
+platform::GameObject& box(platform::Scene& scene, std::string name, platform::GameObject* parent, platform::Vec2 size,
+                          platform::Vec2 position, platform::Vec2 anchor = {0.5f, 0.5f});
+/// A full-screen panel with a group alpha, so it can cross-fade.
+platform::GameObject& panel(platform::Scene& scene, std::string name, platform::GameObject* parent);
+platform::TextWidget& label(platform::Scene& scene, std::string name, platform::GameObject* parent, platform::Vec2 size,
+                            platform::Vec2 position, std::string text, float fontSize,
+                            platform::Color color = content::palette::textLight);
+platform::GameObject& icon(platform::Scene& scene, std::string name, platform::GameObject* parent, float size,
+                           platform::Vec2 position, content::Icon icon);
+platform::GameObject& icon(platform::Scene& scene, std::string name, platform::GameObject* parent, float size,
+                           platform::Vec2 position, content::Icon icon, platform::Color color);
+/// A rounded plate in `color` with an outline.
+platform::ImageWidget& plate(platform::GameObject& object, platform::Color color, platform::Color outline,
+                             float outlineWidth, float cornerRadius);
+/// A big button: an icon on the left of its label. Named after the operation it calls.
+platform::GameObject& button(platform::Scene& scene, std::string name, platform::GameObject* parent,
+                             platform::Vec2 size, platform::Vec2 position, platform::Vec2 anchor, platform::Color base,
+                             content::Icon iconShape, std::string text, std::function<void()> onClick);
+/// A bottom-corner button: back on the left, forward on the right.
+platform::GameObject& backButton(platform::Scene& scene, std::string name, platform::GameObject* parent,
+                                 std::function<void()> onClick);
+platform::GameObject& forwardButton(platform::Scene& scene, std::string name, platform::GameObject* parent,
+                                    std::string text, content::Icon iconShape, std::function<void()> onClick);
+/// A fighter standing with its feet at `feet`, `height` tall, facing right (`facing` 1) or left (-1), looping
+/// the clip `clip` ("_Idle1", "_Kick_1"...; for an enemy "Enemy_Idle"...), with a soft shadow under it.
+platform::GameObject& playerFigure(platform::Scene& scene, std::string name, platform::GameObject* parent,
+                                   content::PlayerStyle style, platform::Vec2 feet, float height, float facing,
+                                   const std::string& clip = "_Idle1");
+platform::GameObject& enemyFigure(platform::Scene& scene, std::string name, platform::GameObject* parent,
+                                  content::EnemyStyle style, platform::Vec2 feet, float height, float facing,
+                                  const std::string& clip = "Enemy_Idle");
+/// A panel's title at the top of the screen.
+platform::TextWidget& title(platform::Scene& scene, std::string name, platform::GameObject* parent, std::string text);
+
+}  // namespace scenes::mainmenu

@@ -1,0 +1,144 @@
+// The main-menu scene: the menu root with its MenuManager and sound player, the street behind it, the
+// main-menu panel, the challenge menu's panel, and the coin and best-score displays over every panel.
+
+#include <cmath>
+
+#include "content/MenuArt.h"
+#include "content/SoundBank.h"
+#include "menus/main/MenuManager.h"
+#include "platform/Animation.h"
+#include "platform/SoundPlayer.h"
+#include "scenes/UiBuilding.h"
+#include "scenes/mainmenu/MainMenuBuild.h"
+
+namespace scenes::mainmenu {
+
+namespace {
+
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+namespace palette = content::palette;
+
+constexpr Vec2 kModeButtonSize{600.0f, 175.0f};
+constexpr float kStoryButtonY = -20.0f;
+constexpr float kSurviveButtonY = -225.0f;
+constexpr float kHeroHeight = 600.0f;
+constexpr float kStreetY = -430.0f;       // where the fighters on the main panel stand
+constexpr float kCornerDisplayHeight = 100.0f;
+constexpr float kNoCoinsSeconds = 0.5f;
+
+// A mode button: its name on top, what it is underneath.
+GameObject& modeButton(platform::Scene& scene, std::string name, GameObject* parent, float y, Color base,
+                       content::Icon iconShape, std::string text, std::string caption, std::function<void()> onClick) {
+    GameObject& object = box(scene, name, parent, kModeButtonSize, {0.0f, y});
+    content::styleButton(object, base);
+    object.add<platform::Control>(std::move(onClick));
+    icon(scene, name + "Icon", &object, 110.0f, {-kModeButtonSize.x * 0.5f + 95.0f, 0.0f}, iconShape, palette::textLight);
+    label(scene, name + "Label", &object, {420.0f, 90.0f}, {60.0f, 22.0f}, std::move(text), 84.0f);
+    label(scene, name + "Caption", &object, {420.0f, 40.0f}, {60.0f, -50.0f}, std::move(caption), 32.0f,
+          Color{255, 255, 255, 220});
+    return object;
+}
+
+}  // namespace
+
+void buildBackdrop(MainMenuBuild& build) {
+    platform::Scene& scene = build.scene;
+    // The Tokyo street at night, tile by tile across any width of screen, darkened so the menus read on it.
+    GameObject& street = box(scene, "menuStreet", build.root, {2.0f * content::kTileWidth * 45.0f, 1080.0f}, {0.0f, 0.0f});
+    street.add<content::CityPictureVisual>(content::City::Tokyo, 1, 2);
+    GameObject& shade = box(scene, "menuShade", build.root, {8000.0f, 1400.0f}, {0.0f, 0.0f});
+    shade.add<platform::ImageWidget>(Color{10, 6, 24, 120}, platform::ImageWidget::Shape::Rect);
+}
+
+void buildMainPanel(MainMenuBuild& build) {
+    platform::Scene& scene = build.scene;
+    MenuManager* menu = build.menu;
+    GameObject& mainPanel = panel(scene, "mainMenu", build.root);
+    menu->mainMenu = &mainPanel;
+
+    auto& logo = label(scene, "gameTitle", &mainPanel, {1400.0f, 220.0f}, {0.0f, 300.0f}, "SIDEKICK", 200.0f, palette::gold);
+    logo.shadowColor = Color{120, 30, 10, 230};
+    label(scene, "gameSubtitle", &mainPanel, {1400.0f, 60.0f}, {0.0f, 175.0f}, "ONE TOUCH, ONE KICK. HOLD THE STREET.",
+          40.0f, palette::textMuted);
+
+    // The hero squares up to a thug on the street below the buttons.
+    playerFigure(scene, "heroFigure", &mainPanel, content::PlayerStyle::Karate, {-640.0f, kStreetY}, kHeroHeight, 1.0f);
+    enemyFigure(scene, "thugFigure", &mainPanel, content::EnemyStyle::TokyoYakuza, {640.0f, kStreetY}, kHeroHeight, -1.0f);
+
+    modeButton(scene, "StoryModeStart", &mainPanel, kStoryButtonY, palette::accent, content::Icon::Flag, "STORY",
+               "3 CITIES, 30 ZONES", [menu] { menu->StoryModeStart(); });
+    modeButton(scene, "SurviveModeStart", &mainPanel, kSurviveButtonY, palette::action, content::Icon::Survive,
+               "SURVIVE", "ENDLESS ROUNDS, ONE LIFE", [menu] { menu->SurviveModeStart(); });
+}
+
+namespace {
+
+// The best score at the top left and the coin balance at the top right, over every panel.
+void buildCornerDisplays(MainMenuBuild& build) {
+    platform::Scene& scene = build.scene;
+    MenuManager* menu = build.menu;
+    GameObject& corners = scene.createObject("cornerDisplays", build.root);
+    corners.add<platform::UiRect>(platform::UiRect::stretched());
+
+    GameObject& best = scenes::uiObject(scene, "highScorePlate", &corners, {560.0f, kCornerDisplayHeight}, {0.0f, 1.0f},
+                                        {0.0f, 1.0f}, {kEdgeMargin - 12.0f, -32.0f});
+    plate(best, palette::panel, palette::panelEdge, 5.0f, kCornerDisplayHeight * 0.5f);
+    icon(scene, "highScoreIcon", &best, 66.0f, {-560.0f * 0.5f + 58.0f, 0.0f}, content::Icon::Star);
+    menu->highScoreDisplay =
+        &label(scene, "highScoreDisplay", &best, {460.0f, 70.0f}, {40.0f, 0.0f}, "HIGHSCORE: 0", 46.0f);
+
+    GameObject& wallet = scenes::uiObject(scene, "coinsPlate", &corners, {330.0f, kCornerDisplayHeight}, {1.0f, 1.0f},
+                                          {1.0f, 1.0f}, {-kEdgeMargin + 12.0f, -32.0f});
+    plate(wallet, palette::panel, palette::panelEdge, 5.0f, kCornerDisplayHeight * 0.5f);
+    icon(scene, "coinsIcon", &wallet, 72.0f, {-330.0f * 0.5f + 60.0f, 0.0f}, content::Icon::Coin);
+    platform::TextWidget& coins = label(scene, "coinsDisplay", &wallet, {220.0f, 76.0f}, {40.0f, 0.0f}, "0", 62.0f,
+                                        palette::gold);
+    menu->coinsDisplay.push_back(&coins);
+
+    // Not enough coins: the balance flashes red and shakes.
+    GameObject* coinsObject = &coins.gameObject();
+    platform::TextWidget* coinsText = &coins;
+    const platform::Vec3 rest = coinsObject->transform().localPosition();
+    auto& clips = coinsObject->add<platform::ClipAnimation>();
+    clips.addClip({"MenuNoCoins", kNoCoinsSeconds, false, [coinsObject, coinsText, rest](GameObject&, float t) {
+                       const float u = clamp01(t / kNoCoinsSeconds);
+                       const float shake = 18.0f * std::sin(t * 55.0f) * (1.0f - u);
+                       coinsObject->transform().setLocalPosition({rest.x + shake, rest.y, 0.0f});
+                       const float grow = 1.0f + 0.25f * std::sin(platform::kPi * u);
+                       coinsObject->transform().setLocalScale({grow, grow, 1.0f});
+                       coinsText->color = mix(palette::danger, palette::gold, u * u);
+                   }});
+}
+
+}  // namespace
+
+void buildMainMenu(platform::Scene& scene) {
+    const content::SoundBank& sounds = content::soundBank();
+    GameObject& root = scene.createObject("menuRoot");
+    root.add<platform::UiRect>(platform::UiRect::stretched());
+    auto& menu = root.add<MenuManager>();
+    root.add<platform::SoundPlayer>();
+    menu.clickSound = sounds.click;
+    menu.errorSound = sounds.error;
+    menu.coinsSound = sounds.coins;
+
+    MainMenuBuild build{scene, &root, &menu};
+    buildBackdrop(build);
+    buildMainPanel(build);
+    buildFighterMenu(build);
+    buildLevelChooser(build);
+    buildTutorial(build);
+    buildLoading(build);
+    // Filled in with the challenges.
+    GameObject& challenges = panel(scene, "challengeMenu", &root);
+    menu.challengeMenu = &challenges;
+    buildCornerDisplays(build);
+
+    // The main menu shows first; the other panels wait.
+    for (GameObject* p : {menu.choosePlyerMenu, menu.chooseLevel, menu.tutorialMenu, menu.loadingMenu, menu.challengeMenu})
+        if (p) p->setActive(false);
+}
+
+}  // namespace scenes::mainmenu
