@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,6 +21,35 @@ namespace platform {
 namespace {
 
 constexpr int kMouseFinger = 0;
+
+// Set by the handler of the usual quit signals; the frame loop reads it and ends the run the way closing
+// the window does, so the game saves.
+volatile std::sig_atomic_t quitSignalled = 0;
+
+extern "C" void onQuitSignal(int) { quitSignalled = 1; }
+
+// SIGTERM (the system ends the game), SIGHUP (its terminal closed) and SIGINT (Ctrl+C) each close the game
+// as the window's close button does. The handlers in place before are put back when the run ends.
+class QuitSignals {
+public:
+    QuitSignals() {
+        struct sigaction action {};
+        action.sa_handler = onQuitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+    }
+    ~QuitSignals() {
+        for (std::size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+private:
+    static constexpr std::size_t kCount = 3;
+    static constexpr int kSignals[kCount] = {SIGTERM, SIGHUP, SIGINT};
+    struct sigaction previous_[kCount] {};
+};
 
 // Turns finger and mouse events into the per-frame touch list: a touch is Began in its first frame, Moved
 // or Stationary after, and Ended (still listed) in the frame it lifts, so a tap shorter than a frame is
@@ -131,6 +161,8 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // ours, below, cover SIGHUP too
+    QuitSignals quitSignals;
 
     SdlSession sdl;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -238,6 +270,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
                     break;
             }
         }
+        if (quitSignalled) running = false;
         if (!running) break;
 
         engine.input().setTouches(touches.takeFrame());
