@@ -103,7 +103,7 @@ TEST(QuitSignal, TermHangUpAndInterruptEachSaveAWonZone) {
         ::close(pipeFds[0]);
         ASSERT_FALSE(number.empty()) << readAll(run.folder / "xvfb.log");
         run.game = spawn({SIDEKICK_BINARY, "--store", (run.folder / "store").string(), "--bot", "--seed", "1", "--size",
-                          "640x360", "--set", "mode=Story", "--set", "level=1", "--set", "zone=1"},
+                          "640x360", "--scene", "Level100", "--set", "mode=Story", "--set", "level=1", "--set", "zone=1"},
                          {"DISPLAY=:" + number, "ALSOFT_DRIVERS=null"}, run.folder / "game.log");
         runs.push_back(run);
     }
