@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/Harness.h"
@@ -94,6 +95,21 @@ protected:
             const auto second = line.find(' ', first + 1);
             if (first == std::string::npos || second == std::string::npos) continue;
             if (line.compare(first + 1, second - first - 1, kind) == 0) found.push_back(line.substr(second + 1));
+        }
+        return found;
+    }
+
+    /// Where the trace stands now, for since().
+    std::size_t mark() const { return trace.lines().size(); }
+    /// The DETAILs of the trace lines of KIND from line `from` on.
+    std::vector<std::string> since(std::size_t from, std::string_view kind) const {
+        std::vector<std::string> found;
+        const auto& lines = trace.lines();
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            const auto first = lines[i].find(' ');
+            const auto second = lines[i].find(' ', first + 1);
+            if (first == std::string::npos || second == std::string::npos) continue;
+            if (lines[i].compare(first + 1, second - first - 1, kind) == 0) found.push_back(lines[i].substr(second + 1));
         }
         return found;
     }

@@ -67,19 +67,6 @@ protected:
         return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
     }
 
-    std::size_t mark() const { return trace.lines().size(); }
-    // DETAILs of the trace lines of KIND from line `from` on.
-    std::vector<std::string> since(std::size_t from, std::string_view kind) const {
-        std::vector<std::string> found;
-        const auto& lines = trace.lines();
-        for (std::size_t i = from; i < lines.size(); ++i) {
-            const auto first = lines[i].find(' ');
-            const auto second = lines[i].find(' ', first + 1);
-            if (first == std::string::npos || second == std::string::npos) continue;
-            if (lines[i].compare(first + 1, second - first - 1, kind) == 0) found.push_back(lines[i].substr(second + 1));
-        }
-        return found;
-    }
     platform::GameObject& object(std::string_view name) {
         platform::GameObject* o = scene().find(name);
         EXPECT_NE(o, nullptr) << name;

@@ -30,6 +30,7 @@ constexpr Color kGlow{255, 200, 50, 70};
 
 struct FighterCard {
     const char* objectName;
+    const char* controlName;
     const char* shownName;
     content::PlayerStyle style;
     float facing;
@@ -38,9 +39,9 @@ struct FighterCard {
 };
 
 constexpr FighterCard kCards[] = {
-    {"chooseKarate", "KARATE", content::PlayerStyle::Karate, 1.0f, 0, ""},
-    {"chooseKungfu", "KUNG FU", content::PlayerStyle::Kungfu, 1.0f, 50, "kungfuPrice"},
-    {"chooseKickbox", "KICKBOX", content::PlayerStyle::Kickbox, -1.0f, 100, "kickboxPrice"},
+    {"chooseKarate", "ChooseKaratePlayer", "KARATE", content::PlayerStyle::Karate, 1.0f, 0, ""},
+    {"chooseKungfu", "ChooseKungfuPlayer", "KUNG FU", content::PlayerStyle::Kungfu, 1.0f, 50, "kungfuPrice"},
+    {"chooseKickbox", "ChooseKickboxPlayer", "KICKBOX", content::PlayerStyle::Kickbox, -1.0f, 100, "kickboxPrice"},
 };
 
 GameObject& look(platform::Scene& scene, std::string name, GameObject& card) {
@@ -53,7 +54,6 @@ GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const Fig
                         platform::TextWidget*& priceText, std::function<void()> onChoose) {
     const std::string base = spec.objectName;
     GameObject& card = box(scene, base, &menuPanel, kCardSize, {x, kCardY});
-    card.add<platform::Control>(std::move(onChoose));
 
     GameObject& unselected = look(scene, base + "Unselected", card);
     plate(unselected, kUnselectedPlate, kUnselectedEdge, 6.0f, kCardRadius);
@@ -90,6 +90,10 @@ GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const Fig
     if (spec.price > 0)
         priceText = &label(scene, spec.priceName, &priceRow, {160.0f, 70.0f}, {30.0f, 0.0f}, std::to_string(spec.price),
                            60.0f, palette::gold);
+
+    // Child 3: the touch area over the whole card, named after the operation it calls.
+    GameObject& touchArea = box(scene, spec.controlName, &card, kCardSize, {0.0f, 0.0f});
+    touchArea.add<platform::Control>(std::move(onChoose));
 
     // Karate is chosen and owned from the start; the other looks wait for the menu to open.
     const bool karate = spec.price == 0;

@@ -1,0 +1,394 @@
+// The main menu driven as a player does, through the real scene: the cross-fade, the fighter cards and
+// their purchases with the coin countdown, the level chooser, and the way back from the fight's last zone.
+
+#include <string>
+#include <vector>
+
+#include "GameHarness.h"
+#include "match/Spawner.h"
+#include "menus/level/LevelMenuManager.h"
+#include "menus/main/MenuManager.h"
+#include "platform/Animation.h"
+#include "platform/Widgets.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr double kFade = 0.9;  // a whole cross-fade (0.4 s out, 0.4 s in) and a little more
+constexpr const char* kRed = "197 68 63 255";
+constexpr const char* kGold = "255 200 50 255";  // the price texts' own colour
+
+class MainMenuTest : public GameHarness {
+protected:
+    // The game opens on the main menu with whatever the store holds; its first frame runs.
+    void open() {
+        run("frames 1");
+        ASSERT_EQ(value("scene"), "MainMenu");
+        ASSERT_NE(menu(), nullptr);
+    }
+    void openFighters() {
+        open();
+        run("press StoryModeStart\nwait 0.9");
+    }
+    void openChooser() {
+        openFighters();
+        run("press ChooseLevelMenuStart\nwait 0.9");
+    }
+    MenuManager* menu() { return find<MenuManager>(); }
+    std::string is(std::string_view path) { return value("active " + std::string(path)); }
+    void setStore(std::initializer_list<std::pair<const char*, int>> keys) {
+        for (const auto& [key, v] : keys) engine->store().setInt(key, v);
+    }
+};
+
+// ---- Opening and the cross-fade ----
+
+TEST_F(MainMenuTest, AnEmptyStoreOpensOnTheMainPanel) {
+    open();
+    EXPECT_EQ(value("text highScoreDisplay"), "HIGHSCORE: 0");
+    EXPECT_EQ(value("text coinsDisplay"), "0");
+    EXPECT_EQ(value("store challenges"), "0");
+    EXPECT_EQ(value("store coins"), "(none)");
+    for (const char* on : {"mainMenu", "chooseKarate/1"}) EXPECT_EQ(is(on), "true") << on;
+    for (const char* off : {"choosePlyerMenu", "chooseLevel", "tutorialMenu", "loadingMenu", "challengeMenu",
+                            "chooseKungfu/0", "chooseKungfu/1", "chooseKungfu/2", "chooseKickbox/2"})
+        EXPECT_EQ(is(off), "false") << off;
+    EXPECT_EQ(value("colour kungfuPrice"), kRed);
+    EXPECT_EQ(value("colour kickboxPrice"), kRed);
+
+    // A stored balance and best score show; "challenges" is reset by every visit.
+    start(1);
+    setStore({{"coins", 75}, {"highScore", 41}, {"challenges", 2}});
+    open();
+    EXPECT_EQ(value("text coinsDisplay"), "75");
+    EXPECT_EQ(value("text highScoreDisplay"), "HIGHSCORE: 41");
+    EXPECT_EQ(value("store challenges"), "0");
+    EXPECT_EQ(value("colour kungfuPrice"), kGold);
+    EXPECT_EQ(value("colour kickboxPrice"), kRed);
+}
+
+TEST_F(MainMenuTest, TheFadeWritesFromOneDownAndThenUpWithoutEitherEnd) {
+    open();
+    platform::GroupAlpha* out = scene().find("mainMenu")->get<platform::GroupAlpha>();
+    platform::GroupAlpha* in = scene().find("choosePlyerMenu")->get<platform::GroupAlpha>();
+    in->alpha = 0.7f;
+    run("press StoryModeStart");
+    EXPECT_EQ(out->alpha, 1.0f);
+    EXPECT_EQ(in->alpha, 0.0f);
+    std::vector<float> outValues{out->alpha}, inValues;
+    int frame = 0;
+    while (menu()->runningRoutines("FadeObjects") > 0 && frame++ < 120) {
+        harness->step();
+        if (menu()->runningRoutines("FadeObjects") == 0) break;  // ended without another write
+        if (scene().find("mainMenu")->activeSelf()) outValues.push_back(out->alpha);
+        else inValues.push_back(in->alpha);
+    }
+    // 0.4 s each way at 60 frames per second.
+    EXPECT_NEAR(static_cast<double>(outValues.size()), 24.0, 1.0);
+    EXPECT_NEAR(static_cast<double>(inValues.size()), 25.0, 1.0);
+    for (std::size_t i = 1; i < outValues.size(); ++i) EXPECT_LT(outValues[i], outValues[i - 1]);
+    EXPECT_GE(outValues.back(), 0.0f);
+    EXPECT_GT(outValues.back(), 0.0f) << "no alpha of exactly 0 is written";
+    EXPECT_LT(outValues.back(), 2.5f / 60.0f);
+    // Fading in: from 0 up to the last value not above 1, then nothing more.
+    EXPECT_EQ(inValues.front(), 0.0f);
+    for (std::size_t i = 1; i < inValues.size(); ++i) EXPECT_GT(inValues[i], inValues[i - 1]);
+    EXPECT_LE(inValues.back(), 1.0f);
+    EXPECT_GT(inValues.back(), 1.0f - 2.5f / 60.0f);
+    EXPECT_EQ(is("mainMenu"), "false");
+    EXPECT_EQ(is("choosePlyerMenu"), "true");
+}
+
+TEST_F(MainMenuTest, FadesStartedTogetherSwitchInTheOrderTheyStarted) {
+    open();
+    // The second fade starts from the panel the first one is about to show: at the switch it runs after
+    // the first and hides that panel again.
+    run("press StoryModeStart");
+    menu()->BackToMainMenu();
+    run("wait 0.9");
+    EXPECT_EQ(is("choosePlyerMenu"), "false");
+    EXPECT_EQ(is("mainMenu"), "true");
+}
+
+TEST_F(MainMenuTest, FromLevelOpensOnTheStoryFighterChoiceOnce) {
+    setStore({{"fromLevel", 1}});
+    const std::size_t before = mark();
+    open();
+    EXPECT_EQ(since(before, "sound"), Strings{"click"});
+    EXPECT_EQ(value("store fromLevel"), "0");
+    EXPECT_EQ(value("text actionLabel"), "NEXT");
+    run("wait 0.35");
+    EXPECT_EQ(is("mainMenu"), "false");
+    EXPECT_EQ(is("choosePlyerMenu"), "false");
+    run("wait 0.1");
+    EXPECT_EQ(is("choosePlyerMenu"), "true");
+
+    // The next start of the menu opens normally.
+    start(1);
+    open();
+    EXPECT_EQ(is("mainMenu"), "true");
+    run("wait 0.5");
+    EXPECT_EQ(is("choosePlyerMenu"), "false");
+}
+
+// ---- Fighters and purchases ----
+
+TEST_F(MainMenuTest, PurchasesAndChoices) {
+    struct Case {
+        const char* name;
+        int coins;
+        std::vector<const char*> presses;
+        Strings sounds;         // of the presses
+        Strings writesAtOnce;   // store writes of the presses
+        const char* coinsAfter; // the store's "coins" once every countdown has run
+        const char* kungfuColour;
+        const char* kickboxColour;
+        const char* chosen;     // the card showing its selected look at the end
+    };
+    const Case cases[] = {
+        {"49 coins", 49, {"ChooseKungfuPlayer"}, {"error"}, {}, "49", kRed, kRed, "chooseKarate"},
+        {"exactly 50", 50, {"ChooseKungfuPlayer"}, {"coins"}, {"kungfu 1", "player 2"}, "0", kRed, kRed, "chooseKungfu"},
+        {"120 and kickbox", 120, {"ChooseKickboxPlayer"}, {"coins"}, {"kickbox 1", "player 3"}, "20", kRed, kRed,
+         "chooseKickbox"},
+        {"150 buy both at once", 150, {"ChooseKickboxPlayer", "ChooseKungfuPlayer"}, {"coins", "coins"},
+         {"kickbox 1", "player 3", "kungfu 1", "player 2"}, "0", kRed, kRed, "chooseKungfu"},
+        {"149: the second sees the pending charge", 149, {"ChooseKickboxPlayer", "ChooseKungfuPlayer"},
+         {"coins", "error"}, {"kickbox 1", "player 3"}, "49", kRed, kRed, "chooseKickbox"},
+        {"the chosen karate card", 200, {"ChooseKaratePlayer"}, {"click"}, {}, "200", kGold, kGold, "chooseKarate"},
+        {"back to karate after a purchase", 200, {"ChooseKungfuPlayer", "ChooseKaratePlayer"}, {"coins", "click"},
+         {"kungfu 1", "player 2", "player 1"}, "150", kGold, kGold, "chooseKarate"},
+        {"the chosen kungfu card", 200, {"ChooseKungfuPlayer", "ChooseKungfuPlayer"}, {"coins"},
+         {"kungfu 1", "player 2"}, "150", kGold, kGold, "chooseKungfu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        start(1);
+        setStore({{"coins", c.coins}});
+        openFighters();
+        const std::size_t before = mark();
+        for (const char* press : c.presses) run(std::string("press ") + press);
+        EXPECT_EQ(since(before, "sound"), c.sounds);
+        EXPECT_EQ(since(before, "store"), c.writesAtOnce);
+        run("wait 2");
+        EXPECT_EQ(value("store coins"), c.coinsAfter);
+        EXPECT_EQ(value("text coinsDisplay"), c.coinsAfter);
+        EXPECT_EQ(value("colour kungfuPrice"), c.kungfuColour);
+        EXPECT_EQ(value("colour kickboxPrice"), c.kickboxColour);
+        for (const char* card : {"chooseKarate", "chooseKungfu", "chooseKickbox"})
+            EXPECT_EQ(is(std::string(card) + "/1"), card == std::string(c.chosen) ? "true" : "false") << card;
+        // Leaving forwards writes the fighter shown as chosen.
+        const std::size_t leaving = mark();
+        run("press ChooseLevelMenuStart");
+        const Strings writes = since(leaving, "store");
+        ASSERT_FALSE(writes.empty());
+        const int number = std::string(c.chosen) == "chooseKarate" ? 1 : (std::string(c.chosen) == "chooseKungfu" ? 2 : 3);
+        EXPECT_EQ(writes.front(), "player " + std::to_string(number));
+    }
+}
+
+TEST_F(MainMenuTest, NotEnoughCoinsShakesTheBalance) {
+    setStore({{"coins", 49}});
+    openFighters();
+    run("press ChooseKungfuPlayer");
+    auto* clips = scene().find("coinsDisplay")->get<platform::ClipAnimation>();
+    ASSERT_NE(clips, nullptr);
+    EXPECT_TRUE(clips->isPlaying());
+    EXPECT_EQ(value("active chooseKungfu/2"), "true");
+    EXPECT_EQ(value("store kungfu"), "(none)");
+    EXPECT_TRUE(since(0, "analytics").empty());
+}
+
+TEST_F(MainMenuTest, ThePurchaseCountsDownOnTheDisplaysAndLogsTheEvent) {
+    setStore({{"coins", 60}});
+    openFighters();
+    run("press ChooseKungfuPlayer\nframes 10");
+    EXPECT_EQ(value("text coinsDisplay"), "49");
+    EXPECT_EQ(value("store coins"), "60");
+    EXPECT_TRUE(traced("analytics", "buy_kung_fu"));
+    run("wait 1");
+    EXPECT_EQ(value("store coins"), "10");
+    EXPECT_EQ(menu()->coins, 10);
+}
+
+TEST_F(MainMenuTest, LeavingOrClosingDuringTheCountdownKeepsTheCharge) {
+    // The fight is started while the kickbox's 100-frame countdown still runs.
+    setStore({{"coins", 130}});
+    openFighters();
+    run("press ChooseKickboxPlayer\npress ChooseLevelMenuStart\nwait 0.45\npress PlayStoryMode\nwait 0.45");
+    EXPECT_NE(value("text coinsDisplay"), "30");
+    run("press PlayGame");
+    EXPECT_EQ(value("store coins"), "30");
+    run("until scene Level100 0.1\nframes 1");
+    EXPECT_EQ(value("store coins"), "30");
+    EXPECT_EQ(value("text coinsDisplay"), "30");  // the fight's own display
+
+    // The game closed half way through a countdown.
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    start(1);
+    setStore({{"coins", 130}});
+    openFighters();
+    run("press ChooseKickboxPlayer\nframes 20");
+    engine->notifyApplicationQuit();
+    EXPECT_EQ(value("store coins"), "30");
+    EXPECT_EQ(value("store kickbox"), "1");
+}
+
+TEST_F(MainMenuTest, APriceTheBalanceReachesAgainGetsItsColourBack) {
+    setStore({{"coins", 40}});
+    openFighters();
+    EXPECT_EQ(value("colour kickboxPrice"), kRed);
+    // Coins come in (rewarded coins do this) and a purchase's countdown ends: both tests run again.
+    menu()->coins += 100;
+    run("press ChooseKungfuPlayer\nwait 1.5");
+    EXPECT_EQ(value("store coins"), "90");
+    EXPECT_EQ(value("colour kungfuPrice"), kGold);
+    EXPECT_EQ(value("colour kickboxPrice"), kRed);
+    menu()->coins += 20;
+    run("press ChooseKaratePlayer\npress ChooseKickboxPlayer\nwait 2");
+    EXPECT_EQ(value("store coins"), "10");
+    EXPECT_EQ(value("colour kungfuPrice"), kRed);
+}
+
+TEST_F(MainMenuTest, OpeningTheFighterMenuShowsWhatIsOwned) {
+    engine->store().setString("kungfu", "yes");  // any value counts as bought
+    openFighters();
+    EXPECT_EQ(is("chooseKungfu/0"), "true");
+    EXPECT_EQ(is("chooseKungfu/2"), "false");
+    EXPECT_EQ(is("chooseKickbox/2"), "true");
+    const std::size_t before = mark();
+    run("press ChooseKungfuPlayer");
+    EXPECT_EQ(since(before, "sound"), Strings{"click"});
+    EXPECT_EQ(since(before, "store"), Strings{"player 2"});
+    EXPECT_EQ(is("chooseKungfu/1"), "true");
+    EXPECT_EQ(is("chooseKarate/0"), "true");
+    EXPECT_EQ(is("chooseKarate/1"), "false");
+}
+
+// ---- The level chooser ----
+
+TEST_F(MainMenuTest, TheChooserOpensOnTheHighestOpenZone) {
+    struct Case {
+        const char* name;
+        int open1, open2, open3;  // -1: key absent
+        const char* shown;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"empty store", -1, -1, -1, "level1", 1},
+        {"10, 10, 4", 10, 10, 4, "level3", 4},
+        {"level 3 locked, level 2 open", 10, 3, 0, "level2", 3},
+        {"five open zones", 5, -1, -1, "level1", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        start(1);
+        const int counts[] = {c.open1, c.open2, c.open3};
+        for (int i = 0; i < 3; ++i)
+            if (counts[i] >= 0) engine->store().setInt("openLevels" + std::to_string(i + 1), counts[i]);
+        openChooser();
+        EXPECT_EQ(menu()->zoneChoosed, c.chosen);
+        EXPECT_EQ(is("openLevelItem"), "true");
+        for (int level = 1; level <= 3; ++level) {
+            const std::string card = "level" + std::to_string(level);
+            EXPECT_EQ(is(card), card == c.shown ? "true" : "false") << card;
+        }
+        const int open = c.shown == std::string("level1") ? (c.open1 < 0 ? 1 : c.open1)
+                                                          : (c.shown == std::string("level2") ? c.open2 : c.open3);
+        for (int zone = 1; zone <= 10; ++zone) {
+            const std::string path = std::string(c.shown) + "/" + std::to_string(zone - 1) + "/";
+            const int look = zone == c.chosen ? 1 : (zone <= open ? 0 : 2);
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(is(path + std::to_string(k)), k == look ? "true" : "false") << path << k;
+        }
+        // Lower levels show all their open zones open.
+        if (c.shown != std::string("level1")) {
+            EXPECT_EQ(is("level1/9/0"), "true");
+            EXPECT_EQ(is("level1/9/2"), "false");
+        }
+    }
+}
+
+TEST_F(MainMenuTest, SwitchingLevelsWrapsAroundAndShowsWhatIsOpen) {
+    setStore({{"openLevels1", 10}, {"openLevels2", 3}, {"openLevels3", 0}});
+    openChooser();
+    EXPECT_EQ(is("level2"), "true");
+    run("press SwitchLevelsLeft");
+    EXPECT_EQ(menu()->zoneChoosed, 10);  // at once; the cards swap in the middle of the fade
+    EXPECT_EQ(is("level2"), "true");
+    run("wait 0.9");
+    EXPECT_EQ(is("level1"), "true");
+    EXPECT_EQ(is("level1/9/1"), "true");
+    run("press SwitchLevelsLeft");
+    EXPECT_EQ(menu()->zoneChoosed, 0);
+    EXPECT_EQ(is("openLevelItem"), "false");
+    run("wait 0.9");
+    EXPECT_EQ(is("level3"), "true");
+    // Nothing to start on a locked level: the start control only clicks.
+    std::size_t before = mark();
+    run("press PlayStoryMode\nwait 0.9");
+    EXPECT_EQ(since(before, "sound"), Strings{"click"});
+    EXPECT_TRUE(since(before, "store").empty());
+    EXPECT_EQ(is("chooseLevel"), "true");
+    run("press SwitchLevelsLeft\nwait 0.9");
+    EXPECT_EQ(is("level2"), "true");
+    EXPECT_EQ(is("level2/2/1"), "true");
+    EXPECT_EQ(is("openLevelItem"), "true");
+    run("press SwitchLevelsRight\nwait 0.9\npress SwitchLevelsRight\nwait 0.9");
+    EXPECT_EQ(is("level1"), "true");
+    // A locked zone card does nothing.
+    run("press SwitchLevelsRight\nwait 0.9");
+    EXPECT_EQ(is("level2"), "true");
+    before = mark();
+    run("press ChooseZone5");
+    EXPECT_TRUE(since(before, "sound").empty());
+    EXPECT_EQ(menu()->zoneChoosed, 3);
+}
+
+TEST_F(MainMenuTest, ChoosingAZoneMovesTheChosenLookAndReopeningResetsIt) {
+    setStore({{"openLevels1", 5}});
+    openChooser();
+    run("press ChooseZone2");
+    EXPECT_EQ(menu()->zoneChoosed, 2);
+    EXPECT_EQ(is("level1/1/1"), "true");
+    for (const char* open : {"level1/0/0", "level1/2/0", "level1/3/0", "level1/4/0"}) EXPECT_EQ(is(open), "true") << open;
+    EXPECT_EQ(is("level1/4/1"), "false");
+    EXPECT_EQ(is("level1/5/2"), "true");
+    run("press BackToChoosePlayerMenu\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9");
+    EXPECT_EQ(menu()->zoneChoosed, 5);
+    EXPECT_EQ(is("level1/4/1"), "true");
+    EXPECT_EQ(is("level1/1/1"), "false");
+    // The start writes the shown level and the chosen zone.
+    run("press ChooseZone3\npress PlayStoryMode\nwait 0.9\npress PlayGame");
+    EXPECT_EQ(value("store level"), "1");
+    EXPECT_EQ(value("store zone"), "3");
+    EXPECT_EQ(value("store mode"), "Story");
+}
+
+TEST_F(MainMenuTest, TheLastZoneOfALevelLeadsToTheNextLevelsFirstZone) {
+    setStore({{"openLevels1", 10}, {"level", 1}, {"zone", 10}});
+    engine->store().setString("mode", "Story");
+    run("scene Level100\nframes 2");
+    Spawner* spawner = find<Spawner>();
+    ASSERT_NE(spawner, nullptr);
+    spawner->Pause();
+    for (platform::GameObject* o : scene().findAllWithTag("Enemy")) scene().destroy(*o);
+    find<LevelMenuManager>()->ActivateMenuWin();
+    run("wait 1.4\npress NextLevel\nuntil scene MainMenu 0.1\nframes 1");
+    EXPECT_EQ(value("store fromLevel"), "0");
+    run("wait 0.9");
+    EXPECT_EQ(is("choosePlyerMenu"), "true");
+    EXPECT_EQ(value("text actionLabel"), "NEXT");
+    run("press ChooseLevelMenuStart\nwait 0.9");
+    EXPECT_EQ(is("level2"), "true");
+    EXPECT_EQ(is("level2/0/1"), "true");
+    EXPECT_EQ(menu()->zoneChoosed, 1);
+    run("press PlayStoryMode\nwait 0.9\npress PlayGame\nuntil scene Level100 0.1\nframes 1");
+    EXPECT_EQ(value("text levelText"), "LEVEL 2: MOSCOW\\n ZONE 1");
+}
+
+}  // namespace
