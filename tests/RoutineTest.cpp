@@ -15,10 +15,13 @@ using enginetest::Hooks;
 using enginetest::TestEngine;
 using platform::Engine;
 using platform::NextFrame;
+using platform::During;
 using platform::Routine;
 using platform::RoutineId;
+using platform::RoutineName;
 using platform::Scene;
 using platform::WaitSeconds;
+using platform::WaitUntil;
 using Log = std::vector<std::string>;
 
 namespace {
@@ -237,4 +240,142 @@ TEST_F(RoutineTest, RoutinesEndWithTheirOwnersDestruction) {
         EXPECT_EQ(resumed, 0u) << "the waiting routine never resumes";
         for (const std::string& line : log_) EXPECT_EQ(line.rfind("walk", 0), std::string::npos) << line;
     }
+}
+
+namespace {
+
+// Acts, waits until `*flag` is set (testing it once a frame), acts again.
+Routine actWaitUntilAct(Log* log, const bool* flag, int* tests, Engine* engine) {
+    note(log, "before", engine);
+    co_await WaitUntil{[&] {
+        ++*tests;
+        return *flag;
+    }};
+    note(log, "after", engine);
+}
+
+}  // namespace
+
+TEST_F(RoutineTest, WaitUntilGoesOnInTheFirstFrameItsConditionHolds) {
+    bool flag = false;
+    int tests = 0;
+    host_->startRoutine(actWaitUntilAct(&log_, &flag, &tests, engine()));
+    start(other_, "later", 6);  // started after: its turn in a frame comes after the waiting routine's
+    EXPECT_EQ(tests, 1) << "tested at once";
+    tx_.frames(3);
+    EXPECT_EQ(tests, 4) << "then once a frame";
+    other_->frame = [&] {
+        if (tx_.frameCount() == 5) flag = true;  // per-frame work comes before the routines
+    };
+    tx_.frames(3);
+    EXPECT_EQ(log_, (Log{"before@0", "later@0", "later@1", "later@2", "later@3", "later@4", "after@5", "later@5"}));
+    EXPECT_EQ(tests, 6) << "no test once it held";
+    EXPECT_EQ(host_->runningRoutines(), 0u);
+
+    log_.clear();
+    host_->startRoutine(actWaitUntilAct(&log_, &flag, &tests, engine()));
+    EXPECT_EQ(log_, (Log{"before@6", "after@6"})) << "a condition that already holds does not wait";
+}
+
+TEST_F(RoutineTest, DuringHandsOutItsProgressEachFrameAndEndsWithOne) {
+    struct Case {
+        float timeScale;
+        float seconds;
+    };
+    for (const Case c : {Case{1.0f, 0.1f}, Case{0.45f, 0.1f}, Case{1.0f, 0.0f}}) {
+        SCOPED_TRACE("scale " + std::to_string(c.timeScale) + ", " + std::to_string(c.seconds) + " s");
+        SetUp();
+        tx_.time().setTimeScale(c.timeScale);
+        std::vector<float> steps;
+        std::uint64_t endedInFrame = 0;
+        const std::uint64_t started = tx_.frameCount();
+        host_->startRoutine([](std::vector<float>* steps, float seconds, std::uint64_t* ended, Engine* e) -> Routine {
+            co_await During{seconds, [steps](float progress) { steps->push_back(progress); }};
+            *ended = e->time().frameCount();
+        }(&steps, c.seconds, &endedInFrame, engine()));
+        ASSERT_EQ(steps, (std::vector<float>{0.0f})) << "the first step comes at once";
+        tx_.frames(200);
+        EXPECT_EQ(endedInFrame - started, framesToResume(c.seconds)) << "as long as WaitSeconds of that time";
+        EXPECT_EQ(steps.size(), endedInFrame - started + 1) << "one step a frame";
+        EXPECT_EQ(steps.back(), 1.0f);
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            EXPECT_GT(steps[i], steps[i - 1]);
+            EXPECT_LE(steps[i], 1.0f);
+        }
+    }
+}
+
+TEST_F(RoutineTest, DuringStopsSteppingWhenItsRoutineIsStopped) {
+    int steps = 0;
+    const RoutineId id = host_->startRoutine([](int* steps) -> Routine {
+        co_await During{1.0f, [steps](float) { ++*steps; }};
+        *steps = 1000;
+    }(&steps));
+    tx_.frames(5);
+    host_->stopRoutine(id);
+    tx_.frames(100);
+    EXPECT_EQ(steps, 6);
+}
+
+namespace {
+
+Routine noteAfter(Log* log, std::string name, float seconds, Engine* engine) {
+    if (seconds > 0.0f) co_await WaitSeconds{seconds};
+    note(log, name, engine);
+}
+
+// Acts, awaits two children one after the other, acts.
+Routine parentOfTwo(Log* log, Engine* engine) {
+    note(log, "parent", engine);
+    co_await noteAfter(log, "child1", 0.05f, engine);
+    note(log, "between", engine);
+    co_await noteAfter(log, "child2", 0.0f, engine);  // ends without waiting: no wait at all
+    co_await noteAfter(log, "child3", 0.05f, engine);
+    note(log, "parent end", engine);
+}
+
+}  // namespace
+
+TEST_F(RoutineTest, AwaitingAChildGoesOnInTheFrameTheChildEnds) {
+    constexpr RoutineName kParent{"parent"};
+    host_->startRoutine(parentOfTwo(&log_, engine()), kParent);
+    EXPECT_EQ(host_->runningRoutines(kParent), 1u) << "a child counts as part of its parent";
+    EXPECT_EQ(scene().routines().runningCount(), 1u);
+    tx_.frames(20);
+    EXPECT_EQ(log_, (Log{"parent@0", "child1@3", "between@3", "child2@3", "child3@6", "parent end@6"}));
+    EXPECT_EQ(host_->runningRoutines(), 0u);
+}
+
+TEST_F(RoutineTest, AChildEndsWithItsParent) {
+    enum class End { StopByName, StopAll, DestroyOwner };
+    for (End end : {End::StopByName, End::StopAll, End::DestroyOwner}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        SetUp();
+        log_.clear();
+        constexpr RoutineName kParent{"parent"};
+        const std::uint64_t f = tx_.frameCount();
+        host_->startRoutine([](Log* log, Engine* engine) -> Routine {
+            co_await noteFrames(log, "child", -1, engine);
+            note(log, "parent end", engine);
+        }(&log_, engine()), kParent);
+        tx_.frames(2);
+        if (end == End::StopByName) host_->stopRoutines(kParent);
+        if (end == End::StopAll) host_->stopRoutines();
+        if (end == End::DestroyOwner) scene().destroy(host_->gameObject());
+        tx_.frames(5);
+        const auto at = [f](std::uint64_t frame) { return "child@" + std::to_string(f + frame); };
+        EXPECT_EQ(log_, (Log{at(0), at(1), at(2)}));
+        EXPECT_EQ(scene().routines().runningCount(), 0u);
+    }
+}
+
+TEST_F(RoutineTest, NamedConstantsStartAndStopTheirRoutines) {
+    constexpr RoutineName kWalk{"walk"};
+    constexpr RoutineName kThrow{"throw"};
+    host_->startRoutine(noteFrames(&log_, "walk", -1, engine()), kWalk);
+    host_->startRoutine(noteFrames(&log_, "throw", -1, engine()), kThrow);
+    EXPECT_EQ(host_->runningRoutines(kWalk), 1u);
+    host_->stopRoutines(kWalk);
+    EXPECT_EQ(host_->runningRoutines(kWalk), 0u);
+    EXPECT_EQ(host_->runningRoutines(kThrow), 1u);
 }

@@ -105,10 +105,13 @@ public:
     /// Starts a timed routine owned by this behaviour; it runs at once up to its first wait. `name` is for
     /// stopRoutines and debugging.
     RoutineId startRoutine(Routine routine, std::string name = {});
+    RoutineId startRoutine(Routine routine, RoutineName name) { return startRoutine(std::move(routine), std::string(name.text)); }
     void stopRoutine(RoutineId id);
     /// Stops every running routine of this behaviour with that name (empty: all of them).
     void stopRoutines(std::string_view name = {});
+    void stopRoutines(RoutineName name) { stopRoutines(name.text); }
     std::size_t runningRoutines(std::string_view name = {}) const;
+    std::size_t runningRoutines(RoutineName name) const { return runningRoutines(name.text); }
 
 private:
     friend class Scene;

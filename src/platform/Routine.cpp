@@ -4,29 +4,57 @@
 
 namespace platform {
 
+Routine::promise_type::MaybeSuspend Routine::promise_type::await_transform(Routine child) {
+    const RoutineId started = scheduler ? scheduler->startChild(std::move(child), id) : 0;
+    if (started == 0) return {true};
+    suspend(Wait::Child);
+    this->child = started;
+    return {false};
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (auto& entry : entries_)
         if (entry->handle) entry->handle.destroy();
 }
 
 RoutineId RoutineScheduler::start(Routine routine, const void* owner, std::string name) {
+    return add(std::move(routine), owner, std::move(name), 0);
+}
+
+RoutineId RoutineScheduler::startChild(Routine child, RoutineId parent) {
+    const Entry* awaiting = find(parent);
+    if (!awaiting) return 0;
+    return add(std::move(child), awaiting->owner, awaiting->name, parent);
+}
+
+RoutineId RoutineScheduler::add(Routine routine, const void* owner, std::string name, RoutineId parent) {
     Routine::Handle handle = routine.release();
     if (!handle) return 0;
-    handle.promise().clock = &clock_;
     auto entry = std::make_unique<Entry>();
     entry->id = nextId_++;
+    entry->parent = parent;
     entry->handle = handle;
     entry->owner = owner;
     entry->name = std::move(name);
+    handle.promise().clock = &clock_;
+    handle.promise().scheduler = this;
+    handle.promise().id = entry->id;
     Entry& ref = *entry;
     entries_.push_back(std::move(entry));
-    resume(ref);
     const RoutineId id = ref.id;
-    if (ref.stopped || !ref.handle || ref.handle.done()) {
+    resume(ref);
+    const bool ended = ref.stopped || !ref.handle || ref.handle.done();
+    if (ended) {
         collect();
-        return isRunning(id) ? id : 0;
+        return find(id) && !find(id)->stopped ? id : 0;
     }
     return id;
+}
+
+RoutineScheduler::Entry* RoutineScheduler::find(RoutineId id) {
+    for (auto& entry : entries_)
+        if (entry->id == id) return entry.get();
+    return nullptr;
 }
 
 void RoutineScheduler::resume(Entry& entry) {
@@ -36,18 +64,61 @@ void RoutineScheduler::resume(Entry& entry) {
     entry.handle.resume();
     --advancing_;
     entry.running = false;
-    if (entry.handle.done()) entry.stopped = true;
+    if (!entry.handle.done()) return;
+    entry.stopped = true;
+    // A child that returned hands over to the routine awaiting it in the same frame.
+    if (Entry* parent = find(entry.parent); parent && !parent->stopped && parent->handle &&
+                                            parent->handle.promise().wait == Routine::promise_type::Wait::Child &&
+                                            parent->handle.promise().child == entry.id)
+        resume(*parent);
+}
+
+bool RoutineScheduler::due(Entry& entry, std::uint64_t frame, double now) {
+    auto& promise = entry.handle.promise();
+    if (promise.suspendedInFrame >= frame) return false;
+    using Wait = Routine::promise_type::Wait;
+    switch (promise.wait) {
+        case Wait::Frame: return true;
+        case Wait::Seconds: return now >= promise.resumeAtClock;
+        case Wait::Until: {
+            ++advancing_;  // the condition is the routine's code: it may stop routines
+            const bool holds = !promise.condition || promise.condition();
+            --advancing_;
+            return holds && !entry.stopped;
+        }
+        case Wait::During: {
+            const bool over = now >= promise.resumeAtClock;
+            const float progress =
+                over || promise.seconds <= 0.0f
+                    ? 1.0f
+                    : static_cast<float>((now - promise.startClock) / static_cast<double>(promise.seconds));
+            ++advancing_;
+            if (promise.step) promise.step(std::min(progress, 1.0f));
+            --advancing_;
+            return over && !entry.stopped;
+        }
+        case Wait::Child: {
+            const Entry* child = find(promise.child);
+            return !child || child->stopped;
+        }
+    }
+    return true;
+}
+
+void RoutineScheduler::markStopped(Entry& entry) {
+    entry.stopped = true;
+    for (auto& other : entries_)
+        if (other->parent == entry.id && !other->stopped) markStopped(*other);
 }
 
 void RoutineScheduler::stop(RoutineId id) {
-    for (auto& entry : entries_)
-        if (entry->id == id) entry->stopped = true;
+    if (Entry* entry = find(id)) markStopped(*entry);
     collect();
 }
 
 void RoutineScheduler::stopOwned(const void* owner, std::string_view name) {
     for (auto& entry : entries_)
-        if (entry->owner == owner && (name.empty() || entry->name == name)) entry->stopped = true;
+        if (entry->owner == owner && entry->parent == 0 && (name.empty() || entry->name == name)) markStopped(*entry);
     collect();
 }
 
@@ -64,11 +135,8 @@ void RoutineScheduler::advance() {
     // by index over a growing list is safe.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = *entries_[i];
-        if (entry.stopped || !entry.handle || entry.handle.done()) continue;
-        auto& promise = entry.handle.promise();
-        if (promise.suspendedInFrame >= frame) continue;
-        if (promise.timed && now < promise.resumeAtClock) continue;
-        resume(entry);
+        if (entry.stopped || entry.running || !entry.handle || entry.handle.done()) continue;
+        if (due(entry, frame, now)) resume(entry);
     }
     collect();
 }
@@ -91,13 +159,13 @@ bool RoutineScheduler::isRunning(RoutineId id) const {
 }
 
 std::size_t RoutineScheduler::runningCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const auto& e) { return !e->stopped && e->parent == 0; }));
 }
 
 std::size_t RoutineScheduler::runningCount(const void* owner, std::string_view name) const {
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return !e->stopped && e->owner == owner && (name.empty() || e->name == name);
+        return !e->stopped && e->parent == 0 && e->owner == owner && (name.empty() || e->name == name);
     }));
 }
 
