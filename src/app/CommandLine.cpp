@@ -26,6 +26,8 @@ Play:
   --bot                            let the auto-player fight
   --scene NAME                     open on another scene than the main menu (Level100: the fight)
   --font PATH                      the TrueType font to use (default: DejaVu Sans Bold)
+  --ads-fill SECONDS|never         how long an advertisement takes to load (default 1 in the window,
+                                   never in scripted runs and screenshots; 0: at once)
 
 Saved progress:
   --store DIR                      keep the saved settings in DIR instead of the user's data folder
@@ -97,6 +99,18 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                 error = "--at needs a number of seconds >= 0, not \"" + v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--ads-fill") {
+            if (!needValue(v)) return std::nullopt;
+            if (v == "never") {
+                o.adsFill = -1.0;
+            } else {
+                auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.adsFill);
+                if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(o.adsFill) || o.adsFill < 0) {
+                    error = "--ads-fill needs a number of seconds >= 0 or \"never\", not \"" + v + "\"";
+                    return std::nullopt;
+                }
+            }
+            o.adsFillGiven = true;
         } else if (a == "--set") {
             if (!needValue(v)) return std::nullopt;
             const auto eq = v.find('=');

@@ -25,6 +25,10 @@ struct Options {
     bool bot = false;
     bool fullscreen = false;
     std::string font;
+    /// --ads-fill SECONDS|never: the house advertisements' fill delay; negative: never. Not given: 1 s in
+    /// the window, never in scripted runs and screenshots.
+    double adsFill = -1.0;
+    bool adsFillGiven = false;
     bool help = false;
 };
 

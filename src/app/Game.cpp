@@ -4,11 +4,16 @@
 #include <memory>
 
 #include "fighters/player/AutoPlayer.h"
+#include "platform/HouseAds.h"
 #include "scenes/GameScenes.h"
+#include "scenes/HouseAdCards.h"
 
 namespace app {
 
-void setUpGame(platform::Engine& engine) { scenes::registerGameScenes(engine); }
+void setUpGame(platform::Engine& engine) {
+    scenes::registerGameScenes(engine);
+    if (platform::HouseAdService* ads = engine.houseAds()) ads->setCardArt(scenes::houseAdCardArt());
+}
 
 void applyStoreSettings(platform::Engine& engine, const std::vector<std::pair<std::string, std::string>>& sets) {
     for (const auto& [key, value] : sets) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/Camera.h"
+#include "platform/HouseAds.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
@@ -143,21 +144,32 @@ void Harness::release() {
 void Harness::key(Key key) { keysNext_.push_back(key); }
 
 bool Harness::press(std::string_view objectName, std::string& error) {
+    const bool isPath = objectName.find('/') != std::string_view::npos;
+    const auto clickIn = [&](platform::Scene& scene) {
+        platform::GameObject* target = isPath ? findIn(scene, objectName) : nullptr;
+        for (platform::GameObject* o : scene.objects()) {
+            if (isPath ? o != target : o->name() != objectName) continue;
+            if (!o->activeInHierarchy()) continue;
+            if (auto* control = o->get<platform::Control>(); control && control->interactable) {
+                control->click();
+                return true;
+            }
+        }
+        return false;
+    };
+    // A player cannot reach the scene while the overlay (an advertisement card) covers it.
+    if (engine_.overlayShowing()) {
+        if (clickIn(engine_.overlay())) return true;
+        error = "no active control on an object named \"" + std::string(objectName) +
+                "\" on the advertisement card that covers the screen";
+        return false;
+    }
     platform::Scene* scene = engine_.activeScene();
     if (!scene) {
         error = "no scene is loaded";
         return false;
     }
-    const bool isPath = objectName.find('/') != std::string_view::npos;
-    platform::GameObject* target = isPath ? findObject(objectName) : nullptr;
-    for (platform::GameObject* o : scene->objects()) {
-        if (isPath ? o != target : o->name() != objectName) continue;
-        if (!o->activeInHierarchy()) continue;
-        if (auto* control = o->get<platform::Control>(); control && control->interactable) {
-            control->click();
-            return true;
-        }
-    }
+    if (clickIn(*scene)) return true;
     error = "no active control on an object named \"" + std::string(objectName) + "\"";
     return false;
 }
@@ -218,11 +230,9 @@ std::optional<std::string> Harness::value(const std::vector<std::string>& what, 
     return group ? formatFloat(group->alpha) : std::string("(no group alpha)");
 }
 
-platform::GameObject* Harness::findObject(std::string_view path) {
-    platform::Scene* scene = engine_.activeScene();
-    if (!scene) return nullptr;
+platform::GameObject* Harness::findIn(platform::Scene& scene, std::string_view path) {
     std::size_t slash = path.find('/');
-    platform::GameObject* object = scene->find(path.substr(0, slash));
+    platform::GameObject* object = scene.find(path.substr(0, slash));
     while (object && slash != std::string_view::npos) {
         const std::size_t next = path.find('/', slash + 1);
         const std::string_view step = path.substr(slash + 1, next == std::string_view::npos ? next : next - slash - 1);
@@ -243,6 +253,12 @@ platform::GameObject* Harness::findObject(std::string_view path) {
     return object;
 }
 
+platform::GameObject* Harness::findObject(std::string_view path) {
+    if (platform::GameObject* o = findIn(engine_.overlay(), path)) return o;
+    platform::Scene* scene = engine_.activeScene();
+    return scene ? findIn(*scene, path) : nullptr;
+}
+
 std::string Harness::tree() {
     std::ostringstream out;
     platform::Scene* scene = engine_.activeScene();
@@ -250,6 +266,11 @@ std::string Harness::tree() {
     out << "scene " << scene->name() << '\n';
     for (platform::GameObject* o : scene->objects())
         if (!o->parent()) printTree(*o, 1, out);
+    if (engine_.overlayShowing()) {
+        out << "overlay\n";
+        for (platform::GameObject* o : engine_.overlay().objects())
+            if (!o->parent()) printTree(*o, 1, out);
+    }
     return out.str();
 }
 
@@ -279,7 +300,7 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
     if (w.empty()) return kRunOk;
     const std::string& cmd = w[0];
     const std::size_t n = w.size();
-    if (!sceneChosen_ && cmd != "set" && cmd != "scene" && cmd != "bot") {
+    if (!sceneChosen_ && cmd != "set" && cmd != "scene" && cmd != "bot" && cmd != "ads") {
         // The script goes on without having chosen a scene: the game opens as it would for a player.
         sceneChosen_ = true;
         if (!engine_.activeScene() && !firstScene_.empty()) engine_.loadScene(firstScene_);
@@ -351,6 +372,16 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
         if (n != 2 || (w[1] != "on" && w[1] != "off")) return fail(kScriptError, "usage: bot on|off");
         if (!bot_) return fail(kScriptError, "this build has no auto-player");
         botOn_ = w[1] == "on";
+        return kRunOk;
+    }
+    if (cmd == "ads") {
+        double seconds = 0;
+        const bool never = n == 3 && w[2] == "never";
+        if (n != 3 || w[1] != "fill" || (!never && (!parseDouble(w[2], seconds) || seconds < 0)))
+            return fail(kScriptError, "usage: ads fill SECONDS|never (SECONDS a number >= 0)");
+        platform::HouseAdService* ads = engine_.houseAds();
+        if (!ads) return fail(kScriptError, "this run's advertising service has no fill to set");
+        ads->setFillSeconds(never ? -1.0 : seconds);
         return kRunOk;
     }
     if (cmd == "tree") {

@@ -31,7 +31,7 @@ public:
     void setBot(std::function<void(platform::Engine&)> bot) { bot_ = std::move(bot); }
     bool hasBot() const { return static_cast<bool>(bot_); }
     void setBotOn(bool on) { botOn_ = on; }
-    /// The scene a script opens on when it runs a command other than `set`, `scene` or `bot` before any
+    /// The scene a script opens on when it runs a command other than `set`, `scene`, `bot` or `ads` before any
     /// `scene` command (the game's first scene, or the one `--scene` names); empty: none.
     void setFirstScene(std::string name) { firstScene_ = std::move(name); }
 
@@ -58,8 +58,8 @@ public:
     std::optional<std::string> value(std::string_view what);
     /// Objects of the scene as an indented tree: name, [tag], active flag.
     std::string tree();
-    /// The living object a NAME or a path NAME/STEP/STEP... leads to (each step a child's index or name);
-    /// nullptr if there is none.
+    /// The living object a NAME or a path NAME/STEP/STEP... leads to (each step a child's index or name), on
+    /// the overlay (an advertisement card) first, then in the running scene; nullptr if there is none.
     platform::GameObject* findObject(std::string_view path);
 
     /// Runs a whole script. Returns 0 when it ran to its end, 1 when an expect, until or press failed, 2 for
@@ -76,6 +76,9 @@ public:
     static bool splitWords(std::string_view line, std::vector<std::string>& words);
 
 private:
+    /// findObject within one scene.
+    static platform::GameObject* findIn(platform::Scene& scene, std::string_view path);
+
     platform::Engine& engine_;
     std::function<void(platform::Engine&)> bot_;
     bool botOn_ = false;

@@ -32,6 +32,10 @@ platform::EngineConfig configFor(const app::Options& o, int defaultWidth, int de
     config.height = o.height > 0 ? o.height : defaultHeight;
     config.dataFolder = o.store.empty() ? platform::SettingsStore::defaultFolder() : std::filesystem::path(o.store);
     config.silent = silent;
+    // Scripted runs see advertisements only when they ask for them.
+    constexpr double kWindowAdFillSeconds = 1.0;
+    const bool scripted = o.headless || !o.screenshot.empty();
+    config.adFillSeconds = o.adsFillGiven ? o.adsFill : (scripted ? -1.0 : kWindowAdFillSeconds);
     if (o.seedGiven)
         config.seed = o.seed;
     else if (o.headless || !o.screenshot.empty())

@@ -34,6 +34,10 @@ public:
     virtual bool isPlaying(VoiceId voice) const = 0;
     /// Once per frame: reclaims finished voices.
     virtual void update() {}
+    /// Pauses every voice that is sounding now (they keep their place); voices started later play as usual.
+    virtual void pauseAll() {}
+    /// Resumes the voices that pauseAll paused.
+    virtual void resumeAll() {}
 };
 
 /// Plays nothing; used for headless runs and when no sound device is present.

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/Ads.h"
+#include "platform/HouseAds.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
@@ -51,11 +52,33 @@ Engine::Engine(const EngineConfig& config)
     tracingAnalytics_ = std::make_unique<TracingAnalytics>(*this, *analytics_);
     if (!config.silent) audio_ = createOpenAlBackend(log_);
     if (!audio_) audio_ = std::make_unique<NullAudioBackend>();
-    ads_ = createNoFillAdService();
+    overlay_ = std::make_unique<Scene>(*this, "(overlay)", SceneClock::Real);
+    overlay_->begin();
+    ads_ = std::make_unique<HouseAdService>(*this, config.adFillSeconds);
 }
 
 Engine::~Engine() {
     scene_.reset();  // behaviours may still use the services while they go
+    ads_.reset();    // its cards live in the overlay
+    overlay_.reset();
+}
+
+HouseAdService* Engine::houseAds() { return dynamic_cast<HouseAdService*>(ads_.get()); }
+
+void Engine::holdScene() {
+    if (holds_++ == 0) audio_->pauseAll();
+}
+
+void Engine::releaseScene() {
+    assert(holds_ > 0 && "Engine::releaseScene without a hold");
+    if (holds_ <= 0) return;
+    if (--holds_ == 0) audio_->resumeAll();
+}
+
+bool Engine::overlayShowing() const {
+    for (GameObject* o : overlay_->objects())
+        if (!o->parent() && o->activeSelf()) return true;
+    return false;
 }
 
 AnalyticsService& Engine::analytics() { return *tracingAnalytics_; }
@@ -98,8 +121,7 @@ void Engine::loadSceneInBackground(std::string_view name) {
 void Engine::performLoad(std::string name) {
     // By value: `name` is often pendingScene_ itself, which is cleared here.
     pendingScene_.clear();
-    pressedObject_ = 0;
-    pressedFinger_ = -1;
+    scenePress_ = {};
     scene_.reset();
     auto it = builders_.find(name);
     if (it == builders_.end()) return;
@@ -112,9 +134,21 @@ void Engine::performLoad(std::string name) {
 void Engine::frame(float realSeconds) {
     if (quit_) return;
     inFrame_ = true;
-    time_.beginFrame(realSeconds);
-    handleControls();
-    if (scene_) scene_->frame();
+    const bool held = sceneHeld();
+    time_.beginFrame(realSeconds, held);
+    if (overlayShowing()) {
+        // Touches and keys are the overlay's alone: a press begun on the scene is dropped, and the scene
+        // sees no input in this frame.
+        scenePress_ = {};
+        handleControls(overlay_.get(), overlayPress_);
+        input_.setTouches({});
+        input_.endFrame();
+    } else {
+        overlayPress_ = {};
+        handleControls(scene_.get(), scenePress_);
+    }
+    if (scene_ && !held) scene_->frame();
+    overlay_->frame();
     analytics_->pump();
     ads_->pump(time_.unscaledDeltaTime());
     audio_->update();
@@ -128,37 +162,39 @@ void Engine::frame(float realSeconds) {
     }
 }
 
-const Control* Engine::pressedControl() const { return controlOn(scene_.get(), pressedObject_); }
+const Control* Engine::pressedControl() const {
+    if (const Control* c = controlOn(overlay_.get(), overlayPress_.object)) return c;
+    return controlOn(scene_.get(), scenePress_.object);
+}
 
-void Engine::handleControls() {
-    if (!scene_) return;
+void Engine::handleControls(Scene* scene, Press& press) {
+    if (!scene) return;
     const auto& touches = input_.touches();
     const Touch* finger = nullptr;
     for (const Touch& t : touches)
-        if (pressedFinger_ < 0 ? t.phase == TouchPhase::Began : t.fingerId == pressedFinger_) {
+        if (press.finger < 0 ? t.phase == TouchPhase::Began : t.fingerId == press.finger) {
             finger = &t;
             break;
         }
-    if (pressedFinger_ < 0) {
+    if (press.finger < 0) {
         if (!finger) return;
         // The topmost control under the finger: later objects draw on top.
         const Vec2 p = UiRect::pixelsToReference(*this, finger->position);
         std::uint64_t hit = 0;
-        for (GameObject* o : scene_->objects())
+        for (GameObject* o : scene->objects())
             if (auto* c = o->get<Control>(); c && c->interactable && o->activeInHierarchy() && c->hitTest(p))
                 hit = o->id();
         if (hit) {
-            pressedObject_ = hit;
-            pressedFinger_ = finger->fingerId;
+            press.object = hit;
+            press.finger = finger->fingerId;
         }
         return;
     }
     const bool lifted = !finger || finger->phase == TouchPhase::Ended;
     if (!lifted) return;
-    Control* control = controlOn(scene_.get(), pressedObject_);
+    Control* control = controlOn(scene, press.object);
     const bool inside = control && finger && control->hitTest(UiRect::pixelsToReference(*this, finger->position));
-    pressedObject_ = 0;
-    pressedFinger_ = -1;
+    press = {};
     if (control && inside) control->click();
 }
 

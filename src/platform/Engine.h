@@ -4,8 +4,18 @@
 //
 // Frame order: time advances; touches on controls are handled (a control is clicked when a touch that went
 // down on it comes up on it); then the running scene's frame (physics steps, first-frame work, per-frame
-// work, routines, animators and sound players, freeing destroyed objects); then service callbacks
-// (analytics completions); finally a scene load requested during the frame takes place.
+// work, routines, animators and sound players, freeing destroyed objects), unless the scene is held; then
+// the overlay's frame; then service callbacks (analytics completions, then advertising notifications):
+// this is the one point of the frame at which the services reach the game; finally a scene load
+// requested during the frame takes place.
+//
+// Holding the scene still (holdScene / releaseScene): while a hold is on, the running scene's frames are
+// skipped (no game time passes, no physics, behaviours, routines or animations), the sounds that were
+// playing are paused, and the overlay keeps running on real time. Full-screen advertisements hold the
+// scene for as long as they show; a pause can use the same hold.
+//
+// The overlay is a scene of its own that lives above every game scene (it survives scene loads) and runs on
+// real time. While it has an active object, it alone receives touches and keys, and it is drawn on top.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +38,7 @@ namespace platform {
 class Scene;
 class Control;
 class AdService;
+class HouseAdService;
 
 /// Receives the engine's trace: scene loads, analytics events, store writes, debug-log lines and sounds.
 class TraceSink {
@@ -48,6 +59,10 @@ struct EngineConfig {
     /// Receives the trace from the start, so that what opening the store logs is in it (may be null;
     /// Engine::setTraceSink changes it later).
     TraceSink* traceSink = nullptr;
+    /// The house advertisements' fill delay, seconds of real time from a load to its completion;
+    /// negative: loads never complete (the default, so that scripted runs see no advertisements unless
+    /// they ask for them).
+    double adFillSeconds = -1.0;
 };
 
 class Engine {
@@ -68,9 +83,23 @@ public:
     /// Analytics; every event is also traced.
     AnalyticsService& analytics();
     AudioBackend& audio() { return *audio_; }
-    /// The advertising service (see Ads.h); never null.
+    /// The advertising service (see Ads.h); never null. By default the house advertisements.
     AdService& ads() { return *ads_; }
+    /// The house advertisements (HouseAds.h) when they are the advertising service; nullptr otherwise.
+    HouseAdService* houseAds();
     void setAds(std::unique_ptr<AdService> ads);
+
+    /// Holds the running scene still (see the header comment). Holds nest: the scene runs again when every
+    /// hold has been released. The frame in which the first hold begins still runs the scene if it had
+    /// begun; frames that start held skip it.
+    void holdScene();
+    void releaseScene();
+    bool sceneHeld() const { return holds_ > 0; }
+
+    /// The overlay scene (see the header comment); always there.
+    Scene& overlay() { return *overlay_; }
+    /// Whether the overlay shows anything (an active root object): then it takes the input.
+    bool overlayShowing() const;
 
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
@@ -109,7 +138,12 @@ public:
     const Control* pressedControl() const;
 
 private:
-    void handleControls();
+    // A touch that went down on a control of `scene`, until it lifts.
+    struct Press {
+        std::uint64_t object = 0;  // object id of the control under the pressing touch
+        int finger = -1;
+    };
+    void handleControls(Scene* scene, Press& press);
     void performLoad(std::string name);
 
     int width_;
@@ -132,8 +166,10 @@ private:
     int exitCode_ = 0;
     std::string quitMessage_;
     TraceSink* trace_ = nullptr;
-    std::uint64_t pressedObject_ = 0;  // object id of the control under the pressing touch
-    int pressedFinger_ = -1;
+    Press scenePress_;
+    Press overlayPress_;
+    int holds_ = 0;
+    std::unique_ptr<Scene> overlay_;
 };
 
 }  // namespace platform

@@ -136,6 +136,26 @@ public:
         }
     }
 
+    void pauseAll() override {
+        if (!makeCurrent()) return;
+        for (Voice& voice : voices_) {
+            ALint state = AL_STOPPED;
+            if (voice.id != 0) alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+            if (state != AL_PLAYING) continue;
+            alSourcePause(voice.source);
+            paused_.push_back(voice.id);
+        }
+        alGetError();
+    }
+
+    void resumeAll() override {
+        if (!makeCurrent()) return;
+        for (VoiceId id : paused_)
+            if (Voice* voice = find(id)) alSourcePlay(voice->source);
+        paused_.clear();
+        alGetError();
+    }
+
 private:
     struct Voice {
         ALuint source;
@@ -238,6 +258,7 @@ private:
     ALCcontext* context_;
     std::vector<Voice> voices_;
     std::unordered_map<const SoundClip*, CachedClip> buffers_;
+    std::vector<VoiceId> paused_;  // by pauseAll, until resumeAll
     VoiceId nextId_ = 1;
     bool reportedError_ = false;
 };

@@ -224,10 +224,12 @@ void SceneRenderer::render(Engine& engine, Canvas& canvas) {
     background.a = 255;
     canvas.fillRect({{0.0f, 0.0f}, {w, h}}, background);
 
+    pressed_ = engine.pressedControl();
     if (scene) {
         if (camera) drawWorld(engine, canvas);
-        drawUi(engine, canvas);
+        drawUi(engine, *scene, canvas);
     }
+    if (engine.overlayShowing()) drawUi(engine, engine.overlay(), canvas);
     canvas.flush();
 }
 
@@ -283,15 +285,13 @@ void SceneRenderer::drawWorld(Engine& engine, Canvas& canvas) {
     canvas.flush();
 }
 
-void SceneRenderer::drawUi(Engine& engine, Canvas& canvas) {
-    Scene& scene = *engine.activeScene();
+void SceneRenderer::drawUi(Engine& engine, Scene& scene, Canvas& canvas) {
     const float w = static_cast<float>(canvas.target().width());
     const float h = static_cast<float>(canvas.target().height());
     const Vec2 reference = UiRect::referenceSize(engine);
     // Reference units (origin bottom-left, y up) → target pixels.
     const Affine2 base{w / reference.x, 0.0f, 0.0f, -h / reference.y, 0.0f, h};
     canvas.reset(base);
-    pressed_ = engine.pressedControl();
     for (GameObject* object : scene.objects())
         if (!object->parent()) drawUiNode(canvas, *object, false, nullptr);
     canvas.flush();

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the running scene: the world through the main camera, then the user interface on top.
+// Draws the running scene: the world through the main camera, then the user interface on top, then the
+// engine's overlay (full-screen advertisements) over everything.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@ class Engine;
 class GameObject;
 class Visual;
 class Control;
+class Scene;
 
 class SceneRenderer {
 public:
@@ -36,7 +38,7 @@ private:
         const Visual* visual;
     };
     void drawWorld(Engine& engine, Canvas& canvas);
-    void drawUi(Engine& engine, Canvas& canvas);
+    void drawUi(Engine& engine, Scene& scene, Canvas& canvas);
     void drawUiNode(Canvas& canvas, GameObject& object, bool inUi, const Affine2* parentFrame);
 
     std::vector<WorldItem> world_;

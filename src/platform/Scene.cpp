@@ -17,8 +17,8 @@ void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-Scene::Scene(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), physics_(std::make_unique<PhysicsWorld>()), routines_(*this) {}
+Scene::Scene(Engine& engine, std::string name, SceneClock clock)
+    : engine_(engine), name_(std::move(name)), clock_(clock), physics_(std::make_unique<PhysicsWorld>()), routines_(*this) {}
 
 Scene::~Scene() {
     // Routine frames may refer to behaviours: end them first, then the objects (children before parents
@@ -30,7 +30,12 @@ Scene::~Scene() {
     physics_.reset();
 }
 
-double Scene::routineClock() const { return engine_.time().time(); }
+double Scene::routineClock() const {
+    return clock_ == SceneClock::Real ? engine_.time().realTime() : engine_.time().time();
+}
+float Scene::frameSeconds() const {
+    return clock_ == SceneClock::Real ? engine_.time().unscaledDeltaTime() : engine_.time().deltaTime();
+}
 std::uint64_t Scene::routineFrame() const { return engine_.time().frameCount(); }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
@@ -172,7 +177,7 @@ void Scene::begin() {
 
 void Scene::stepPhysics() {
     const Time& time = engine_.time();
-    physicsAccumulator_ += time.deltaTime();
+    physicsAccumulator_ += frameSeconds();
     const double step = time.fixedDeltaTime();
     constexpr int kMaxStepsPerFrame = 64;  // beyond this the world slows down rather than spiral
     int steps = 0;
@@ -218,7 +223,7 @@ void Scene::frame() {
 
     routines_.advance();
 
-    const float dt = engine_.time().deltaTime();
+    const float dt = frameSeconds();
     for (std::size_t i = 0; i < tickers_.size(); ++i) {
         Ticker* t = tickers_[i];
         if (auto* c = dynamic_cast<Component*>(t)) {

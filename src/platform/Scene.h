@@ -38,9 +38,14 @@ public:
     virtual void tick(float deltaTime) = 0;
 };
 
+/// What a scene's waits, animations and physics run on: game time (scaled by the global time scale, and
+/// standing while the scene is held), or real time (the engine's overlay, which must go on while the
+/// scene beneath it is held still).
+enum class SceneClock { Game, Real };
+
 class Scene final : public RoutineClock {
 public:
-    Scene(Engine& engine, std::string name);
+    Scene(Engine& engine, std::string name, SceneClock clock = SceneClock::Game);
     ~Scene() override;
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -111,9 +116,12 @@ private:
     void runCreation(const std::vector<GameObject*>& objects);
     void freeDestroyed();
     void stepPhysics();
+    /// This frame's seconds on the scene's clock.
+    float frameSeconds() const;
 
     Engine& engine_;
     std::string name_;
+    SceneClock clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
     std::vector<Ticker*> tickers_;

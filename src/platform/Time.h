@@ -30,13 +30,14 @@ public:
     /// A real frame is never counted as longer than this (a long stall counts as 0.1 s).
     static constexpr float kMaxFrameSeconds = 0.1f;
 
-    /// Starts a frame of `realSeconds` (the engine calls this).
-    void beginFrame(float realSeconds) {
+    /// Starts a frame of `realSeconds` (the engine calls this). A held frame (the scene is held still, see
+    /// Engine::holdScene) passes real time only: its frame time is 0 and the game clock stands.
+    void beginFrame(float realSeconds, bool held = false) {
         if (realSeconds < 0.0f) realSeconds = 0.0f;
         if (realSeconds > kMaxFrameSeconds) realSeconds = kMaxFrameSeconds;
         ++frame_;
         unscaledDeltaTime_ = realSeconds;
-        deltaTime_ = realSeconds * timeScale_;
+        deltaTime_ = held ? 0.0f : realSeconds * timeScale_;
         clock_ += deltaTime_;
         realClock_ += realSeconds;
     }

@@ -29,6 +29,11 @@ enum Panel : std::size_t {
 constexpr std::size_t kNextControl = 3;
 
 constexpr int kContinuePrice = 10;
+constexpr int kRewardedCoins = 10;
+// The gift's coins: 20 to 30, both included (the engine's integer range excludes its upper bound).
+constexpr int kGiftCoinsMin = 20;
+constexpr int kGiftCoinsMax = 30;
+constexpr float kGiftShowSeconds = 2.3f;
 constexpr float kMenuLockSeconds = 1.3f;
 constexpr float kSurviveScoreFontSize = 85.0f;
 constexpr float kEnemySpeedAfterContinue = 5.0f;
@@ -87,10 +92,10 @@ void LevelMenuManager::onCreate() {
 }
 
 void LevelMenuManager::onFirstFrame() {
-    // The rewarded and the interstitial advertisement are created and start loading here, rewarded first
-    // (they come with the advertisements).
+    CreateAndLoadRewardedAd();
+    RequestInterstitial();
     animMenuIn = gameObject().get<platform::ClipAnimation>();
-    // The gift's clip animation is taken here too once the gift exists.
+    if (gift) giftAnimation = gift->get<platform::ClipAnimation>();
     spawner = scene().findObjectOfType<Spawner>();
     playerController = scene().findObjectOfType<PlayerController>();
     sm = scene().findObjectOfType<ScoreManager>();
@@ -166,10 +171,10 @@ void LevelMenuManager::ActivateMenuWin() {
 platform::Routine LevelMenuManager::ShowAdsDelay() {
     co_await platform::WaitSeconds{kMenuLockSeconds};
     enableButtons = true;
-    // The interstitial advertisement is shown here if one is loaded (it comes with the advertisements).
+    ShowInterstitialAd();
     startRoutine(ZoneBarComplete(), "ZoneBarComplete");
     if (animMenuIn) animMenuIn->play("ContinueButtonAnimation");
-    // The gift check comes last, once gifts exist: it may replace the defeat menu by the gift offer.
+    ShowGiftMenu();
 }
 
 // ---- Navigation and progress ----
@@ -247,8 +252,8 @@ void LevelMenuManager::BackToMenu() {
 }
 
 void LevelMenuManager::leaveFightScene(bool restart) {
+    releaseAds();
     leaving = true;
-    // The advertisements are released here first (they come with the advertisements).
     play(clickSound);
     if (restart) engine().analytics().logEvent("level_defeat_press_restart");
     match::restoreTimeScale(engine());
@@ -260,6 +265,131 @@ void LevelMenuManager::applyUnlockRule() { unlock([this](std::string_view key, i
 void LevelMenuManager::unlock(const std::function<void(std::string_view, int)>& write) const {
     for (const progress::KeyWrite& unlocked : progress::unlockWrites(spawner->level, spawner->zone, openZonesOf(*this)))
         write(unlocked.key, unlocked.value);
+}
+
+// ---- Gifts ----
+
+void LevelMenuManager::ShowGiftMenu() {
+    if (isWin) return;
+    platform::SettingsStore& store = engine().store();
+    defeats += 1;
+    store.setInt(progress::key::defeats, defeats);
+    if (defeats < defeatsToGift) return;
+    if (!rewardedAd || !rewardedAd->isLoaded()) return;
+    showPanels(kOn, kOff, kOff, kOff, kOff, kOff, kOn);
+    if (giftAnimation) giftAnimation->play("GiftAnimation");
+    defeats = 0;
+    store.setInt(progress::key::defeats, 0);
+    isGift = true;
+    engine().analytics().logEvent("gift_show");
+}
+
+void LevelMenuManager::CloseGiftMenu() {
+    play(clickSound);
+    showPanels(kOn, kOn, kOn, kOff, kOff, kOn, kOff);
+    isGift = false;
+    engine().analytics().logEvent("gift_close");
+}
+
+platform::Routine LevelMenuManager::GiftAfterDelay() {
+    isGift = false;
+    const int amount = engine().random().range(kGiftCoinsMin, kGiftCoinsMax + 1);
+    if (sm) sm->coins += amount;
+    play(coinsSound);
+    play(winSound);
+    if (giftAnimation) giftAnimation->play("GiftOpenAnimation");
+    if (platform::GameObject* giftPanel = panel(kGiftPanel); giftPanel && coinsGiftParticle) {
+        const platform::Vec3 at = worldPositionOf(*giftPanel) + platform::Vec3{0.0f, 1.0f, 0.0f};
+        platform::GameObject& burst = scene().instantiate(coinsGiftParticle, at);
+        if (burst.get<platform::UiRect>()) placeOnMenu(burst, *giftPanel, 1.0f);
+    }
+    if (coinsGiftText) {
+        coinsGiftText->setActive(true);
+        setText(coinsGiftText->get<platform::TextWidget>(), "+" + std::to_string(amount));
+    }
+    co_await platform::WaitSeconds{kGiftShowSeconds};
+    showPanels(kOn, kOn, kOn, kOff, kOff, kOn, kOff);
+    if (coinsGiftText) coinsGiftText->setActive(false);
+    if (animMenuIn) animMenuIn->play("LevelMenuAddCoins");
+    if (sm) {
+        setText(coinsTextLose, std::to_string(sm->coins));
+        setText(sm->coinsDisplay, std::to_string(sm->coins));
+    }
+    engine().analytics().logEvent("gift_open");
+    defeatsToGift += 1;
+    engine().store().setInt(progress::key::defeatsToGift, defeatsToGift);
+}
+
+// ---- Advertisements ----
+
+void LevelMenuManager::CreateAndLoadRewardedAd() {
+    platform::AdService& ads = engine().ads();
+    rewardedAd = ads.createRewardedAd(rewardedAdUnitId);
+    rewardedAd->registerReward([this](platform::Advertisement& sender, const platform::AdEventArgs& args) {
+        HandleUserEarnedReward(sender, args);
+    });
+    rewardedAd->registerClosed([this](platform::Advertisement& sender, const platform::AdEventArgs& args) {
+        HandleRewardedAdClosed(sender, args);
+    });
+    rewardedAd->load(ads.buildDefaultRequest());
+}
+
+void LevelMenuManager::RequestInterstitial() {
+    platform::AdService& ads = engine().ads();
+    interstitial = ads.createInterstitialAd(interstitialAdUnitId);
+    interstitial->registerClosed([this](platform::Advertisement& sender, const platform::AdEventArgs& args) {
+        HandleOnAdClosed(sender, args);
+    });
+    interstitial->load(ads.buildDefaultRequest());
+}
+
+void LevelMenuManager::ShowRewardedAd() {
+    if (!enableButtons) return;
+    play(clickSound);
+    if (rewardedAd && rewardedAd->isLoaded()) rewardedAd->show();
+}
+
+void LevelMenuManager::ShowInterstitialAd() {
+    if (interstitial && interstitial->isLoaded()) interstitial->show();
+}
+
+void LevelMenuManager::HandleUserEarnedReward(platform::Advertisement&, const platform::AdEventArgs&) {
+    if (isGift) {
+        startRoutine(GiftAfterDelay(), "GiftAfterDelay");
+        return;
+    }
+    if (!sm) return;
+    sm->coins += kRewardedCoins;
+    play(coinsSound);
+    const std::string coins = std::to_string(sm->coins);
+    setText(coinsTextLose, coins);
+    // The victory menu shows its own total, which must not fall behind either.
+    if (isWin) setText(coinsTextWin, coins);
+    setText(sm->coinsDisplay, coins);
+    if (animMenuIn) animMenuIn->play("LevelMenuAddCoins");
+}
+
+void LevelMenuManager::HandleRewardedAdClosed(platform::Advertisement&, const platform::AdEventArgs&) {
+    rewardedAd->unregisterReward();
+    rewardedAd->unregisterClosed();
+    CreateAndLoadRewardedAd();
+}
+
+void LevelMenuManager::HandleOnAdClosed(platform::Advertisement&, const platform::AdEventArgs&) {
+    interstitial->unregisterClosed();
+    interstitial->destroy();
+    RequestInterstitial();
+}
+
+void LevelMenuManager::releaseAds() {
+    if (rewardedAd) {
+        rewardedAd->unregisterReward();
+        rewardedAd->unregisterClosed();
+    }
+    if (interstitial) {
+        interstitial->unregisterClosed();
+        interstitial->destroy();
+    }
 }
 
 // ---- Closing the game ----
@@ -327,7 +457,7 @@ platform::Routine LevelMenuManager::ZoneBarComplete() {
         setChildActive(zoneStatusFinish, 1, true);
         if (platform::GameObject* marker = childOf(zoneStatusFinish, 0); marker && zoneCompletePoint) {
             platform::GameObject& burst = scene().instantiate(zoneCompletePoint, worldPositionOf(*marker));
-            if (burst.get<platform::UiRect>()) placeOnMenu(burst, *marker);
+            if (burst.get<platform::UiRect>()) placeOnMenu(burst, *marker, 0.0f);
         }
     } else {
         const int quota = spawner ? spawner->maxEnemiesInlevelStart : 0;
@@ -352,8 +482,9 @@ platform::Vec3 LevelMenuManager::worldPositionOf(const platform::GameObject& obj
     return {world.x, world.y, 0.0f};
 }
 
-void LevelMenuManager::placeOnMenu(platform::GameObject& object, const platform::GameObject& marker) {
-    // An effect drawn as part of the menu goes on top of the panels, centred where the marker shows.
+void LevelMenuManager::placeOnMenu(platform::GameObject& object, const platform::GameObject& marker, float raise) {
+    // An effect drawn as part of the menu goes on top of the panels, centred where the marker shows, raised
+    // by `raise` world units.
     const auto* markerRect = marker.get<platform::UiRect>();
     auto* rect = object.get<platform::UiRect>();
     if (!markerRect || !rect) return;
@@ -361,7 +492,11 @@ void LevelMenuManager::placeOnMenu(platform::GameObject& object, const platform:
     const platform::Vec2 origin = rootRect ? rootRect->referenceRect().min : platform::Vec2{};
     object.setParent(&gameObject());
     rect->anchor = {0.0f, 0.0f};
-    object.transform().setLocalPosition(platform::Vec3{markerRect->referenceRect().center() - origin});
+    const platform::Camera* camera = scene().mainCamera();
+    const float unitsPerWorldUnit =
+        camera && camera->orthographicSize > 0.0f ? platform::kUiReferenceHeight / (2.0f * camera->orthographicSize) : 0.0f;
+    object.transform().setLocalPosition(
+        platform::Vec3{markerRect->referenceRect().center() - origin + platform::Vec2{0.0f, raise * unitsPerWorldUnit}});
 }
 
 // ---- Helpers ----

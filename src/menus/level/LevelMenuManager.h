@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Ads.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -45,8 +46,17 @@ public:
     platform::ImageWidget* zoneBar = nullptr;
     platform::GameObject* zoneEnemies = nullptr;
     platform::Template zoneCompletePoint;
+    platform::Template coinsGiftParticle;
+    platform::GameObject* gift = nullptr;
+    platform::ClipAnimation* giftAnimation = nullptr;
     int defeats = 0;
     int defeatsToGift = 0;
+    bool isGift = false;
+    platform::GameObject* coinsGiftText = nullptr;
+    /// The advertising settings: the ad unit identifiers of the fight's rewarded and interstitial
+    /// advertisements.
+    std::string rewardedAdUnitId;
+    std::string interstitialAdUnitId;
 
     // Level-end menus.
     void ActivateMenuLose();
@@ -56,6 +66,17 @@ public:
     void RestartLevel();
     void NextLevel();
     void BackToMenu();
+    // Gifts.
+    void ShowGiftMenu();
+    void CloseGiftMenu();
+    // Advertisements.
+    void CreateAndLoadRewardedAd();
+    void RequestInterstitial();
+    void ShowRewardedAd();
+    void ShowInterstitialAd();
+    void HandleUserEarnedReward(platform::Advertisement& sender, const platform::AdEventArgs& args);
+    void HandleRewardedAdClosed(platform::Advertisement& sender, const platform::AdEventArgs& args);
+    void HandleOnAdClosed(platform::Advertisement& sender, const platform::AdEventArgs& args);
 
     bool buttonsEnabled() const { return enableButtons; }
 
@@ -66,6 +87,9 @@ public:
 private:
     platform::Routine ShowAdsDelay();
     platform::Routine ZoneBarComplete();
+    platform::Routine GiftAfterDelay();
+    /// Unregisters the advertisements' notifications and destroys the interstitial (the way out).
+    void releaseAds();
     void prepareZonePanel();
     /// The common first steps of RestartLevel, NextLevel and BackToMenu.
     void leaveFightScene(bool restart);
@@ -73,13 +97,15 @@ private:
     /// The unlock rule of a won story zone, written through `write` (key, value).
     void unlock(const std::function<void(std::string_view, int)>& write) const;
     platform::Vec3 worldPositionOf(const platform::GameObject& object) const;
-    void placeOnMenu(platform::GameObject& object, const platform::GameObject& marker);
+    void placeOnMenu(platform::GameObject& object, const platform::GameObject& marker, float raise);
     platform::GameObject* panel(std::size_t index) const;
     void showPanels(int backdrop, int result, int defeat, int victory, int loading, int zone, int giftPanel);
     void play(const platform::SoundClipRef& clip);
 
     PlayerController* playerController = nullptr;
     ScoreManager* sm = nullptr;
+    std::shared_ptr<platform::RewardedAd> rewardedAd;
+    std::shared_ptr<platform::InterstitialAd> interstitial;
     bool enableButtons = false;
     platform::SoundPlayer* audioSource = nullptr;
     bool leaving = false;  ///< a way out of the scene was taken (and saved what it saves)

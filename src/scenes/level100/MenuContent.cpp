@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
+#include "scenes/AdUnits.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 
@@ -42,6 +43,8 @@ constexpr float kMenuInSeconds = 0.55f;
 constexpr float kPulseSeconds = 0.9f;
 constexpr float kNoCoinsSeconds = 0.5f;
 constexpr float kAddCoinsSeconds = 0.6f;
+constexpr float kGiftWobbleSeconds = 1.2f;
+constexpr float kGiftOpenSeconds = 0.7f;
 
 
 // Centred on its parent's `anchor` point, moved by `position`.
@@ -119,6 +122,8 @@ void buildMenus(FightSceneBuild& build) {
     menu.coinsSound = sounds.coins;
     menu.winSound = sounds.win;
     menu.loseSound = sounds.lose;
+    menu.rewardedAdUnitId = std::string(adunits::kFightRewarded);
+    menu.interstitialAdUnitId = std::string(adunits::kFightInterstitial);
     build.levelMenu = &menu;
     LevelMenuManager* lm = &menu;
 
@@ -132,6 +137,13 @@ void buildMenus(FightSceneBuild& build) {
     auto& resultAlpha = result.add<platform::GroupAlpha>();
     cardButton(scene, "BackToMenu", &result, 300.0f, -390.0f, palette::action, content::Icon::Menu, "MENU",
                [lm] { lm->BackToMenu(); });
+    // Coins for watching an advertisement, beside the coin total of either menu.
+    GameObject& adCoins = uiObject(scene, "ShowRewardedAd", &result, {280.0f, 110.0f}, {405.0f, -62.0f});
+    content::styleButton(adCoins, palette::action);
+    adCoins.add<platform::Control>([lm] { lm->ShowRewardedAd(); });
+    iconObject(scene, "ShowRewardedAdIcon", &adCoins, 56.0f, {-92.0f, 0.0f}, content::Icon::Play, palette::textLight);
+    textObject(scene, "ShowRewardedAdLabel", &adCoins, {110.0f, 70.0f}, {8.0f, 0.0f}, "+10", 54.0f, palette::gold);
+    iconObject(scene, "ShowRewardedAdCoin", &adCoins, 52.0f, {92.0f, 0.0f}, content::Icon::Coin);
 
     // 2: the defeat menu.
     GameObject& defeat = uiObject(scene, "defeatPanel", &root, kCardSize, {0.0f, kCardY});
@@ -237,9 +249,66 @@ void buildMenus(FightSceneBuild& build) {
                                   }};
     }
 
-    // 6: the gift offer (its content comes with the gifts).
-    GameObject& gift = uiObject(scene, "giftPanel", &root, {720.0f, 620.0f}, {0.0f, -40.0f});
-    content::stylePanel(gift);
+    // 6: the gift offer: a wobbling gift box that opens for an advertisement, or can be turned down.
+    GameObject& giftPanel = uiObject(scene, "giftPanel", &root, {940.0f, 700.0f}, {0.0f, -40.0f});
+    content::stylePanel(giftPanel);
+    textObject(scene, "giftTitle", &giftPanel, {860.0f, 110.0f}, {0.0f, 255.0f}, "A GIFT FOR YOU!", 92.0f, palette::gold);
+    textObject(scene, "giftHint", &giftPanel, {860.0f, 60.0f}, {0.0f, 175.0f}, "Watch an ad to open it: 20 to 30 coins",
+               44.0f, palette::textMuted);
+    GameObject& giftBox = uiObject(scene, "gift", &giftPanel, {300.0f, 300.0f}, {0.0f, -10.0f});
+    giftBox.add<content::IconVisual>(content::Icon::Gift);
+    auto& giftAlpha = giftBox.add<platform::GroupAlpha>();
+    auto& giftClips = giftBox.add<platform::ClipAnimation>();
+    menu.gift = &giftBox;
+    GameObject& giftCoins = uiObject(scene, "coinsGiftText", &giftPanel, {500.0f, 170.0f}, {0.0f, 10.0f});
+    giftCoins.add<platform::TextWidget>("+0", 150.0f, palette::gold);
+    giftCoins.setActive(false);
+    menu.coinsGiftText = &giftCoins;
+    const auto giftButton = [&](std::string name, float x, Color base, content::Icon icon, std::string label,
+                                std::function<void()> onClick) {
+        GameObject& button = uiObject(scene, name, &giftPanel, {380.0f, kButtonHeight}, {x, 60.0f + kButtonHeight * 0.5f},
+                                      {0.5f, 0.0f});
+        content::styleButton(button, base);
+        button.add<platform::Control>(std::move(onClick));
+        textObject(scene, name + "Label", &button, {270.0f, 80.0f}, {38.0f, 0.0f}, std::move(label), 50.0f);
+        iconObject(scene, name + "Icon", &button, 64.0f, {-130.0f, 0.0f}, icon, palette::textLight);
+    };
+    giftButton("CloseGiftMenu", -215.0f, palette::locked, content::Icon::Next, "NO THANKS", [lm] { lm->CloseGiftMenu(); });
+    giftButton("ShowRewardedAd", 215.0f, palette::success, content::Icon::Play, "OPEN", [lm] { lm->ShowRewardedAd(); });
+    {
+        const platform::Template coinSparks = content::sparkBurstTemplate(palette::coin);
+        menu.coinsGiftParticle = {"coinsGiftParticle", [makeSparks = coinSparks.build](platform::Scene& s) -> GameObject& {
+                                      GameObject& burst = makeSparks(s);
+                                      burst.setName("coinsGiftParticle");
+                                      burst.add<platform::UiRect>(Vec2{100.0f, 100.0f});
+                                      return burst;
+                                  }};
+    }
+    // The gift rocks and hops, asking to be opened.
+    giftClips.addClip({"GiftAnimation", kGiftWobbleSeconds, true, [giftAlpha = &giftAlpha](GameObject& box, float t) {
+                           giftAlpha->alpha = 1.0f;
+                           const float u = t / kGiftWobbleSeconds;
+                           const float hop = std::max(0.0f, std::sin(2.0f * platform::kPi * u)) * 26.0f;
+                           box.transform().setLocalPosition({0.0f, -10.0f + hop, 0.0f});
+                           box.transform().setLocalRotation(7.0f * std::sin(4.0f * platform::kPi * u));
+                           const float squash = 1.0f + 0.05f * std::cos(4.0f * platform::kPi * u);
+                           box.transform().setLocalScale({squash, 2.0f - squash, 1.0f});
+                       }});
+    // It bursts open: a squeeze, then it swells and vanishes behind its coins.
+    giftClips.addClip({"GiftOpenAnimation", kGiftOpenSeconds, false, [giftAlpha = &giftAlpha](GameObject& box, float t) {
+                           box.transform().setLocalRotation(0.0f);
+                           box.transform().setLocalPosition({0.0f, -10.0f, 0.0f});
+                           if (t < 0.2f) {
+                               const float u = t / 0.2f;
+                               box.transform().setLocalScale({1.0f + 0.15f * u, 1.0f - 0.2f * u, 1.0f});
+                               giftAlpha->alpha = 1.0f;
+                           } else {
+                               const float u = clamp01((t - 0.2f) / (kGiftOpenSeconds - 0.2f));
+                               const float grow = 1.0f + 0.6f * easeOutCubic(u);
+                               box.transform().setLocalScale({grow, grow, 1.0f});
+                               giftAlpha->alpha = 1.0f - u;
+                           }
+                       }});
 
     for (GameObject* panel : root.children()) panel->setActive(false);
 
