@@ -107,7 +107,7 @@ TEST_F(AnalyticsTest, UnwritableFileFailsTheCheckAndWarnsOnceWithoutThrowing) {
     std::optional<DependencyStatus> result;
     analytics.checkAndFixDependencies([&](DependencyStatus status) { result = status; });
     analytics.pump();
-    EXPECT_EQ(result, DependencyStatus::UnavailablePermission);
+    EXPECT_EQ(result, DependencyStatus::UnavailableInvalid);
     EXPECT_TRUE(lines_.empty());  // the game reports a failed check itself
 
     EXPECT_NO_THROW({
@@ -117,6 +117,30 @@ TEST_F(AnalyticsTest, UnwritableFileFailsTheCheckAndWarnsOnceWithoutThrowing) {
     ASSERT_EQ(lines_.size(), 1u);
     EXPECT_EQ(lines_[0].rfind("warning: ", 0), 0u);
     EXPECT_NE(lines_[0].find((folder_ / "taken").string()), std::string::npos) << lines_[0];
+}
+
+TEST_F(AnalyticsTest, CheckLooksAfreshEveryTimeAndMakesAMissingFolder) {
+    LocalAnalytics analytics(folder_ / "new" / "analytics.jsonl", log_);
+    std::vector<DependencyStatus> results;
+    const auto check = [&] {
+        analytics.checkAndFixDependencies([&](DependencyStatus status) { results.push_back(status); });
+        analytics.pump();
+    };
+    check();
+    EXPECT_TRUE(fs::is_directory(folder_ / "new"));
+    analytics.logEvent("Story");  // the sink now holds the file open
+    // The file is replaced by a folder: the open stream would still write, but events can no longer be
+    // appended to the file, and the next check says so.
+    fs::remove(folder_ / "new" / "analytics.jsonl");
+    fs::create_directories(folder_ / "new" / "analytics.jsonl");
+    check();
+    // A plain file where the folder should be: no folder can be had.
+    std::ofstream(folder_ / "blocked") << "x";
+    LocalAnalytics blocked(folder_ / "blocked" / "analytics.jsonl", log_);
+    blocked.checkAndFixDependencies([&](DependencyStatus status) { results.push_back(status); });
+    blocked.pump();
+    EXPECT_EQ(results, (std::vector<DependencyStatus>{DependencyStatus::Available, DependencyStatus::UnavailableInvalid,
+                                                      DependencyStatus::UnavailableMissing}));
 }
 
 TEST(DependencyStatusName, NamesEveryStatus) {

@@ -70,15 +70,28 @@ void LocalAnalytics::logEvent(std::string_view name) {
                  "); events are not recorded");
 }
 
+DependencyStatus LocalAnalytics::checkSink() const {
+    // What the sink needs: its folder (made if missing), and the file, which must be something events
+    // can be appended to. Each check looks afresh, whatever the open stream still reaches.
+    std::error_code error;
+    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) return DependencyStatus::UnavailableMissing;
+    const auto status = std::filesystem::status(file_, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return DependencyStatus::UnavailableInvalid;
+    errno = 0;
+    std::ofstream probe(file_, std::ios::out | std::ios::app | std::ios::binary);
+    if (probe.is_open()) return DependencyStatus::Available;
+    if (errno == EACCES || errno == EPERM || errno == EROFS) return DependencyStatus::UnavailablePermission;
+    return DependencyStatus::UnavailableOther;
+}
+
 void LocalAnalytics::checkAndFixDependencies(std::function<void(DependencyStatus)> done) {
     if (!done) return;
     // The check runs at the next pump, like a service that answers later, so callers never see the
     // completion inside their own call.
-    pending_.push_back([this, done = std::move(done)] {
-        std::string problem;
-        done(openForAppend(out_, file_, problem) ? DependencyStatus::Available
-                                                 : DependencyStatus::UnavailablePermission);
-    });
+    pending_.push_back([this, done = std::move(done)] { done(checkSink()); });
 }
 
 void LocalAnalytics::pump() {

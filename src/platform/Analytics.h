@@ -46,8 +46,11 @@ public:
 };
 
 /// The local sink: appends each event as one JSON line ({"seq":N,"event":"NAME","unix_ms":T}) to a file.
-/// The dependency check succeeds when the file can be opened for appending, and reports
-/// `UnavailablePermission` otherwise. Write failures are reported once to the debug log and never thrown.
+/// The dependency check makes the file's folder if it is missing and then finds out whether events can be
+/// written: `Available` when the file can be appended to; `UnavailableMissing` when the folder cannot be
+/// had, `UnavailableInvalid` when something other than a file (a folder) is in the file's place,
+/// `UnavailablePermission` when the system refuses the file, `UnavailableOther` for any other failure.
+/// Write failures are reported once to the debug log and never thrown.
 class LocalAnalytics final : public AnalyticsService {
 public:
     LocalAnalytics(std::filesystem::path file, DebugLog& log);
@@ -59,6 +62,8 @@ public:
     const std::filesystem::path& filePath() const { return file_; }
 
 private:
+    DependencyStatus checkSink() const;
+
     std::filesystem::path file_;
     DebugLog& log_;
     std::ofstream out_;
