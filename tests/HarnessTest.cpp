@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 
@@ -57,8 +61,12 @@ TEST_F(HarnessScript, ErrorsNameTheLineAndChooseTheExitCode) {
         int code;
         const char* message;
     };
-    const std::array<Case, 9> cases{{
+    const std::array<Case, 13> cases{{
         {"scene HarnessCheck\nfly away", 2, "test:2: unknown command: fly"},
+        {"set \"\" 5", 2, "test:1: set needs a key that is not empty"},
+        {"touch 1e39 5", 2, "test:1: touch X Y: a pixel position out of range: 1e39 5"},
+        {"wait 2e12", 2, "test:1: usage: wait SECONDS (a number from 0 to 1e12)"},
+        {"scene HarnessCheck\nuntil scene x 1e13", 2, "test:2: bad number of seconds: 1e13"},
         {"frames ten", 2, "test:1: usage: frames N"},
         {"set coins 1.5", 2, "test:1: bad number: 1.5"},
         {"scene Nowhere", 2, "test:1: unknown scene: Nowhere"},
@@ -86,6 +94,11 @@ TEST_F(HarnessScript, WaitRunsWholeFramesOfRealTime) {
     run("scene HarnessCheck\nwait 0.5");
     EXPECT_EQ(engine->time().frameCount(), 30u);
     EXPECT_NEAR(engine->time().realTime(), 0.5, 1e-6);
+    // Long runs count their frames past what an int holds.
+    EXPECT_EQ(app::Harness::framesFor(4e7), 2400000000);
+    EXPECT_EQ(app::Harness::framesFor(1e12), 60000000000000);
+    // An `until` with such a limit still runs its frames.
+    run("set mode \"Story\"\nscene Level100\nuntil count Enemy 1 4e7");
 }
 
 TEST_F(HarnessScript, TheSameSeedAndScriptGiveTheSameTrace) {
@@ -122,8 +135,11 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         std::vector<std::string> args;
         const char* error;
     };
-    const std::array<Case, 8> cases{{
+    const std::array<Case, 11> cases{{
         {{"--headless"}, "--headless needs --script FILE"},
+        {{"--set", "coins=99999999999999"}, "--set coins=99999999999999: 99999999999999 is out of range for a saved number"},
+        {{"--set", "coins=-2147483649"}, "is out of range for a saved number"},
+        {{"--headless", "--script", "a", "--script", "b"}, "--script is given twice"},
         {{"--size", "big"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
         {{"--seed", "-4"}, "--seed needs a whole number"},
@@ -153,18 +169,46 @@ TEST(CommandLine, ReadsTheHarnessOptions) {
     EXPECT_EQ(o->sets[1], (std::pair<std::string, std::string>{"level", "2"}));
 }
 
-// The real binary: a missing script is a script error with the file named.
-TEST(HarnessBinary, AMissingScriptIsReported) {
-    const std::string command = std::string(SIDEKICK_BINARY) +
-                                " --headless --script /nonexistent/run.script --store /tmp/sidekick-missing-script 2>&1";
+// Runs the real binary through the shell; its output (both streams) and exit code.
+std::pair<std::string, int> runBinary(const std::string& arguments) {
+    const std::string command = std::string(SIDEKICK_BINARY) + " " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    if (!pipe) return {"popen failed", -1};
     std::string output;
     std::array<char, 256> buffer{};
     while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
     const int status = ::pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(output.find("/nonexistent/run.script:0: cannot open the script"), std::string::npos) << output;
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+}
+
+// The real binary: a script that is missing or is a folder is a script error with the file named.
+TEST(HarnessBinary, AScriptThatCannotBeReadIsReported) {
+    const auto [missing, missingCode] =
+        runBinary("--headless --script /nonexistent/run.script --store /tmp/sidekick-missing-script");
+    EXPECT_EQ(missingCode, 2);
+    EXPECT_NE(missing.find("/nonexistent/run.script:0: cannot open the script"), std::string::npos) << missing;
+    const auto [folder, folderCode] = runBinary("--headless --script /tmp --store /tmp/sidekick-missing-script");
+    EXPECT_EQ(folderCode, 2);
+    EXPECT_NE(folder.find("/tmp:0: is a folder, not a script"), std::string::npos) << folder;
+}
+
+// What a run printed and traced is there even when the run is killed: every line is flushed.
+TEST(HarnessBinary, AKilledRunLeavesItsOutputAndTrace) {
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("sidekick-killed-run-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    std::ofstream(work / "run.script") << "scene HarnessCheck\nprint scene\nwait 1e9\n";
+    const auto [output, code] = runBinary("--headless --script " + (work / "run.script").string() + " --store " +
+                                          (work / "store").string() + " --trace " + (work / "trace.txt").string() +
+                                          " & pid=$!; sleep 3; kill -KILL $pid; wait $pid");
+    EXPECT_EQ(code, 128 + SIGKILL);
+    EXPECT_NE(output.find("scene = HarnessCheck"), std::string::npos) << output;
+    std::ifstream trace(work / "trace.txt");
+    std::string first;
+    std::getline(trace, first);
+    EXPECT_EQ(first, "0 scene HarnessCheck");
+    std::filesystem::remove_all(work);
 }
 
 }  // namespace

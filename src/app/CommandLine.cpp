@@ -1,11 +1,22 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <climits>
+#include <set>
 #include <cmath>
 
 namespace app {
 
 namespace {
+// An optional minus sign and digits: meant as a number, whether or not it fits one.
+bool looksLikeWholeNumber(const std::string& s) {
+    const std::size_t start = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (start == s.size()) return false;
+    for (std::size_t i = start; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
 bool parseSize(const std::string& s, int& w, int& h) {
     const auto x = s.find('x');
     if (x == std::string::npos) return false;
@@ -47,11 +58,16 @@ Harness:
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    std::set<std::string> given;  // options that take one value; a second one would replace the first
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto needValue = [&](std::string& into) {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 error = a + " needs a value";
+                return false;
+            }
+            if (a != "--set" && !given.insert(a).second) {
+                error = a + " is given twice; give it once";
                 return false;
             }
             into = args[++i];
@@ -118,7 +134,17 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                 error = "--set needs KEY=VALUE, not \"" + v + "\"";
                 return std::nullopt;
             }
-            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+            const std::string value = v.substr(eq + 1);
+            if (looksLikeWholeNumber(value)) {
+                int number = 0;
+                auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+                if (ec != std::errc() || p != value.data() + value.size()) {
+                    error = "--set " + v + ": " + value + " is out of range for a saved number (" +
+                            std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) + ")";
+                    return std::nullopt;
+                }
+            }
+            o.sets.emplace_back(v.substr(0, eq), value);
         } else {
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;

@@ -118,14 +118,15 @@ void Harness::step() {
     }
 }
 
-void Harness::frames(int count) {
-    for (int i = 0; i < count && !engine_.quitRequested(); ++i) step();
+void Harness::frames(std::int64_t count) {
+    for (std::int64_t i = 0; i < count && !engine_.quitRequested(); ++i) step();
 }
 
-void Harness::wait(double seconds) {
-    const int count = static_cast<int>(std::ceil(seconds / kHarnessFrameSeconds - 1e-6));
-    frames(count);
+std::int64_t Harness::framesFor(double seconds) {
+    return static_cast<std::int64_t>(std::ceil(seconds * kHarnessFramesPerSecond - 1e-6));
 }
+
+void Harness::wait(double seconds) { frames(framesFor(seconds)); }
 
 void Harness::touch(platform::Vec2 pixels) {
     if (!touchDown_) touchBegan_ = true;
@@ -308,6 +309,7 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
 
     if (cmd == "set") {
         if (n != 3) return fail(kScriptError, "usage: set KEY INT | set KEY \"TEXT\"");
+        if (w[1].empty()) return fail(kScriptError, "set needs a key that is not empty");
         const bool quoted = line.find('"') != std::string_view::npos;
         if (quoted) {
             engine_.store().setString(w[1], w[2]);
@@ -327,7 +329,8 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
     }
     if (cmd == "wait") {
         double s = 0;
-        if (n != 2 || !parseDouble(w[1], s) || s < 0) return fail(kScriptError, "usage: wait SECONDS (a number >= 0)");
+        if (n != 2 || !parseDouble(w[1], s) || s < 0 || s > kMaxScriptSeconds)
+            return fail(kScriptError, "usage: wait SECONDS (a number from 0 to 1e12)");
         wait(s);
         return kRunOk;
     }
@@ -340,6 +343,8 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
     if (cmd == "touch") {
         double x = 0, y = 0;
         if (n != 3 || !parseDouble(w[1], x) || !parseDouble(w[2], y)) return fail(kScriptError, "usage: touch X Y");
+        if (!std::isfinite(static_cast<float>(x)) || !std::isfinite(static_cast<float>(y)))
+            return fail(kScriptError, "touch X Y: a pixel position out of range: " + w[1] + " " + w[2]);
         touch({static_cast<float>(x), static_cast<float>(y)});
         return kRunOk;
     }
@@ -386,7 +391,7 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
     }
     if (cmd == "tree") {
         if (n != 1) return fail(kScriptError, "usage: tree");
-        out << tree();
+        out << tree() << std::flush;
         return kRunOk;
     }
     if (cmd == "print" || cmd == "expect" || cmd == "until") {
@@ -403,7 +408,7 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
         if (cmd == "print") {
             auto v = value(what, error);
             if (!v) return fail(kScriptError, error);
-            out << whatText << " = " << *v << '\n';
+            out << whatText << " = " << *v << std::endl;  // seen at once, even if the run is killed
             return kRunOk;
         }
         const std::string& expected = w[1 + static_cast<std::size_t>(len)];
@@ -414,9 +419,10 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
             return kRunOk;
         }
         double limit = 0;
-        if (!parseDouble(w.back(), limit) || limit < 0) return fail(kScriptError, "bad number of seconds: " + w.back());
-        const int maxFrames = static_cast<int>(std::ceil(limit / kHarnessFrameSeconds - 1e-6));
-        for (int i = 0;; ++i) {
+        if (!parseDouble(w.back(), limit) || limit < 0 || limit > kMaxScriptSeconds)
+            return fail(kScriptError, "bad number of seconds: " + w.back() + " (a number from 0 to 1e12)");
+        const std::int64_t maxFrames = framesFor(limit);
+        for (std::int64_t i = 0;; ++i) {
             auto v = value(what, error);
             if (!v) return fail(kScriptError, error);
             if (*v == expected) return kRunOk;
@@ -440,6 +446,10 @@ int Harness::runScript(std::istream& script, const std::string& fileName, std::o
                 err << fileName << ':' << number << ": the game ended the run: " << engine_.quitMessage() << '\n';
             return engine_.exitCode();
         }
+    }
+    if (script.bad()) {
+        err << fileName << ':' << number << ": the script could not be read\n";
+        return kScriptError;
     }
     return kRunOk;
 }

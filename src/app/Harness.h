@@ -3,6 +3,7 @@
 // commands, and answers questions about the scene. The command-line harness (--headless --script) and
 // the tests use the same driver.
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -16,7 +17,10 @@
 
 namespace app {
 
+inline constexpr double kHarnessFramesPerSecond = 60.0;
 inline constexpr float kHarnessFrameSeconds = 1.0f / 60.0f;
+/// The longest `wait` or `until` a script may ask for, in seconds (its frames still fit a 64-bit count).
+inline constexpr double kMaxScriptSeconds = 1e12;
 
 /// Exit codes of a scripted run.
 enum HarnessExit : int { kRunOk = 0, kCheckFailed = 1, kScriptError = 2 };
@@ -37,9 +41,11 @@ public:
 
     /// One frame of kHarnessFrameSeconds with the current input. Does nothing once the game asked to quit.
     void step();
-    void frames(int count);
+    void frames(std::int64_t count);
     /// Runs frames for `seconds` of real time (rounded up to whole frames).
     void wait(double seconds);
+    /// The whole frames that make up `seconds` (0 to kMaxScriptSeconds) of real time.
+    static std::int64_t framesFor(double seconds);
 
     /// Puts the first touch down, or moves it, at screen pixels (origin bottom-left).
     void touch(platform::Vec2 pixels);

@@ -2,6 +2,7 @@
 // screenshot, as the command line asks.
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -65,6 +66,11 @@ std::string openingScene(const app::Options& o) {
 int runScripted(const app::Options& o) {
     std::ifstream script;
     if (!o.script.empty()) {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(o.script, ignored)) {
+            std::cerr << o.script << ":0: is a folder, not a script\n";
+            return app::kScriptError;
+        }
         script.open(o.script);
         if (!script) {
             std::cerr << o.script << ":0: cannot open the script\n";
