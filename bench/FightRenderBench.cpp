@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/sdl/OffscreenFrame.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -83,5 +84,28 @@ void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
 }
 // One iteration per repetition: a start happens once.
 BENCHMARK(BM_StartupToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The game's real start: the same work, up to the first drawn frame of the scene it opens on (the main
+// menu), from an empty store.
+void BM_StartupToFirstDrawnOpeningFrame(benchmark::State& state) {
+    const auto folder = freshFolder("sidekick-opening-bench");
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder);
+        benchmark::DoNotOptimize(content::buildSoundBank());
+        platform::EngineConfig config;
+        config.width = 1920;
+        config.height = 1080;
+        config.dataFolder = folder;
+        auto engine = std::make_unique<platform::Engine>(config);
+        app::setUpGame(*engine);
+        engine->loadScene(scenes::firstScene());
+        engine->frame(kFrameSeconds);
+        platform::OffscreenFrame frame;
+        if (!openFrame(state, frame)) return;
+        benchmark::DoNotOptimize(frame.render(*engine));
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_StartupToFirstDrawnOpeningFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace

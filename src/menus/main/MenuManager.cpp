@@ -179,6 +179,10 @@ void MenuManager::PlayGame() {
     // The rewarded advertisement's notifications are unregistered here (they come with the advertisements).
     const bool survive = actionLabelText() == kPlayLabel;
     launchFade(tutorialMenu, loadingMenu);
+    // The fight is ready within a frame or two, long before the fade would reach the loading panel: the
+    // panel covers the menu at once, so that it is what shows while the fight is built.
+    setActive(loadingMenu, true);
+    setGroupAlpha(loadingMenu, 1.0f);
     engine().store().setString(progress::key::mode, survive ? progress::kSurviveMode : progress::kStoryMode);
     commitPendingCoins();
     leaving = true;

@@ -13,12 +13,12 @@ using platform::GameObject;
 using platform::Vec2;
 namespace palette = content::palette;
 
-constexpr Vec2 kCardSize{450.0f, 630.0f};
+constexpr Vec2 kCardSize{450.0f, 600.0f};
 constexpr float kCardSpacing = 545.0f;
-constexpr float kCardY = 20.0f;
-constexpr float kPortraitFeetY = -150.0f;  // in the card
-constexpr float kPortraitHeight = 400.0f;
-constexpr float kNameY = -215.0f;
+constexpr float kCardY = 5.0f;
+constexpr float kPortraitFeetY = -135.0f;  // in the card
+constexpr float kPortraitHeight = 380.0f;
+constexpr float kNameY = -195.0f;
 constexpr float kCardRadius = 34.0f;
 
 constexpr Color kUnselectedPlate{40, 34, 70, 235};

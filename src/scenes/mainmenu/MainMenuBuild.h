@@ -28,7 +28,7 @@ namespace scenes::mainmenu {
 // Shared layout, reference units.
 inline constexpr float kEdgeMargin = 48.0f;       ///< from the screen's edges to the corner controls
 inline constexpr float kBottomButtonHeight = 160.0f;
-inline constexpr float kTitleY = 395.0f;          ///< panel titles, above the screen's centre
+inline constexpr float kTitleY = 372.0f;          ///< panel titles, above the screen's centre
 inline constexpr float kTitleFontSize = 70.0f;
 
 struct MainMenuBuild {

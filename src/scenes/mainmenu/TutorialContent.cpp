@@ -73,7 +73,7 @@ void weaponTip(platform::Scene& scene, GameObject& tutorial, float x) {
 
 // 3. A full meter grants one of the two powers, on the round controls in the lower corners.
 void powersTip(platform::Scene& scene, GameObject& tutorial, float x) {
-    GameObject& card = tipCard(scene, tutorial, "tipPowers", x, "A FULL METER GIVES\nSUPER KICK OR SLOW MOTION");
+    GameObject& card = tipCard(scene, tutorial, "tipPowers", x, "A FULL METER GIVES\nA SUPER KICK\nOR SLOW MOTION");
     icon(scene, "tipPowersStar", &card, 56.0f, {-150.0f, 215.0f}, content::Icon::Star);
     GameObject& meter = box(scene, "tipPowersMeter", &card, {270.0f, 36.0f}, {30.0f, 215.0f});
     auto& bar = plate(meter, palette::ultimate, palette::textLight, 4.0f, 18.0f);
@@ -95,16 +95,16 @@ void powersTip(platform::Scene& scene, GameObject& tutorial, float x) {
 // 4. The reach: a kick lands on a thug this close, and no further.
 void reachTip(platform::Scene& scene, GameObject& tutorial, float x) {
     GameObject& card = tipCard(scene, tutorial, "tipReach", x, "KICK WHEN A THUG\nIS THIS CLOSE");
-    playerFigure(scene, "tipReachFighter", &card, content::PlayerStyle::Karate, {-95.0f, kPictureFeetY}, kFigureHeight,
+    playerFigure(scene, "tipReachFighter", &card, content::PlayerStyle::Karate, {-84.0f, kPictureFeetY}, kFigureHeight,
                  1.0f);
-    enemyFigure(scene, "tipReachThug", &card, content::EnemyStyle::MoscowGopnik, {95.0f, kPictureFeetY}, kFigureHeight,
+    enemyFigure(scene, "tipReachThug", &card, content::EnemyStyle::MoscowGopnik, {84.0f, kPictureFeetY}, kFigureHeight,
                 -1.0f, "Enemy_Run1");
     // The reach, fighter to thug, as a gold bracket over their heads.
-    GameObject& bracket = box(scene, "tipReachBracket", &card, {190.0f, 10.0f}, {0.0f, 200.0f});
+    GameObject& bracket = box(scene, "tipReachBracket", &card, {168.0f, 10.0f}, {0.0f, 200.0f});
     plate(bracket, palette::gold, Color{0, 0, 0, 0}, 0.0f, 5.0f);
     for (float side : {-1.0f, 1.0f}) {
         GameObject& end = box(scene, side < 0 ? "tipReachBracketLeft" : "tipReachBracketRight", &card, {10.0f, 44.0f},
-                              {side * 95.0f, 188.0f});
+                              {side * 84.0f, 188.0f});
         plate(end, palette::gold, Color{0, 0, 0, 0}, 0.0f, 5.0f);
     }
     label(scene, "tipReachLabel", &card, {200.0f, 40.0f}, {0.0f, 235.0f}, "REACH", 32.0f, palette::gold);
