@@ -3,9 +3,11 @@
 #   make build   configure into build/ and build everything, warnings as errors
 #   make run     deps, then build only the game into build-run/ (warnings do not stop it) and start it;
 #                pass options with ARGS="..."
-#   make test    deps + build, then run every test
+#   make test    deps + build + web, then run every test (the browser test among them)
+#   make web     the WebAssembly build into build-web/ (installs emscripten and chromium with apt-get)
+#   make web-serve  make web, then serve build-web/ on 127.0.0.1 (PORT=8080) for a browser
 #   make bench   deps + build, then run the benchmarks; pass options with ARGS="..."
-#   make clean   remove build/ and build-run/
+#   make clean   remove build/, build-run/ and build-web/
 
 SHELL := /bin/bash
 BUILD_DIR := build
@@ -17,11 +19,15 @@ ARGS ?=
 
 PACKAGES := g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libbox2d-dev libopenal-dev \
 	nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev fonts-dejavu-core xvfb xauth
+# The web build and its browser test (the library sources come with `apt-get source`, unpacked by dpkg-dev).
+WEB_BUILD_DIR := build-web
+WEB_PACKAGES := emscripten chromium nodejs dpkg-dev fonts-dejavu-core python3
+PORT := 8080
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 # Prerequisites run in the order written (deps before build); the build itself runs in parallel.
 .NOTPARALLEL:
-.PHONY: deps build build-game run test bench clean
+.PHONY: deps build build-game run test bench clean web-deps web web-serve
 
 deps:
 	@missing=""; \
@@ -41,7 +47,8 @@ deps:
 	fi
 
 build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSIDEKICK_WARNINGS_AS_ERRORS=ON
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSIDEKICK_WARNINGS_AS_ERRORS=ON \
+		-DSIDEKICK_WEB_DIR=$(abspath $(WEB_BUILD_DIR))
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 build-game:
@@ -51,7 +58,7 @@ build-game:
 run: deps build-game
 	./$(RUN_BUILD_DIR)/sidekick $(ARGS)
 
-test: deps build
+test: deps build web
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
 bench: deps build
@@ -60,5 +67,15 @@ bench: deps build
 	fi
 	./$(BUILD_DIR)/sidekick_bench $(ARGS)
 
+web-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+
+web: web-deps
+	tools/web/build.sh $(WEB_BUILD_DIR) $(JOBS)
+
+web-serve: web
+	@echo "web-serve: open http://127.0.0.1:$(PORT)/sidekick.html (Ctrl+C stops)"
+	cd $(WEB_BUILD_DIR) && python3 -m http.server $(PORT) --bind 127.0.0.1
+
 clean:
-	rm -rf $(BUILD_DIR) $(RUN_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(RUN_BUILD_DIR) $(WEB_BUILD_DIR)

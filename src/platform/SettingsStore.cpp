@@ -435,6 +435,7 @@ void SettingsStore::save() {
 
     if (failure.empty()) {
         saveFailureReported_ = false;  // a later failure is news again
+        if (savedListener_) savedListener_();
         return;
     }
     if (saveFailureReported_) return;

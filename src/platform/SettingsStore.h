@@ -50,6 +50,10 @@ public:
     using WriteListener = std::function<void(std::string_view key, const std::string& valueText)>;
     void setWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
 
+    /// Called after every save that reached the disk, so a front end whose disk is itself a copy (the web
+    /// page's folder, kept in IndexedDB) can push it on at once.
+    void setSavedListener(std::function<void()> listener) { savedListener_ = std::move(listener); }
+
     const std::filesystem::path& filePath() const { return file_; }
     /// True when the file found at start-up was damaged and moved aside.
     bool recoveredFromDamage() const { return recovered_; }
@@ -73,6 +77,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     WriteListener writeListener_;
     mutable std::set<std::string, std::less<>> wrongTypeWarned_;
+    std::function<void()> savedListener_;
     bool recovered_ = false;
     bool loadedPrevious_ = false;
     // The file in place is a good generation (loaded or written by this store), so a save may put it

@@ -5,22 +5,19 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Renderer.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderTarget.h"
 
 namespace platform {
 
 namespace {
-
-constexpr int kMouseFinger = 0;
 
 // Set by the handler of the usual quit signals; the frame loop reads it and ends the run the way closing
 // the window does, so the game saves.
@@ -50,90 +47,6 @@ private:
     static constexpr int kSignals[kCount] = {SIGTERM, SIGHUP, SIGINT};
     struct sigaction previous_[kCount] {};
 };
-
-// Turns finger and mouse events into the per-frame touch list: a touch is Began in its first frame, Moved
-// or Stationary after, and Ended (still listed) in the frame it lifts, so a tap shorter than a frame is
-// still seen going down and then up.
-class TouchTracker {
-public:
-    void down(bool mouse, std::int64_t key, Vec2 position) {
-        if (Finger* f = find(mouse, key)) {
-            f->position = position;
-            f->moved = true;
-            return;
-        }
-        fingers_.push_back({mouse, key, mouse ? kMouseFinger : freeId(), position});
-    }
-    void move(bool mouse, std::int64_t key, Vec2 position) {
-        if (Finger* f = find(mouse, key)) {
-            if (!(f->position == position)) f->moved = true;
-            f->position = position;
-        }
-    }
-    void up(bool mouse, std::int64_t key, Vec2 position) {
-        if (Finger* f = find(mouse, key)) {
-            f->position = position;
-            f->lifted = true;
-        }
-    }
-    bool tracking(bool mouse, std::int64_t key) { return find(mouse, key) != nullptr; }
-
-    /// The touches of the frame about to run; then moves every finger on to its next phase.
-    std::vector<Touch> takeFrame() {
-        std::vector<Touch> touches;
-        touches.reserve(fingers_.size());
-        for (Finger& f : fingers_) {
-            TouchPhase phase = TouchPhase::Stationary;
-            if (f.began) phase = TouchPhase::Began;
-            else if (f.lifted) phase = TouchPhase::Ended;
-            else if (f.moved) phase = TouchPhase::Moved;
-            touches.push_back({f.id, f.position, phase});
-            if (f.began) f.began = false;
-            else if (f.lifted) f.gone = true;
-            f.moved = false;
-        }
-        std::erase_if(fingers_, [](const Finger& f) { return f.gone; });
-        return touches;
-    }
-
-private:
-    struct Finger {
-        bool mouse = false;
-        std::int64_t key = 0;
-        int id = 0;
-        Vec2 position;
-        bool began = true;
-        bool moved = false;
-        bool lifted = false;
-        bool gone = false;
-    };
-    // The finger still down for that key (one that lifted this frame no longer takes events).
-    Finger* find(bool mouse, std::int64_t key) {
-        for (Finger& f : fingers_)
-            if (f.mouse == mouse && f.key == key && !f.lifted) return &f;
-        return nullptr;
-    }
-    int freeId() const {
-        for (int id = kMouseFinger + 1;; ++id) {
-            const bool used = std::any_of(fingers_.begin(), fingers_.end(),
-                                          [id](const Finger& f) { return !f.mouse && f.id == id; });
-            if (!used) return id;
-        }
-    }
-    std::vector<Finger> fingers_;
-};
-
-bool gameKey(SDL_Keycode code, Key& key) {
-    switch (code) {
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_SPACE: key = Key::Space; return true;
-        // The phone's back key is Escape's twin.
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: key = Key::Escape; return true;
-        default: return false;
-    }
-}
 
 // Everything SDL hands out, released in reverse order however the run ends.
 struct SdlSession {
@@ -195,17 +108,6 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
         SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
         if (w > 0 && h > 0 && (w != engine.screenWidth() || h != engine.screenHeight())) engine.setScreenSize(w, h);
     };
-    // Window points → renderer pixels, origin bottom-left.
-    auto mousePixels = [&](int x, int y) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(sdl.window, &ww, &wh);
-        const float sx = static_cast<float>(engine.screenWidth()) / std::max(ww, 1);
-        const float sy = static_cast<float>(engine.screenHeight()) / std::max(wh, 1);
-        return Vec2{x * sx, engine.screenHeight() - y * sy};
-    };
-    auto fingerPixels = [&](float x, float y) {
-        return Vec2{x * engine.screenWidth(), (1.0f - y) * engine.screenHeight()};
-    };
     syncScreenSize();
 
     TouchTracker touches;
@@ -245,28 +147,8 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
                 case SDL_KEYUP:
                     if (Key key; gameKey(event.key.keysym.sym, key)) engine.input().releaseKey(key);
                     break;
-                case SDL_FINGERDOWN:
-                    touches.down(false, event.tfinger.fingerId, fingerPixels(event.tfinger.x, event.tfinger.y));
-                    break;
-                case SDL_FINGERMOTION:
-                    touches.move(false, event.tfinger.fingerId, fingerPixels(event.tfinger.x, event.tfinger.y));
-                    break;
-                case SDL_FINGERUP:
-                    touches.up(false, event.tfinger.fingerId, fingerPixels(event.tfinger.x, event.tfinger.y));
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                        touches.down(true, 0, mousePixels(event.button.x, event.button.y));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (event.motion.which != SDL_TOUCH_MOUSEID && touches.tracking(true, 0))
-                        touches.move(true, 0, mousePixels(event.motion.x, event.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-                        touches.up(true, 0, mousePixels(event.button.x, event.button.y));
-                    break;
                 default:
+                    trackPointer(event, touches, sdl.window, engine.screenWidth(), engine.screenHeight());
                     break;
             }
         }

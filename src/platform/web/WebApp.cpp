@@ -1,0 +1,267 @@
+#include "platform/web/WebApp.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Renderer.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderTarget.h"
+
+// ---- The page's side (JavaScript) ----
+
+// Mounts IndexedDB at the folder and reads what it holds, then reports back to sidekick_web_folder_ready.
+EM_JS(void, sidekick_js_open_folder, (const char* path), {
+    var folder = UTF8ToString(path);
+    try {
+        FS.mkdirTree(folder);
+        FS.mount(IDBFS, {}, folder);
+    } catch (e) {
+        console.warn("sidekick: cannot mount the saved-data folder: " + e);
+        setTimeout(function() { _sidekick_web_folder_ready(0); }, 0);
+        return;
+    }
+    FS.syncfs(true, function(err) {
+        if (err) console.warn("sidekick: cannot read the saved data from IndexedDB: " + err);
+        _sidekick_web_folder_ready(err ? 0 : 1);
+    });
+});
+
+// One push of the page's file system to IndexedDB at a time; a request during a push makes one more after
+// it. Module.sidekickStorage says whether every requested push has finished (the browser test waits on it).
+EM_JS(void, sidekick_js_sync_folder, (), {
+    var storage = Module.sidekickStorage || (Module.sidekickStorage = {running: false, again: false, pushes: 0, failures: 0});
+    if (storage.running) {
+        storage.again = true;
+        return;
+    }
+    storage.running = true;
+    var push = function() {
+        FS.syncfs(false, function(err) {
+            if (err) {
+                storage.failures++;
+                console.warn("sidekick: cannot write the saved data to IndexedDB: " + err);
+            }
+            storage.pushes++;
+            if (storage.again) {
+                storage.again = false;
+                push();
+            } else {
+                storage.running = false;
+            }
+        });
+    };
+    push();
+});
+
+// The page's life: hidden and shown (visibilitychange), about to go (pagehide), and the browser's back
+// gesture, which the page catches by keeping one history entry of its own.
+EM_JS(void, sidekick_js_watch_page, (), {
+    document.addEventListener("visibilitychange", function() {
+        if (document.visibilityState === "hidden") _sidekick_web_page_hidden();
+        else _sidekick_web_page_shown();
+    });
+    window.addEventListener("pagehide", function() { _sidekick_web_page_hidden(); });
+    history.pushState({sidekick: true}, "");
+    window.addEventListener("popstate", function() {
+        history.pushState({sidekick: true}, "");
+        _sidekick_web_back();
+    });
+});
+
+// Frame figures for the page and its tests: frames drawn, when the first was drawn (ms since the page's
+// start), and the longest gap between two frames since the figures were last reset.
+EM_JS(void, sidekick_js_frame_drawn, (), {
+    var now = performance.now();
+    var stats = Module.sidekickFrames ||
+        (Module.sidekickFrames = {count: 0, firstAt: now, lastAt: 0, maxGap: 0, since: now, sinceCount: 0});
+    if (stats.count > 0) stats.maxGap = Math.max(stats.maxGap, now - stats.lastAt);
+    stats.count++;
+    stats.sinceCount++;
+    stats.lastAt = now;
+    if (stats.count === 1 && Module.onFirstFrame) Module.onFirstFrame(now);
+});
+
+// Shows a message over the game (the engine's quit message, or why the game could not start).
+EM_JS(void, sidekick_js_show_message, (const char* text), {
+    var message = UTF8ToString(text);
+    if (Module.showMessage) Module.showMessage(message);
+    else console.error(message);
+});
+
+namespace platform {
+
+namespace {
+
+struct WebRun {
+    Engine& engine;
+    WebOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRenderTarget> target;
+    std::unique_ptr<Canvas> canvas;
+    SceneRenderer sceneRenderer;
+    TouchTracker touches;
+    double lastFrameMs = 0.0;
+    bool hidden = false;
+    bool backPressed = false;
+
+    WebRun(Engine& e, WebOptions o) : engine(e), options(std::move(o)) {}
+
+    void syncScreenSize() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (w > 0 && h > 0 && (w != engine.screenWidth() || h != engine.screenHeight())) engine.setScreenSize(w, h);
+    }
+
+    void pollEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_WINDOWEVENT:
+                    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        event.window.event == SDL_WINDOWEVENT_RESIZED)
+                        syncScreenSize();
+                    break;
+                case SDL_KEYDOWN:
+                    if (Key key; !event.key.repeat && gameKey(event.key.keysym.sym, key)) engine.input().pressKey(key);
+                    break;
+                case SDL_KEYUP:
+                    if (Key key; gameKey(event.key.keysym.sym, key)) engine.input().releaseKey(key);
+                    break;
+                default:
+                    trackPointer(event, touches, window, engine.screenWidth(), engine.screenHeight());
+                    break;
+            }
+        }
+    }
+
+    void frame() {
+        pollEvents();
+        // The browser's back gesture is the game's back, as Escape and a phone's back key are.
+        if (backPressed) {
+            backPressed = false;
+            engine.input().pressKey(Key::Escape);
+            engine.input().releaseKey(Key::Escape);
+        }
+        engine.input().setTouches(touches.takeFrame());
+        if (options.beforeFrame) options.beforeFrame();
+        const double now = emscripten_get_now();
+        const float seconds = static_cast<float>((now - lastFrameMs) / 1000.0);
+        lastFrameMs = now;
+        engine.frame(seconds);
+        if (engine.quitRequested()) {
+            stop();
+            return;
+        }
+        target->clear({0, 0, 0, 255});
+        sceneRenderer.render(engine, *canvas);
+        SDL_RenderPresent(renderer);
+        sidekick_js_frame_drawn();
+    }
+
+    void stop() {
+        emscripten_cancel_main_loop();
+        if (options.onHidden) options.onHidden();
+        const std::string& message = engine.quitMessage();
+        showPageMessage(message.empty() ? std::string("The game has ended. Reload the page to play again.") : message);
+    }
+};
+
+WebRun* current = nullptr;
+std::function<void(const std::string&)> folderReady;
+
+int fail(const std::string& what) {
+    showPageMessage(what);
+    return 1;
+}
+
+void runFrame(void* run) { static_cast<WebRun*>(run)->frame(); }
+
+}  // namespace
+
+void openPersistentFolder(const std::filesystem::path& folder, std::function<void(const std::string& error)> ready) {
+    folderReady = std::move(ready);
+    sidekick_js_open_folder(folder.string().c_str());
+}
+
+void syncPersistentFolder() { sidekick_js_sync_folder(); }
+
+void showPageMessage(const std::string& text) {
+    std::fprintf(stderr, "sidekick: %s\n", text.c_str());
+    sidekick_js_show_message(text.c_str());
+}
+
+int startWeb(Engine& engine, WebOptions options) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("cannot start SDL: ") + SDL_GetError());
+    if (TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+
+    auto run = std::make_unique<WebRun>(engine, std::move(options));
+    // The page's style sheet sizes the canvas; SDL follows it at the device's pixel ratio.
+    run->window = SDL_CreateWindow("Sidekick", 0, 0, std::max(engine.screenWidth(), 1), std::max(engine.screenHeight(), 1),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!run->window) return fail(std::string("cannot open the canvas: ") + SDL_GetError());
+    run->renderer = SDL_CreateRenderer(run->window, -1, SDL_RENDERER_ACCELERATED);
+    if (!run->renderer) run->renderer = SDL_CreateRenderer(run->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!run->renderer) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
+    run->target = std::make_unique<SdlRenderTarget>(run->renderer);
+    std::string error;
+    if (!run->target->loadFont(SdlRenderTarget::resolveFontPath(run->options.fontPath), error)) return fail(error);
+    run->canvas = std::make_unique<Canvas>(*run->target);
+    run->syncScreenSize();
+    run->lastFrameMs = emscripten_get_now();
+
+    current = run.release();  // lives as long as the page
+    sidekick_js_watch_page();
+    emscripten_set_main_loop_arg(runFrame, current, 0, false);
+    return 0;
+}
+
+}  // namespace platform
+
+// ---- Called from the page ----
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void sidekick_web_folder_ready(int ok) {
+    auto ready = std::move(platform::folderReady);
+    platform::folderReady = nullptr;
+    if (ready) ready(ok ? std::string() : std::string("IndexedDB is not available; progress is kept for this visit only"));
+}
+
+EMSCRIPTEN_KEEPALIVE void sidekick_web_page_hidden() {
+    platform::WebRun* run = platform::current;
+    if (!run || run->hidden) return;
+    run->hidden = true;
+    // No frame may come again (a closing tab) or only much later: stop and save now.
+    if (run->options.onHidden) run->options.onHidden();
+    platform::syncPersistentFolder();
+}
+
+EMSCRIPTEN_KEEPALIVE void sidekick_web_page_shown() {
+    platform::WebRun* run = platform::current;
+    if (!run || !run->hidden) return;
+    run->hidden = false;
+    // The time away is not game time.
+    run->lastFrameMs = emscripten_get_now();
+    if (run->options.onShown) run->options.onShown();
+}
+
+EMSCRIPTEN_KEEPALIVE void sidekick_web_back() {
+    if (platform::current) platform::current->backPressed = true;
+}
+
+}  // extern "C"

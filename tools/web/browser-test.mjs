@@ -1,0 +1,133 @@
+// The browser test of the web build: headless Chromium loads the page from a server on 127.0.0.1 at a
+// phone's size (844x390 CSS pixels at 3x, touch on), fingers tap through the DevTools protocol, and the
+// page's read-only query (sidekick_query: the harness's WHAT questions) tells what the real game shows.
+//
+//   node tools/web/browser-test.mjs BUILD_WEB_DIR [--shots DIR]
+//
+// Fails (exit 1) when the page shows no game, when a tap does not kick, when the score does not rise, or
+// when the coins won are gone after a reload.
+
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { Page, serveFolder, sleep, startBrowser } from "./devtools.mjs";
+
+const args = process.argv.slice(2);
+const folder = resolve(args[0] ?? "build-web");
+const shotsAt = args.indexOf("--shots") >= 0 ? resolve(args[args.indexOf("--shots") + 1]) : null;
+
+const kWidth = 844;
+const kHeight = 390;
+const kPixelRatio = 3;
+
+const step = (text) => console.log(`browser-test: ${text}`);
+
+async function query(page, what) {
+  return page.evaluate(`Module.ccall("sidekick_query", "string", ["string"], [${JSON.stringify(what)}])`);
+}
+
+// The score shown in the fight ("SCORE: 3\nHIGHSCORE: 7" -> 3).
+async function shownScore(page) {
+  const match = /SCORE: (\d+)/.exec(await query(page, "text scoreDisplay"));
+  return match ? Number(match[1]) : NaN;
+}
+
+async function shot(page, name) {
+  if (!shotsAt) return;
+  mkdirSync(shotsAt, { recursive: true });
+  const { data } = await page.send("Page.captureScreenshot", { format: "png" });
+  writeFileSync(join(shotsAt, name), Buffer.from(data, "base64"));
+  step(`screenshot ${join(shotsAt, name)}`);
+}
+
+// Loads the page and waits for the game's frames; fails when the page shows no game.
+async function openGame(page, url) {
+  const loaded = page.waitForEvent("Page.loadEventFired", 30000);
+  await page.send("Page.navigate", { url });
+  await loaded;
+  const shownMessage = `(function () {
+    var m = document.getElementById("message");
+    return m && m.classList.contains("shown") ? m.textContent || "(empty)" : "";
+  })()`;
+  await page.until(
+    `(window.Module && Module.sidekickFrames && Module.sidekickFrames.count >= 10) || ${shownMessage}`,
+    30000,
+    "the page shows no game: no frame was drawn within 30 s");
+  const message = await page.evaluate(shownMessage);
+  if (message) throw new Error(`the page shows no game but a message: ${message}`);
+  const canvas = await page.evaluate(`[Module.canvas.width, Module.canvas.height]`);
+  if (canvas[0] !== kWidth * kPixelRatio || canvas[1] !== kHeight * kPixelRatio)
+    throw new Error(`the canvas is ${canvas[0]}x${canvas[1]}, not the screen at the device's pixel ratio`);
+  return page.evaluate(`Module.sidekickFrames.firstAt`);
+}
+
+async function main() {
+  const { server, port } = await serveFolder(folder);
+  const browser = await startBrowser({ width: kWidth, height: kHeight });
+  let page;
+  try {
+    page = await Page.open(browser.devtools);
+    await page.send("Page.enable");
+    await page.send("Runtime.enable");
+    await page.send("Emulation.setDeviceMetricsOverride",
+                    { width: kWidth, height: kHeight, deviceScaleFactor: kPixelRatio, mobile: true,
+                      screenOrientation: { type: "landscapePrimary", angle: 90 } });
+    await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    const url = `http://127.0.0.1:${port}/sidekick.html`;
+
+    const firstFrame = await openGame(page, url);
+    step(`first frame drawn ${firstFrame.toFixed(0)} ms after the page's start`);
+
+    // Into the fight.
+    await page.until(`Module.ccall("sidekick_query", "string", ["string"], ["scene"]) === "Level100"`, 10000,
+                     "the fight did not open");
+    step("the fight is on");
+    await sleep(1500);
+    await shot(page, "fight.png");
+
+    // Kick both ways until the score rises.
+    const score0 = await shownScore(page);
+    const coins0 = Number(await query(page, "text coinsDisplay"));
+    if (!Number.isFinite(score0) || !Number.isFinite(coins0))
+      throw new Error(`the fight shows no score or coins (score "${score0}", coins "${coins0}")`);
+    let score = score0;
+    let coins = coins0;
+    const end = Date.now() + 90000;
+    for (let i = 0; coins <= coins0 && Date.now() < end; ++i) {
+      await page.tap(i % 2 ? kWidth * 0.8 : kWidth * 0.2, kHeight * 0.6);
+      await sleep(120);
+      score = await shownScore(page);
+      coins = Number(await query(page, "text coinsDisplay"));
+      if (i % 20 == 0) step(`t ${i} score ${score} coins ${coins} scene ${await query(page, "scene")}`);
+    }
+    if (!(score > score0)) throw new Error(`the score did not rise in 40 s of kicks (still ${score})`);
+    step(`kicks scored: score ${score0} -> ${score}, coins ${coins0} -> ${coins}`);
+    if (!(coins > coins0)) throw new Error(`the coins did not rise with the score (${coins0} -> ${coins})`);
+
+    // The page goes to the background (another tab): the game saves and pushes to IndexedDB.
+    const other = await page.send("Target.createTarget", { url: "about:blank" });
+    await page.until(`document.visibilityState === "hidden"`, 5000, "the page did not go to the background");
+    await page.until(`Module.sidekickStorage && Module.sidekickStorage.pushes > 0 && !Module.sidekickStorage.running`,
+                     10000, "the saved data was not pushed to IndexedDB");
+    const saved = Number(await query(page, "store coins"));
+    if (saved !== coins) throw new Error(`the store holds ${saved} coins, the fight showed ${coins}`);
+    await page.send("Target.closeTarget", { targetId: other.targetId });
+
+    // A reload: the coins won are still there.
+    await openGame(page, url);
+    const reloaded = Number(await query(page, "store coins"));
+    step(`after a reload the store holds ${reloaded} coins`);
+    if (reloaded !== coins) throw new Error(`after a reload the store holds ${reloaded} coins, not ${coins}`);
+  } catch (error) {
+    if (page) console.error(page.console.slice(-20).join("\n"));
+    throw error;
+  } finally {
+    if (page) page.close();
+    await browser.close();
+    server.close();
+  }
+}
+
+main().then(() => step("passed"), (error) => {
+  console.error(`browser-test: FAILED: ${error.message}`);
+  process.exit(1);
+});
