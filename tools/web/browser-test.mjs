@@ -1,6 +1,8 @@
 // The browser test of the web build: headless Chromium loads the page from a server on 127.0.0.1 at a
 // phone's size (844x390 CSS pixels at 3x, touch on), fingers tap through the DevTools protocol, and the
 // page's read-only query (sidekick_query: the harness's WHAT questions) tells what the real game shows.
+// The test walks the main menu into a survive fight, kicks until the score and the coins rise, sends the
+// page to the background (the game saves), reloads it, and checks the coins are still saved.
 //
 //   node tools/web/browser-test.mjs BUILD_WEB_DIR [--shots DIR]
 //
@@ -23,6 +25,19 @@ const step = (text) => console.log(`browser-test: ${text}`);
 
 async function query(page, what) {
   return page.evaluate(`Module.ccall("sidekick_query", "string", ["string"], [${JSON.stringify(what)}])`);
+}
+
+// Taps the object of that name where a finger would (its rectangle's centre), once it is on screen.
+async function tapObject(page, name) {
+  const where = await page.until(
+    `(function () {
+       var w = Module.ccall("sidekick_query", "string", ["string"], [${JSON.stringify("where " + name)}]);
+       return /^[0-9.e+-]+ [0-9.e+-]+$/.test(w) ? w : "";
+     })()`, 10000, `"${name}" did not appear on screen`);
+  const [x, y] = where.split(" ").map(Number);
+  const ratio = await page.evaluate(`Module.canvas.width / Module.canvas.getBoundingClientRect().width`);
+  await page.tap(x / ratio, y / ratio);
+  step(`tapped ${name}`);
 }
 
 // The score shown in the fight ("SCORE: 3\nHIGHSCORE: 7" -> 3).
@@ -77,9 +92,18 @@ async function main() {
     const firstFrame = await openGame(page, url);
     step(`first frame drawn ${firstFrame.toFixed(0)} ms after the page's start`);
 
-    // Into the fight.
-    await page.until(`Module.ccall("sidekick_query", "string", ["string"], ["scene"]) === "Level100"`, 10000,
-                     "the fight did not open");
+    // The game opens on the main menu; through it into a survive fight, with fingers.
+    await page.until(`Module.ccall("sidekick_query", "string", ["string"], ["scene"]) === "MainMenu"`, 10000,
+                     "the game did not open on the main menu");
+    await sleep(1000);
+    await shot(page, "main-menu.png");
+    await tapObject(page, "SurviveModeStart");
+    await sleep(900);  // the panels' fade
+    await tapObject(page, "ChooseLevelMenuStart");
+    await sleep(900);
+    await tapObject(page, "PlayGame");
+    await page.until(`Module.ccall("sidekick_query", "string", ["string"], ["scene"]) === "Level100"`, 15000,
+                     "the main menu did not lead into the fight");
     step("the fight is on");
     await sleep(1500);
     await shot(page, "fight.png");
@@ -97,7 +121,6 @@ async function main() {
       await sleep(120);
       score = await shownScore(page);
       coins = Number(await query(page, "text coinsDisplay"));
-      if (i % 20 == 0) step(`t ${i} score ${score} coins ${coins} scene ${await query(page, "scene")}`);
     }
     if (!(score > score0)) throw new Error(`the score did not rise in 40 s of kicks (still ${score})`);
     step(`kicks scored: score ${score0} -> ${score}, coins ${coins0} -> ${coins}`);

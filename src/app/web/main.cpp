@@ -1,6 +1,6 @@
 // Sidekick in a web page: the game's entry point for the WebAssembly build. The page passes the options of
-// its address as a command line (`?bot` is `--bot`, `?seed=7` is `--seed 7`); the saved progress lives in
-// the browser's IndexedDB.
+// its address as a command line (`?bot` is `--bot`, `?seed=7` is `--seed 7`, `?scene=Level100` is
+// `--scene Level100`); the saved progress lives in the browser's IndexedDB.
 
 #include <emscripten.h>
 
@@ -15,6 +15,7 @@
 #include "app/Harness.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
+#include "platform/Widgets.h"
 #include "platform/web/WebApp.h"
 #include "scenes/GameScenes.h"
 
@@ -52,14 +53,19 @@ void start(const app::Options& o, const std::filesystem::path& folder, const std
     // An acknowledged write is pushed to IndexedDB at once, so it survives a closed tab.
     engine.store().setSavedListener(platform::syncPersistentFolder);
     app::setUpGame(engine);
+    const std::string opening = o.scene.empty() ? std::string(scenes::firstScene()) : o.scene;
+    if (!engine.hasScene(opening)) {
+        platform::showPageMessage("Sidekick cannot start: there is no scene \"" + opening + "\"");
+        return;
+    }
 
     auto bot = o.bot ? app::makeAutoPlayer() : std::function<void(platform::Engine&)>{};
     platform::WebOptions options;
     bool started = false;
-    options.beforeFrame = [&engine, bot, started]() mutable {
+    options.beforeFrame = [&engine, bot, started, opening]() mutable {
         if (!started) {
             started = true;
-            engine.loadScene(scenes::firstScene());
+            engine.loadScene(opening);
         }
         if (bot) bot(engine);
     };
@@ -72,8 +78,10 @@ void start(const app::Options& o, const std::filesystem::path& folder, const std
 extern "C" {
 
 /// A read-only look at the running game for the page's tests: the harness's WHAT questions ("scene",
-/// "text scoreDisplay", "store coins", ...). "(no game)" before the game has started; "error: ..." for a
-/// question that is not a WHAT.
+/// "text scoreDisplay", "store coins", ...), and `where NAME`: the centre of that object's rectangle in
+/// canvas pixels from the top-left ("X Y"), where a finger would touch it; "(none)" when it has no
+/// rectangle or is not active. "(no game)" before the game has started; "error: ..." for a question that
+/// is not one of those.
 EMSCRIPTEN_KEEPALIVE const char* sidekick_query(const char* what) {
     static std::string answer;
     if (!theEngine) return answer.assign("(no game)").c_str();
@@ -81,6 +89,14 @@ EMSCRIPTEN_KEEPALIVE const char* sidekick_query(const char* what) {
     std::vector<std::string> words;
     std::string error;
     if (!app::Harness::splitWords(what ? what : "", words)) return answer.assign("error: unclosed quote").c_str();
+    if (words.size() == 2 && words[0] == "where") {
+        const platform::GameObject* object = look.findObject(words[1]);
+        const auto* rect = object ? object->get<platform::UiRect>() : nullptr;
+        if (!rect || !object->activeInHierarchy()) return answer.assign("(none)").c_str();
+        const platform::Vec2 centre = rect->referenceRect().center() * platform::UiRect::pixelsPerUnit(*theEngine);
+        return answer.assign(app::Harness::formatFloat(centre.x) + " " +
+                             app::Harness::formatFloat(theEngine->screenHeight() - centre.y)).c_str();
+    }
     const auto value = look.value(words, error);
     return answer.assign(value ? *value : "error: " + error).c_str();
 }
@@ -97,7 +113,7 @@ int main(int argc, char** argv) {
     }
     if (const std::string refused = refusedOption(*options); !refused.empty()) {
         platform::showPageMessage("Sidekick cannot start: the page address cannot ask for \"" + refused +
-                                  "\" (it takes bot and seed)");
+                                  "\" (it takes bot, seed and scene)");
         return 2;
     }
     const std::filesystem::path folder = platform::SettingsStore::defaultFolder();
