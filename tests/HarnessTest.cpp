@@ -83,6 +83,32 @@ TEST_F(HarnessScript, ErrorsNameTheLineAndChooseTheExitCode) {
     }
 }
 
+TEST_F(HarnessScript, PathsLeadThroughChildrenByIndexOrName) {
+    run("frames 1");  // no scene chosen: the game's first scene opens
+    EXPECT_EQ(value("scene"), "MainMenu");
+    EXPECT_EQ(value("active chooseKarate/1"), "true");
+    EXPECT_EQ(value("active chooseKarate/chooseKarateSelected"), "true");
+    EXPECT_EQ(value("text choosePlyerMenu/0/0"), "NEXT");
+    EXPECT_EQ(value("text level3/3/2/1"), "4");
+    for (const char* nowhere : {"chooseKarate/7", "chooseKarate/-1", "chooseKarate/nothing", "nothing/0", "chooseKarate/"})
+        EXPECT_EQ(value(std::string("active ") + nowhere), "(no object)") << nowhere;
+    EXPECT_EQ(value("colour highScoreDisplay"), "255 255 255 255");
+    EXPECT_EQ(value("colour mainMenu"), "(no text widget)");
+    // press takes a path too: the story control by its place under the main panel.
+    run("press mainMenu/StoryModeStart");
+    EXPECT_EQ(value("text actionLabel"), "NEXT");
+    EXPECT_EQ(runCode("press mainMenu/9"), 1);
+}
+
+TEST_F(HarnessScript, SetLinesComeBeforeTheFirstSceneOpens) {
+    run("set coins 44\nset highScore 9\nframes 1\nprint text coinsDisplay\nexpect text highScoreDisplay \"HIGHSCORE: 9\"");
+    EXPECT_EQ(out.str(), "text coinsDisplay = 44\n");
+    // A scene chosen first is the one that opens.
+    start(1);
+    run("scene HarnessCheck\nframes 1");
+    EXPECT_EQ(tracedDetails("scene"), std::vector<std::string>{"HarnessCheck"});
+}
+
 TEST_F(HarnessScript, UntilStopsAsSoonAsTheValueShows) {
     run("scene HarnessCheck\nframes 1");
     const auto before = engine->time().frameCount();

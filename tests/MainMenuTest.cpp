@@ -392,3 +392,34 @@ TEST_F(MainMenuTest, TheLastZoneOfALevelLeadsToTheNextLevelsFirstZone) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The back key ----
+
+TEST_F(MainMenuTest, EscapeGoesBackOnePanelAndQuitsFromTheFirst) {
+    setStore({{"openLevels1", 2}});
+    openChooser();
+    run("press PlayStoryMode\nwait 0.9");
+    const char* panels[] = {"tutorialMenu", "chooseLevel", "choosePlyerMenu", "mainMenu"};
+    for (std::size_t i = 0; i + 1 < std::size(panels); ++i) {
+        SCOPED_TRACE(panels[i]);
+        EXPECT_EQ(is(panels[i]), "true");
+        run("key escape\nframes 1");
+        EXPECT_FALSE(engine->input().pressedUntaken(platform::Key::Escape)) << "the menu takes the key";
+        run("wait 0.9");
+        EXPECT_EQ(is(panels[i]), "false");
+        EXPECT_EQ(is(panels[i + 1]), "true");
+    }
+    EXPECT_FALSE(engine->quitRequested());
+    run("key escape\nframes 1");
+    EXPECT_TRUE(engine->quitRequested());
+    EXPECT_EQ(engine->exitCode(), 0);
+
+    // In the fight nothing takes it: the window closes, as it always did there.
+    start(1);
+    run("scene Level100\nframes 1\nkey escape\nframes 1");
+    EXPECT_TRUE(engine->input().pressedUntaken(platform::Key::Escape));
+}
+
+}  // namespace

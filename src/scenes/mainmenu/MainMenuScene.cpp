@@ -70,7 +70,7 @@ void buildMainPanel(MainMenuBuild& build) {
     modeButton(scene, "StoryModeStart", &mainPanel, kStoryButtonY, palette::accent, content::Icon::Flag, "STORY",
                "3 CITIES, 30 ZONES", [menu] { menu->StoryModeStart(); });
     modeButton(scene, "SurviveModeStart", &mainPanel, kSurviveButtonY, palette::action, content::Icon::Survive,
-               "SURVIVE", "ENDLESS ROUNDS, BEAT YOUR BEST", [menu] { menu->SurviveModeStart(); });
+               "SURVIVE", "ENDLESS ROUNDS", [menu] { menu->SurviveModeStart(); });
 }
 
 namespace {
