@@ -201,6 +201,10 @@ void LevelMenuManager::Continue() {
         controller->isThrowing = true;
         controller->isKicking = true;
         controller->isKickingStart = false;
+        // Their kicks and throws under way end here too: the end of a kick would let the enemy kick again, and
+        // a kick or a weapon landing during the super kick would cancel it, leaving these enemies standing
+        // for ever in the fight's five places.
+        controller->stopRoutines();
     }
     if (playerController) {
         if (playerController->healthBar) playerController->healthBar->setFill(1.0f);
