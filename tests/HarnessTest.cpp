@@ -218,6 +218,23 @@ TEST(HarnessBinary, AScriptThatCannotBeReadIsReported) {
     EXPECT_NE(folder.find("/tmp:0: is a folder, not a script"), std::string::npos) << folder;
 }
 
+// The real binary opens on the main menu, or on the scene --scene names; a scene it does not have is a
+// clear error before anything runs.
+TEST(HarnessBinary, OpensOnTheMainMenuOrTheSceneAsked) {
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("sidekick-opening-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    std::ofstream(work / "run.script") << "frames 1\nprint scene\n";
+    const std::string run = "--headless --script " + (work / "run.script").string() + " --store " + (work / "store").string();
+    EXPECT_EQ(runBinary(run), (std::pair<std::string, int>{"scene = MainMenu\n", 0}));
+    EXPECT_EQ(runBinary(run + " --scene Level100"), (std::pair<std::string, int>{"scene = Level100\n", 0}));
+    const auto [unknown, code] = runBinary(run + " --scene Nowhere");
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(unknown.find("--scene: there is no scene \"Nowhere\""), std::string::npos) << unknown;
+    std::filesystem::remove_all(work);
+}
+
 // What a run printed and traced is there even when the run is killed: every line is flushed.
 TEST(HarnessBinary, AKilledRunLeavesItsOutputAndTrace) {
     const std::filesystem::path work =

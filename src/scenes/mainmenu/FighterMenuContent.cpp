@@ -2,6 +2,8 @@
 // price), the action control that goes on (its label tells the mode) and the back control.
 
 #include "menus/main/MenuManager.h"
+#include "platform/Engine.h"
+#include "platform/Visual.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
 namespace scenes::mainmenu {
@@ -42,6 +44,16 @@ constexpr FighterCard kCards[] = {
     {"chooseKarate", "ChooseKaratePlayer", "KARATE", content::PlayerStyle::Karate, 1.0f, 0, ""},
     {"chooseKungfu", "ChooseKungfuPlayer", "KUNG FU", content::PlayerStyle::Kungfu, 1.0f, 50, "kungfuPrice"},
     {"chooseKickbox", "ChooseKickboxPlayer", "KICKBOX", content::PlayerStyle::Kickbox, -1.0f, 100, "kickboxPrice"},
+};
+
+// The card's touch area draws nothing but a light wash while a finger is on it.
+class PressWash : public platform::Visual {
+public:
+    void draw(platform::Canvas& canvas) const override {
+        const auto* control = gameObject().get<platform::Control>();
+        if (!control || (engine().pressedControl() != control && !control->showsPress())) return;
+        canvas.fillRoundedRect({-kCardSize * 0.5f, kCardSize * 0.5f}, kCardRadius, Color{255, 255, 255, 56});
+    }
 };
 
 GameObject& look(platform::Scene& scene, std::string name, GameObject& card) {
@@ -94,6 +106,7 @@ GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const Fig
     // Child 3: the touch area over the whole card, named after the operation it calls.
     GameObject& touchArea = box(scene, spec.controlName, &card, kCardSize, {0.0f, 0.0f});
     touchArea.add<platform::Control>(std::move(onChoose));
+    touchArea.add<PressWash>();
 
     // Karate is chosen and owned from the start; the other looks wait for the menu to open.
     const bool karate = spec.price == 0;

@@ -79,6 +79,22 @@ private:
     std::string hint_;
 };
 
+// Over the start control while the shown level has nothing to start (the open-level item is hidden then):
+// a dark wash that makes it read as unavailable.
+class StartUnavailableWash : public platform::Visual {
+public:
+    explicit StartUnavailableWash(const GameObject& openLevelItem) : item_(openLevelItem) {}
+    void draw(platform::Canvas& canvas) const override {
+        if (item_.activeSelf()) return;
+        const auto* rect = gameObject().get<platform::UiRect>();
+        if (!rect) return;
+        canvas.fillRoundedRect({-rect->size * 0.5f, rect->size * 0.5f}, 28.0f, Color{20, 16, 30, 170});
+    }
+
+private:
+    const GameObject& item_;
+};
+
 // A zone card with its looks: 0 open, 1 chosen, 2 locked (the start look).
 GameObject& zoneCard(platform::Scene& scene, GameObject& level, int zone, Vec2 position, MenuManager* menu) {
     const std::string name = "ChooseZone" + std::to_string(zone);
@@ -172,7 +188,10 @@ void buildLevelChooser(MainMenuBuild& build) {
     icon(scene, "SwitchLevelsRightIcon", &right, kArrowSize * 0.55f, {6.0f, 0.0f}, content::Icon::Next, palette::textLight);
 
     backButton(scene, "BackToChoosePlayerMenu", &chooser, [menu] { menu->BackToChoosePlayerMenu(); });
-    forwardButton(scene, "PlayStoryMode", &chooser, "FIGHT!", content::Icon::Play, [menu] { menu->PlayStoryMode(); });
+    GameObject& start =
+        forwardButton(scene, "PlayStoryMode", &chooser, "FIGHT!", content::Icon::Play, [menu] { menu->PlayStoryMode(); });
+    const platform::Vec2 startSize = start.get<platform::UiRect>()->size;
+    box(scene, "PlayStoryModeUnavailable", &start, startSize, {0.0f, 0.0f}).add<StartUnavailableWash>(openItem);
 }
 
 }  // namespace scenes::mainmenu
