@@ -73,6 +73,24 @@ TEST_F(PlayerDamageTest, FiveEnemyKicksFromAFullBarKillAndTheDeathStopsTheFight)
     EXPECT_EQ(scene().countWithTag("Enemy"), standing);
 }
 
+// A fatal hit close behind another: the first hit's delay does not give the fallen fighter its kicks back,
+// so no kick replaces the hit reaction and the defeat menu opens.
+TEST_F(PlayerDamageTest, AFatalHitJustAfterAnotherStillEndsInTheDefeatMenu) {
+    startFight();
+    fighter()->healthBar->setFill(0.4f);
+    hitFromRight();
+    harness->frames(2);
+    hitFromRight();
+    ASSERT_LT(health(), 0.2f);
+    for (int i = 0; i < 300 && value("active defeatPanel") != "true"; ++i) {
+        harness->key(i % 2 ? platform::Key::Left : platform::Key::Right);  // a player hammering the keys
+        harness->step();
+    }
+    EXPECT_EQ(value("active defeatPanel"), "true");
+    EXPECT_EQ(state(), "Karate_Damage");
+    EXPECT_TRUE(fighter()->isKicking);
+}
+
 TEST_F(PlayerDamageTest, AHitFreezesZoomsTurnsBleedsPushesAndResetsTheMeter) {
     startFight();
     harness->wait(2.5);  // the zoom step reaches its full size once the game clock passes 2 s

@@ -274,6 +274,9 @@ bool PlayerController::menuBackdropShown() const {
 
 platform::Routine PlayerController::DamageDelay() {
     co_await WaitSeconds{0.1f};
+    // A fatal hit since this one: the fallen fighter kicks no more (a kick would replace the hit reaction the
+    // death waits for, and the defeat menu would never open).
+    if (healthBar && healthBar->fill() < 1.0f / maxHealth) co_return;
     isKicking = false;
     isKickingEnemy = false;
 }
