@@ -64,6 +64,8 @@ std::string openingScene(const app::Options& o) {
 }
 
 int runScripted(const app::Options& o) {
+    // Nothing is heard here: the clips need their names (sound players, the trace), not their samples.
+    content::useSilentSoundBank();
     std::ifstream script;
     if (!o.script.empty()) {
         std::error_code ignored;

@@ -573,14 +573,6 @@ private:
     std::vector<std::pair<std::pair<float, float>, Buffer>> bassCache_;
 };
 
-platform::SoundClipRef makeMusic() {
-    auto clip = std::make_shared<platform::SoundClip>();
-    clip->name = "music";
-    clip->samples = MusicBuilder().build();
-    clip->sampleRate = kSampleRate;
-    return clip;
-}
-
 }  // namespace
 
 std::vector<platform::SoundClipRef> SoundBank::allClips() const {
@@ -594,26 +586,55 @@ std::vector<platform::SoundClipRef> SoundBank::allClips() const {
     return clips;
 }
 
-SoundBank buildSoundBank() {
+namespace {
+
+// Fills a bank: `clip(name, synthesize, fadeIn, fadeOut)` makes each clip from its name and a function
+// that synthesizes its samples (a silent bank never calls it).
+template <class MakeClip>
+SoundBank fillBank(MakeClip&& clip) {
     SoundBank bank;
     for (int i = 0; i < 4; ++i) {
         const std::string number = std::to_string(i + 1);
-        bank.kickWhoosh[i] = finish("kick" + number, kickWhooshSamples(i), 0.004f, 0.02f);
-        bank.impact[i] = finish("impact" + number, impactSamples(i));
-        bank.pain[i] = finish("pain" + number, painSamples(i), 0.004f, 0.02f);
+        bank.kickWhoosh[i] = clip("kick" + number, [i] { return kickWhooshSamples(i); }, 0.004f, 0.02f);
+        bank.impact[i] = clip("impact" + number, [i] { return impactSamples(i); }, 0.002f, 0.012f);
+        bank.pain[i] = clip("pain" + number, [i] { return painSamples(i); }, 0.004f, 0.02f);
     }
-    bank.coins = finish("coins", coinsSamples());
-    bank.ultimate = finish("ultimate", ultimateSamples());
-    bank.superKick = finish("superKick", superKickSamples(), 0.003f, 0.05f);
-    bank.slowMotion = finish("slowMotion", slowMotionSamples());
-    bank.cameraShake = finish("cameraShake", cameraShakeSamples(), 0.003f, 0.05f);
-    bank.weaponBack = finish("weaponBack", weaponBackSamples(), 0.002f, 0.03f);
-    bank.click = finish("click", clickSamples());
-    bank.error = finish("error", errorSamples());
-    bank.win = finish("win", winSamples());
-    bank.lose = finish("lose", loseSamples());
-    bank.music = makeMusic();
+    bank.coins = clip("coins", coinsSamples, 0.002f, 0.012f);
+    bank.ultimate = clip("ultimate", ultimateSamples, 0.002f, 0.012f);
+    bank.superKick = clip("superKick", superKickSamples, 0.003f, 0.05f);
+    bank.slowMotion = clip("slowMotion", slowMotionSamples, 0.002f, 0.012f);
+    bank.cameraShake = clip("cameraShake", cameraShakeSamples, 0.003f, 0.05f);
+    bank.weaponBack = clip("weaponBack", weaponBackSamples, 0.002f, 0.03f);
+    bank.click = clip("click", clickSamples, 0.002f, 0.012f);
+    bank.error = clip("error", errorSamples, 0.002f, 0.012f);
+    bank.win = clip("win", winSamples, 0.002f, 0.012f);
+    bank.lose = clip("lose", loseSamples, 0.002f, 0.012f);
+    bank.music = clip("music", [] { return MusicBuilder().build(); }, 0.0f, 0.0f);
     return bank;
+}
+
+}  // namespace
+
+SoundBank buildSoundBank() {
+    return fillBank([](std::string name, auto&& synthesize, float fadeIn, float fadeOut) {
+        if (name == "music") {  // a loop: no fades, its own level
+            auto clip = std::make_shared<platform::SoundClip>();
+            clip->name = std::move(name);
+            clip->samples = synthesize();
+            clip->sampleRate = kSampleRate;
+            return platform::SoundClipRef(clip);
+        }
+        return finish(std::move(name), synthesize(), fadeIn, fadeOut);
+    });
+}
+
+SoundBank silentSoundBank() {
+    return fillBank([](std::string name, auto&&, float, float) {
+        auto clip = std::make_shared<platform::SoundClip>();
+        clip->name = std::move(name);
+        clip->sampleRate = kSampleRate;
+        return platform::SoundClipRef(clip);
+    });
 }
 
 namespace {
@@ -624,6 +645,10 @@ std::shared_future<SoundBank>& bankFuture() {
 }
 std::once_flag bankStarted;
 }  // namespace
+
+void useSilentSoundBank() {
+    std::call_once(bankStarted, [] { bankFuture() = std::async(std::launch::deferred, silentSoundBank).share(); });
+}
 
 void prepareSoundBankInBackground() {
     std::call_once(bankStarted, [] { bankFuture() = std::async(std::launch::async, buildSoundBank).share(); });

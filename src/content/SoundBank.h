@@ -30,6 +30,10 @@ struct SoundBank {
 /// Synthesizes a fresh bank (deterministic: the same samples every time). Takes a few tens of ms.
 SoundBank buildSoundBank();
 
+/// The same clips, named as above, with no samples: what a run without sound needs (the sound players and
+/// the trace go by the names). Costs nothing to make.
+SoundBank silentSoundBank();
+
 /// The process-wide bank, built on first use (thread-safe) and kept until exit. If the start-up worker below
 /// is still making it, waits for it.
 const SoundBank& soundBank();
@@ -37,5 +41,8 @@ const SoundBank& soundBank();
 /// being set up instead of holding back the first frame. Call before anything uses the bank; later calls do
 /// nothing. The worker touches nothing but the bank it returns.
 void prepareSoundBankInBackground();
+/// Makes the process-wide bank the silent one (runs that play no sound: headless, screenshots). Call before
+/// anything uses the bank; later calls, or calls after the bank exists, do nothing.
+void useSilentSoundBank();
 
 }  // namespace content

@@ -52,6 +52,7 @@ void Transform::setPosition(Vec3 p) {
     } else {
         localPosition_ = p;
     }
+    noteChange();
 }
 
 float Transform::rotation() const {
@@ -112,6 +113,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    Transform::noteChange();
     if (active && activeInHierarchy() && !destroyed_) scene_.onActivated(*this);
 }
 
@@ -123,6 +125,7 @@ void GameObject::setParent(GameObject* parent) {
             return;
         }
     if (parent_) std::erase(parent_->children_, this);
+    Transform::noteChange();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
 }

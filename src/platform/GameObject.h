@@ -30,12 +30,21 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        noteChange();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        noteChange();
+    }
     /// Degrees about the axis pointing into the screen; positive turns counter-clockwise on screen.
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    void setLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        noteChange();
+    }
 
     /// World position (through every parent's position, rotation and scale).
     Vec3 position() const;
@@ -48,7 +57,10 @@ public:
     /// Moves by `delta` in world axes.
     void translate(Vec3 delta) { setPosition(position() + delta); }
     /// Turns by `degrees` about the object's own position.
-    void rotate(float degrees) { localRotation_ += degrees; }
+    void rotate(float degrees) {
+        localRotation_ += degrees;
+        noteChange();
+    }
 
     /// Maps a point from this object's local space to world space, and back.
     Vec2 localToWorld(Vec2 local) const;
@@ -59,7 +71,14 @@ public:
     /// Child `index` in creation order; index must be < childCount().
     Transform& child(std::size_t index) const;
 
+    /// Counts every change of any object's place in the world (a transform set, an object activated,
+    /// deactivated, re-parented or destroyed) on the game thread. Equal counts mean nothing has moved in
+    /// between, so work that follows the transforms (the physics bodies) can skip re-reading them.
+    static std::uint64_t changeCount() { return changes_; }
+    static void noteChange() { ++changes_; }
+
 private:
+    inline static std::uint64_t changes_ = 0;
     GameObject& owner_;
     Vec3 localPosition_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};

@@ -215,6 +215,7 @@ void PhysicsWorld::rebuildFixture(Collider& c) {
 }
 
 void PhysicsWorld::syncFromTransforms() {
+    if (syncedAt_ == Transform::changeCount()) return;
     for (Collider* c : colliders_) {
         GameObject& o = c->gameObject();
         if (facingOf(o) != c->builtFacing_) rebuildFixture(*c);
@@ -241,6 +242,7 @@ void PhysicsWorld::syncFromTransforms() {
             wakeAfterMove(*rb->body_);
         }
     }
+    syncedAt_ = Transform::changeCount();
 }
 
 void PhysicsWorld::syncToTransforms() {

@@ -2,7 +2,7 @@
 // 2D physics on Box2D: rigid bodies, colliders on layers, and the queries the game asks of them.
 //
 // Positions live in the objects' transforms. Before every physics step and every query, objects moved by
-// code are carried into their bodies; after each step, dynamic bodies write their positions back. World
+// code are carried into their bodies (only when some transform has changed since the last time); after each step, dynamic bodies write their positions back. World
 // units are metres for Box2D.
 //
 // Query order: every query returns its results sorted by the distance from the query circle's centre to
@@ -139,6 +139,8 @@ private:
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
     std::uint32_t collisionMask_[32];
+    // Transform::changeCount() when the bodies last matched the transforms; ~0 forces the next sync.
+    std::uint64_t syncedAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace platform

@@ -111,6 +111,7 @@ void Scene::destroy(GameObject& object) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.stopOwned(b);
     }
     hasDestroyed_ = true;
+    Transform::noteChange();
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
@@ -161,8 +162,10 @@ Camera* Scene::mainCamera() const {
     return nullptr;
 }
 
-void Scene::addTicker(Ticker* ticker) { tickers_.push_back(ticker); }
-void Scene::removeTicker(Ticker* ticker) { std::erase(tickers_, ticker); }
+void Scene::addTicker(Ticker* ticker) { tickers_.push_back({ticker, dynamic_cast<const Component*>(ticker)}); }
+void Scene::removeTicker(Ticker* ticker) {
+    std::erase_if(tickers_, [ticker](const TickerEntry& e) { return e.ticker == ticker; });
+}
 
 void Scene::begin() {
     if (begun_) return;
@@ -225,11 +228,11 @@ void Scene::frame() {
 
     const float dt = frameSeconds();
     for (std::size_t i = 0; i < tickers_.size(); ++i) {
-        Ticker* t = tickers_[i];
-        if (auto* c = dynamic_cast<Component*>(t)) {
+        const TickerEntry entry = tickers_[i];
+        if (const Component* c = entry.component) {
             if (c->gameObject().destroyed() || !c->gameObject().activeInHierarchy()) continue;
         }
-        t->tick(dt);
+        entry.ticker->tick(dt);
     }
 
     freeDestroyed();

@@ -124,7 +124,11 @@ private:
     SceneClock clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
-    std::vector<Ticker*> tickers_;
+    struct TickerEntry {
+        Ticker* ticker;
+        const Component* component;  // the ticker as a component (nullptr if it is none), found once
+    };
+    std::vector<TickerEntry> tickers_;
     std::unique_ptr<PhysicsWorld> physics_;
     RoutineScheduler routines_;
     double physicsAccumulator_ = 0.0;

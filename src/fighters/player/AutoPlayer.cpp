@@ -202,6 +202,14 @@ void AutoPlayer::holdTouch(platform::Engine& engine, int side) {
 
 void AutoPlayer::lift(platform::Engine& engine) { engine.input().setTouches({}); }
 
+PlayerController* AutoPlayer::findFighter(platform::Scene& scene) {
+    // Asking by id is safe even when the object was freed in an earlier frame (or the scene replaced).
+    if (fighter_ && scene.contains(fighterId_) && fighter_->gameObject().activeInHierarchy()) return fighter_;
+    fighter_ = scene.findObjectOfType<PlayerController>();
+    fighterId_ = fighter_ ? fighter_->gameObject().id() : 0;
+    return fighter_;
+}
+
 void AutoPlayer::operator()(platform::Engine& engine) {
     platform::Scene* scene = engine.activeScene();
     if (scene != scene_) {
@@ -212,7 +220,7 @@ void AutoPlayer::operator()(platform::Engine& engine) {
         powerCooldown_ = 0;
         framesWithoutKick_ = 0;
     }
-    PlayerController* fighter = scene ? scene->findObjectOfType<PlayerController>() : nullptr;
+    PlayerController* fighter = scene ? findFighter(*scene) : nullptr;
     if (!fighter || !alive(*fighter)) {
         tapFramesLeft_ = 0;
         lift(engine);

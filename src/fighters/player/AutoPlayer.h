@@ -36,8 +36,12 @@ private:
     void usePowers(platform::Scene& scene, const PlayerController& fighter);
     void holdTouch(platform::Engine& engine, int side);
     void lift(platform::Engine& engine);
+    // The scene's fighter, looked up again only when the one found before is gone or inactive.
+    PlayerController* findFighter(platform::Scene& scene);
 
     const platform::Scene* scene_ = nullptr;
+    PlayerController* fighter_ = nullptr;
+    std::uint64_t fighterId_ = 0;
     std::uint64_t fingerTaps_ = 0;
     int tapSide_ = 0;
     int tapFramesLeft_ = 0;

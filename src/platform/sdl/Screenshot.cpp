@@ -59,14 +59,25 @@ bool writePng(const SDL_Surface& surface, const std::filesystem::path& pngPath, 
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(surface.w), static_cast<png_uint_32>(surface.h), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
+    // The art is flat colour: one cheap filter and a fast zlib level make a file about as small as the
+    // slowest settings do, in a fraction of the time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
+    const SDL_PixelFormat& format = *surface.format;
+    const bool xrgb = format.Rmask == 0x00FF0000u && format.Gmask == 0x0000FF00u && format.Bmask == 0x000000FFu;
     for (int y = 0; y < surface.h; ++y) {
         const auto* src = static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
         for (int x = 0; x < surface.w; ++x) {
             Uint32 value;
             std::memcpy(&value, src + x * 4, 4);
-            SDL_GetRGB(value, surface.format, &row[x * 3], &row[x * 3 + 1], &row[x * 3 + 2]);
+            if (xrgb) {
+                row[x * 3] = static_cast<png_byte>(value >> 16);
+                row[x * 3 + 1] = static_cast<png_byte>(value >> 8);
+                row[x * 3 + 2] = static_cast<png_byte>(value);
+            } else {
+                SDL_GetRGB(value, surface.format, &row[x * 3], &row[x * 3 + 1], &row[x * 3 + 2]);
+            }
         }
         png_write_row(png, row.data());
     }
