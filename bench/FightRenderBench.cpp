@@ -40,17 +40,21 @@ std::unique_ptr<platform::Engine> makeFight(const std::filesystem::path& folder,
     return engine;
 }
 
-// A 1920x1080 offscreen frame; false (with the benchmark skipped) when it cannot be had.
-bool openFrame(benchmark::State& state, platform::OffscreenFrame& frame) {
+// An offscreen frame (1920x1080 unless told); false (with the benchmark skipped) when it cannot be had.
+bool openFrame(benchmark::State& state, platform::OffscreenFrame& frame, int width = 1920, int height = 1080) {
     std::string error;
-    if (frame.open(1920, 1080, "", error)) return true;
+    if (frame.open(width, height, "", error)) return true;
     state.SkipWithError(error.c_str());
     return false;
 }
 
+// Arguments: width, height, and the bands a frame is drawn in (0: the default, on the drawing threads;
+// 1: on the calling thread alone). The camera follows the fighter's hops as in play, so the kept
+// background layer is moved, and now and then drawn again, as it would be.
 void BM_FightFrameSoftwareRender(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     const auto folder = freshFolder("sidekick-render-bench");
-    auto engine = makeFight(folder, 1920, 1080);
+    auto engine = makeFight(folder, width, height);
     // Let the auto-player fight for a while so the street is full: enemies, blood, a weapon or two.
     auto bot = app::makeAutoPlayer();
     for (int i = 0; i < 60 * 8; ++i) {
@@ -58,15 +62,34 @@ void BM_FightFrameSoftwareRender(benchmark::State& state) {
         engine->frame(kFrameSeconds);
     }
     platform::OffscreenFrame frame;
-    if (!openFrame(state, frame)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(frame.render(*engine));
-    state.counters["triangles/frame"] =
-        static_cast<double>(frame.trianglesDrawn()) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    if (!openFrame(state, frame, width, height)) return;
+    frame.setBands(static_cast<int>(state.range(2)));
+    platform::GameObject* camera = engine->activeScene()->find("mainCamera");
+    const platform::Vec3 rest = camera ? camera->transform().position() : platform::Vec3{};
+    int step = 0;
+    std::size_t redrawn = 0;
+    for (auto _ : state) {
+        // A hop's worth of camera travel, back and forth, over 120 frames.
+        if (camera) {
+            const float t = static_cast<float>(step++ % 120) / 60.0f;
+            camera->transform().setPosition({rest.x + 1.2f * (t < 1.0f ? t : 2.0f - t), rest.y, rest.z});
+        }
+        benchmark::DoNotOptimize(frame.render(*engine));
+        redrawn += frame.stats().layerRedrawn ? 1 : 0;
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["triangles/frame"] = static_cast<double>(frame.trianglesDrawn()) / frames;
+    state.counters["layer redrawn"] = static_cast<double>(redrawn) / frames;
     state.counters["enemies"] = static_cast<double>(engine->activeScene()->countWithTag("Enemy"));
     engine.reset();
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FightFrameSoftwareRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightFrameSoftwareRender)
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
     const auto folder = freshFolder("sidekick-startup-bench");

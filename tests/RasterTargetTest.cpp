@@ -337,6 +337,7 @@ TEST_F(RasterTargetTest, TextLooksAsSdlsRendererDrawsIt) {
         };
         text(reference);
         text(raster);
+        raster.finishFrame();  // the raster target draws what it was given here
         SDL_RenderFlush(renderer);
         EXPECT_EQ(raster.measureText("COMBO\nx3", 34).x, reference.measureText("COMBO\nx3", 34).x);
         EXPECT_EQ(raster.measureText("COMBO\nx3", 34).y, reference.measureText("COMBO\nx3", 34).y);
@@ -373,6 +374,7 @@ TEST_F(RasterTargetTest, OtherSurfaceFormatsAndFontErrorsAreRefusedWithoutACrash
         const Vertex tri[3] = {{{0, 0}, white}, {{16, 0}, white}, {{0, 16}, white}};
         target.clear(white);
         target.drawTriangles(tri, std::vector<int>{0, 1, 2});
+        target.finishFrame();
         EXPECT_EQ(static_cast<const Uint16*>(narrow->pixels)[0], 0);
 
         std::string error;

@@ -377,7 +377,7 @@ void moscowLamp(Canvas& c, const CityColours& k, float x) {
     softDisc(c, {x, 1.45f}, {0.2f, 0.2f}, k.lampLight, 12);
 }
 
-void moscow(Canvas& c, int variant, double clock) {
+void moscow(Canvas& c, int variant) {
     const CityColours k = coloursOf(City::Moscow);
     TileRandom rnd(23u + variant * 13u);
     sky(c, k);
@@ -405,7 +405,10 @@ void moscow(Canvas& c, int variant, double clock) {
     for (float x : {-9.0f, -2.5f, 4.0f, 10.0f}) softDisc(c, {x, kKerbTop + 0.02f}, {1.2f, 0.2f}, Color{246, 248, 252, 255}, 14);
     moscowLamp(c, k, -6.0f);
     moscowLamp(c, k, 6.0f);
-    // Falling snow: flakes drift down and wrap inside the tile, so the edges still join.
+}
+
+// Falling snow: flakes drift down and wrap inside the tile, so the edges still join.
+void moscowSnow(Canvas& c, int variant, double clock) {
     const float t = static_cast<float>(std::fmod(clock, 1000.0));
     for (int i = 0; i < 28; ++i) {
         const float fx = -11.6f + std::fmod(i * 7.31f + variant * 2.3f, 23.2f);
@@ -528,18 +531,40 @@ void washington(Canvas& c, int variant) {
 
 }  // namespace
 
-void drawBackgroundTile(Canvas& canvas, City city, int variant, double clockSeconds) {
+void drawBackgroundTileStill(Canvas& canvas, City city, int variant) {
     variant = ((variant % 3) + 3) % 3;
     switch (city) {
         case City::Tokyo: tokyo(canvas, variant); break;
-        case City::Moscow: moscow(canvas, variant, clockSeconds); break;
+        case City::Moscow: moscow(canvas, variant); break;
         case City::Washington: washington(canvas, variant); break;
     }
 }
 
-BackgroundTileVisual::BackgroundTileVisual(City city, int variant) : city(city), variant(((variant % 3) + 3) % 3) {}
+void drawBackgroundTileMoving(Canvas& canvas, City city, int variant, double clockSeconds) {
+    variant = ((variant % 3) + 3) % 3;
+    if (city == City::Moscow) moscowSnow(canvas, variant, clockSeconds);
+}
+
+void drawBackgroundTile(Canvas& canvas, City city, int variant, double clockSeconds) {
+    drawBackgroundTileStill(canvas, city, variant);
+    drawBackgroundTileMoving(canvas, city, variant, clockSeconds);
+}
+
+BackgroundTileVisual::BackgroundTileVisual(City city, int variant) : city(city), variant(((variant % 3) + 3) % 3) {
+    stillLook = true;
+}
 
 void BackgroundTileVisual::draw(Canvas& canvas) const { drawBackgroundTile(canvas, city, variant, engine().time().time()); }
+
+void BackgroundTileVisual::drawStill(Canvas& canvas) const { drawBackgroundTileStill(canvas, city, variant); }
+
+void BackgroundTileVisual::drawMoving(Canvas& canvas) const {
+    drawBackgroundTileMoving(canvas, city, variant, engine().time().time());
+}
+
+std::uint64_t BackgroundTileVisual::stillRevision() const {
+    return static_cast<std::uint64_t>(city) * 3u + static_cast<std::uint64_t>(((variant % 3) + 3) % 3);
+}
 
 Rect BackgroundTileVisual::localBounds() const { return {{-kHalf, -kTileHalfHeight}, {kHalf, kTileHalfHeight}}; }
 

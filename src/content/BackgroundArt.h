@@ -25,12 +25,19 @@ public:
     int variant;
 
     void draw(platform::Canvas& canvas) const override;
+    /// Everything but the falling snow never moves: the renderer may keep it drawn.
+    void drawStill(platform::Canvas& canvas) const override;
+    void drawMoving(platform::Canvas& canvas) const override;
+    std::uint64_t stillRevision() const override;
     /// Exactly kTileWidth wide: x from -12 to 12, y from -6 to 6.
     platform::Rect localBounds() const override;
 };
 
 /// Draws one tile in the canvas's current space; `clockSeconds` drives the few moving details (snow).
 void drawBackgroundTile(platform::Canvas& canvas, City city, int variant, double clockSeconds);
+/// The tile without its moving details, and those details alone (drawn after it, they make drawBackgroundTile).
+void drawBackgroundTileStill(platform::Canvas& canvas, City city, int variant);
+void drawBackgroundTileMoving(platform::Canvas& canvas, City city, int variant, double clockSeconds);
 
 /// Adds the tile's look to a background tile object.
 void addBackgroundTileArt(platform::GameObject& tile, City city, int variant);

@@ -46,6 +46,18 @@ public:
     virtual void drawText(std::string_view text, Vec2 pixelPos, float pixelHeight, Color color, TextAlign align) = 0;
     /// Width and height in pixels that drawText would cover.
     virtual Vec2 measureText(std::string_view text, float pixelHeight) = 0;
+
+    // A kept layer: one image a target may keep between frames. The scene renderer draws the still
+    // bottom of the world into it once and puts it on the screen every frame while nothing there changes.
+    /// Whether the target keeps a layer (then the calls below work).
+    virtual bool keepsLayer() const { return false; }
+    /// Until endLayer, drawing goes into the layer, made `width`×`height` pixels (what it held is lost).
+    virtual void beginLayer(int /*width*/, int /*height*/) {}
+    virtual void endLayer() {}
+    /// Covers the whole target with the layer's pixels from (x, y) on; the layer must reach far enough.
+    virtual void drawLayer(int /*x*/, int /*y*/) {}
+    /// The frame's drawing is all given; a target that defers drawing finishes it here.
+    virtual void finishFrame() {}
 };
 
 /// Draws shapes in a local space given by a transform stack. The base transform maps the caller's space

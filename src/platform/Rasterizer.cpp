@@ -15,8 +15,17 @@ constexpr i64 kOne = Rasterizer::kSubpixel;
 constexpr i64 kHalf = kOne / 2;
 constexpr u32 kOpaque = 0xFF000000u;
 
-// a / b rounded down, for b > 0.
+// a / b rounded down, for b > 0. A 64-bit division is slow and every triangle needs several: where both
+// numbers are exact as doubles, the double quotient is within one of the answer and is corrected exactly.
 i64 floorDiv(i64 a, i64 b) {
+    constexpr i64 kExact = i64{1} << 52;
+    if (a > -kExact && a < kExact && b < kExact) {
+        i64 q = static_cast<i64>(std::floor(static_cast<double>(a) / static_cast<double>(b)));
+        const i64 r = a - q * b;
+        if (r < 0) --q;
+        else if (r >= b) ++q;
+        return q;
+    }
     const i64 q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
@@ -26,6 +35,15 @@ i64 floorDiv(i64 a, i64 b) {
 i64 firstCentreFrom(i64 v) { return (v - kHalf + kOne - 1) >> 8; }
 i64 lastCentreTo(i64 v) { return (v - kHalf) >> 8; }
 static_assert(kOne == 256, "the shifts above divide by kOne");
+
+// std::llround without the library call: to nearest, halves away from zero (|v| well below 2^52).
+i64 roundHalfAway(double v) {
+    i64 t = static_cast<i64>(v);  // towards zero
+    const double rest = v - static_cast<double>(t);
+    if (rest >= 0.5) ++t;
+    else if (rest <= -0.5) --t;
+    return t;
+}
 
 i64 min3(i64 a, i64 b, i64 c) { return std::min(a, std::min(b, c)); }
 i64 max3(i64 a, i64 b, i64 c) { return std::max(a, std::max(b, c)); }
@@ -178,10 +196,11 @@ struct TriangleSpans {
     EdgeWalk lower[2], upper[2];
     int lowers = 0, uppers = 0;
 
+    i64 dx[3] = {}, dy[3] = {}, bias[3] = {};
+
     // Edges given in order around a triangle of positive area, rows and columns already clipped to its
-    // bounds and the buffer. False when no pixel is left.
-    bool setUp(const i64 (&x)[3], const i64 (&y)[3]) {
-        i64 dx[3], dy[3], bias[3];
+    // bounds and the buffer: narrows the rows to those the horizontal edges allow. False when none is left.
+    bool limitRows(const i64 (&x)[3], const i64 (&y)[3]) {
         for (int i = 0; i < 3; ++i) {
             const int j = i == 2 ? 0 : i + 1;
             dx[i] = x[j] - x[i];
@@ -197,7 +216,11 @@ struct TriangleSpans {
             else
                 rowLast = std::min(rowLast, floorDiv(c, -step));
         }
-        if (rowFirst > rowLast) return false;
+        return rowFirst <= rowLast;
+    }
+
+    // The walk of the sloped edges from rowFirst on (exact, whichever row it starts at).
+    void setUpEdges(const i64 (&x)[3], const i64 (&y)[3]) {
         for (int i = 0; i < 3; ++i) {
             if (dy[i] == 0) continue;
             // The edge function at the centre of column 0 of the first row, less the bias.
@@ -210,7 +233,6 @@ struct TriangleSpans {
             e.stepQ = floorDiv(step, e.m);
             e.stepR = step - e.stepQ * e.m;
         }
-        return true;
     }
 
     // Calls span(row pointer, y, first column, last column) for each row's covered run of pixels.
@@ -252,6 +274,13 @@ void Rasterizer::setTarget(std::uint32_t* pixels, int width, int height, int pit
     width_ = width;
     height_ = height;
     pitch_ = pitch;
+    rowFirst_ = 0;
+    rowLast_ = height - 1;
+}
+
+void Rasterizer::setRows(int first, int last) {
+    rowFirst_ = std::max(first, 0);
+    rowLast_ = std::min(last, height_ - 1);
 }
 
 std::uint32_t Rasterizer::pack(Color color) { return packRgb(color.r, color.g, color.b); }
@@ -265,15 +294,22 @@ Color Rasterizer::pixel(int x, int y) const {
 void Rasterizer::clear(Color color) {
     if (!pixels_) return;
     const u32 value = pack(color);
-    for (int y = 0; y < height_; ++y) fillRun(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, value);
+    for (int y = rowFirst_; y <= rowLast_; ++y) fillRun(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, value);
+}
+
+void Rasterizer::copyRows(const std::uint32_t* source, std::ptrdiff_t sourcePitch) {
+    if (!pixels_ || !source) return;
+    for (int y = rowFirst_; y <= rowLast_; ++y)
+        std::memcpy(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, source + y * sourcePitch,
+                    static_cast<std::size_t>(width_) * sizeof(u32));
 }
 
 Rasterizer::FixedVertex Rasterizer::toFixed(const Vertex& v) {
     FixedVertex f;
     f.color = v.color;
     if (!(std::fabs(v.position.x) <= kMaxCoordinate) || !(std::fabs(v.position.y) <= kMaxCoordinate)) return f;
-    f.x = std::llround(static_cast<double>(v.position.x) * kOne);
-    f.y = std::llround(static_cast<double>(v.position.y) * kOne);
+    f.x = roundHalfAway(static_cast<double>(v.position.x) * kOne);
+    f.y = roundHalfAway(static_cast<double>(v.position.y) * kOne);
     f.valid = true;
     return f;
 }
@@ -315,7 +351,14 @@ void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const Fix
     spans.colLast = std::min<i64>(width_ - 1, lastCentreTo(max3(xs[0], xs[1], xs[2])));
     spans.rowFirst = std::max<i64>(0, firstCentreFrom(min3(ys[0], ys[1], ys[2])));
     spans.rowLast = std::min<i64>(height_ - 1, lastCentreTo(max3(ys[0], ys[1], ys[2])));
-    if (spans.colFirst > spans.colLast || spans.rowFirst > spans.rowLast || !spans.setUp(xs, ys)) return;
+    if (spans.colFirst > spans.colLast || spans.rowFirst > spans.rowLast || !spans.limitRows(xs, ys)) return;
+    // Colour planes are walked from the first row the whole buffer would draw, so a band of rows gets the
+    // very colours drawing the whole buffer gives it.
+    const i64 planeRow = spans.rowFirst;
+    spans.rowFirst = std::max<i64>(spans.rowFirst, rowFirst_);
+    spans.rowLast = std::min<i64>(spans.rowLast, rowLast_);
+    if (spans.rowFirst > spans.rowLast) return;
+    spans.setUpEdges(xs, ys);
     auto forEachSpan = [&](auto&& span) { spans.forEach(pixels_, pitch_, span); };
 
     if (uniform) {
@@ -335,7 +378,7 @@ void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const Fix
     const Color col[3] = {v0->color, v1->color, v2->color};
     const i64 ex1 = v1->x - v0->x, ey1 = v1->y - v0->y, ex2 = v2->x - v0->x, ey2 = v2->y - v0->y;
     const double ox = static_cast<double>(spans.colFirst * kOne + kHalf - v0->x);
-    const double oy = static_cast<double>(spans.rowFirst * kOne + kHalf - v0->y);
+    const double oy = static_cast<double>(planeRow * kOne + kHalf - v0->y);
     i64 origin[4], perColumn[4], perRow[4];
     bool flatAlongRows = true;
     for (int k = 0; k < 4; ++k) {
@@ -353,7 +396,7 @@ void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const Fix
         perRow[k] = static_cast<i64>(std::floor(gy * kOne + 0.5));
     }
     auto rowStart = [&](int k, i64 y, int x0) {
-        return origin[k] + (y - spans.rowFirst) * perRow[k] + (x0 - spans.colFirst) * perColumn[k];
+        return origin[k] + (y - planeRow) * perRow[k] + (x0 - spans.colFirst) * perColumn[k];
     };
 
     if (flatAlongRows) {
@@ -389,7 +432,7 @@ void Rasterizer::blendCoverage(const CoverageView& coverage, int destX, int dest
         destHeight <= 0 || color.a == 0)
         return;
     const i64 x0 = std::max<i64>(destX, 0), x1 = std::min<i64>(i64{destX} + destWidth, width_);
-    const i64 y0 = std::max<i64>(destY, 0), y1 = std::min<i64>(i64{destY} + destHeight, height_);
+    const i64 y0 = std::max<i64>(destY, rowFirst_), y1 = std::min<i64>(i64{destY} + destHeight, rowLast_ + 1);
     if (x0 >= x1 || y0 >= y1) return;
     // The coverage column nearest each destination column's centre.
     columns_.resize(static_cast<std::size_t>(x1 - x0));

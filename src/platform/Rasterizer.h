@@ -43,6 +43,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    /// Limits every drawing call to rows `first`..`last` (inclusive; clamped to the buffer) until the next
+    /// setRows or setTarget. What lands in those rows is exactly what drawing the whole buffer puts there,
+    /// so the rows of one frame can be drawn in bands on several threads, each with its own rasteriser.
+    void setRows(int first, int last);
+
     /// Sets every pixel to `color` (its alpha is ignored).
     void clear(Color color);
     /// Triangles in pixels (origin top-left, y down), either winding; `indices` come in threes and a trailing
@@ -53,6 +58,10 @@ public:
     /// top-left pixel is (destX, destY); the pixel's alpha is coverage × color.a. Clipped to the buffer.
     void blendCoverage(const CoverageView& coverage, int destX, int destY, int destWidth, int destHeight,
                        Color color);
+
+    /// Copies `source` over the buffer: its rows are `sourcePitch` pixels apart and it holds at least
+    /// width() × height() pixels from `source` on.
+    void copyRows(const std::uint32_t* source, std::ptrdiff_t sourcePitch);
 
     /// The pixel at (x, y) with alpha 255; transparent black outside the buffer.
     Color pixel(int x, int y) const;
@@ -72,6 +81,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     int pitch_ = 0;
+    int rowFirst_ = 0;   // the rows drawn into (setRows)
+    int rowLast_ = -1;
     std::vector<FixedVertex> scratch_;
     std::vector<std::ptrdiff_t> columns_;  // coverage byte offset of each destination column (blendCoverage)
 };

@@ -222,24 +222,33 @@ void SceneRenderer::render(Engine& engine, Canvas& canvas) {
     canvas.reset(Affine2{});
     Color background = camera ? camera->background : Color{0, 0, 0, 255};
     background.a = 255;
-    canvas.fillRect({{0.0f, 0.0f}, {w, h}}, background);
 
     pressed_ = engine.pressedControl();
-    if (scene) {
-        if (camera) drawWorld(engine, canvas);
-        drawUi(engine, *scene, canvas);
+    if (camera) {
+        drawWorld(engine, canvas, background);  // the background too
+    } else {
+        canvas.fillRect({{0.0f, 0.0f}, {w, h}}, background);
     }
+    if (scene) drawUi(engine, *scene, canvas);
     if (engine.overlayShowing()) drawUi(engine, engine.overlay(), canvas);
     canvas.flush();
+    target.finishFrame();
 }
 
-void SceneRenderer::drawWorld(Engine& engine, Canvas& canvas) {
+void SceneRenderer::drawWorld(Engine& engine, Canvas& canvas, Color background) {
     Scene& scene = *engine.activeScene();
     const Camera& camera = *scene.mainCamera();
     const float w = static_cast<float>(canvas.target().width());
     const float h = static_cast<float>(canvas.target().height());
     const float halfHeight = camera.orthographicSize;
-    if (!(halfHeight > 0.0f) || !std::isfinite(halfHeight)) return;
+    auto fillBackground = [&] {
+        canvas.reset(Affine2{});
+        canvas.fillRect({{0.0f, 0.0f}, {w, h}}, background);
+    };
+    if (!(halfHeight > 0.0f) || !std::isfinite(halfHeight)) {
+        fillBackground();
+        return;
+    }
 
     const Vec2 eye = camera.transform().position().xy() + camera.viewOffset;
     const float pixelsPerUnit = h / (2.0f * halfHeight);
@@ -270,7 +279,17 @@ void SceneRenderer::drawWorld(Engine& engine, Canvas& canvas) {
         return a.sequence < b.sequence;
     });
 
-    for (const WorldItem& item : world_) {
+    // The still bottom of the world goes through the kept layer, which also covers the background.
+    std::size_t still = 0;
+    if (canvas.target().keepsLayer())
+        while (still < world_.size() && world_[still].visual->stillLook) ++still;
+    if (still == 0 || !drawStillLayer(canvas, base, view, still, background)) {
+        still = 0;
+        fillBackground();
+    }
+
+    for (std::size_t i = 0; i < world_.size(); ++i) {
+        const WorldItem& item = world_[i];
         const Rect bounds = item.visual->worldBounds();
         if (bounds.max.x < view.min.x || bounds.min.x > view.max.x || bounds.max.y < view.min.y ||
             bounds.min.y > view.max.y) {
@@ -279,10 +298,74 @@ void SceneRenderer::drawWorld(Engine& engine, Canvas& canvas) {
         }
         canvas.reset(base);
         canvas.push(objectTransform(item.visual->gameObject().transform()));
-        item.visual->draw(canvas);
+        if (i < still)
+            item.visual->drawMoving(canvas);
+        else
+            item.visual->draw(canvas);
         ++stats_.worldDrawn;
     }
     canvas.flush();
+}
+
+bool SceneRenderer::drawStillLayer(Canvas& canvas, const Affine2& base, Rect view, std::size_t count,
+                                   Color background) {
+    RenderTarget& target = canvas.target();
+    const int w = target.width(), h = target.height();
+    still_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Visual& v = *world_[i].visual;
+        still_.push_back({&v, world_[i].id, objectTransform(v.gameObject().transform()), v.stillRevision()});
+    }
+    auto same = [](const Affine2& a, const Affine2& b) {
+        return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+    };
+    auto sameItems = [&] {
+        if (layer_.items.size() != still_.size()) return false;
+        for (std::size_t i = 0; i < still_.size(); ++i) {
+            const StillItem &a = layer_.items[i], &b = still_[i];
+            if (a.visual != b.visual || a.id != b.id || a.revision != b.revision || !same(a.transform, b.transform))
+                return false;
+        }
+        return true;
+    };
+
+    // The layer lies on whole pixels, so it can be moved by whole pixels as the camera moves.
+    const float x = std::round(base.tx), y = std::round(base.ty);
+    const bool reuse = layer_.target == &target && layer_.width == w && layer_.height == h &&
+                       layer_.scale == base.a && layer_.background == background && sameItems() &&
+                       std::fabs(x - layer_.x) <= static_cast<float>(layer_.marginX) &&
+                       std::fabs(y - layer_.y) <= static_cast<float>(layer_.marginY);
+    if (!reuse) {
+        // Margins for the camera's follow and shake before the layer must be drawn again.
+        layer_ = {&target, w, h, base.a, background, still_, x, y, w / 4, h / 8};
+        const int lw = w + 2 * layer_.marginX, lh = h + 2 * layer_.marginY;
+        canvas.flush();
+        target.beginLayer(lw, lh);
+        canvas.reset(Affine2{});
+        canvas.fillRect({{0.0f, 0.0f}, {static_cast<float>(lw), static_cast<float>(lh)}}, background);
+        Affine2 layerBase = base;
+        layerBase.tx = x + static_cast<float>(layer_.marginX);
+        layerBase.ty = y + static_cast<float>(layer_.marginY);
+        const float mx = (static_cast<float>(layer_.marginX) + 1.0f) / std::fabs(base.a);
+        const float my = (static_cast<float>(layer_.marginY) + 1.0f) / std::fabs(base.a);
+        const Rect wide{{view.min.x - mx, view.min.y - my}, {view.max.x + mx, view.max.y + my}};
+        for (const StillItem& item : still_) {
+            const Rect bounds = item.visual->worldBounds();
+            if (bounds.max.x < wide.min.x || bounds.min.x > wide.max.x || bounds.max.y < wide.min.y ||
+                bounds.min.y > wide.max.y)
+                continue;
+            canvas.reset(layerBase);
+            canvas.push(item.transform);
+            item.visual->drawStill(canvas);
+        }
+        canvas.flush();
+        target.endLayer();
+        stats_.layerRedrawn = true;
+    } else {
+        stats_.layerReused = true;
+    }
+    target.drawLayer(layer_.marginX + static_cast<int>(layer_.x - x), layer_.marginY + static_cast<int>(layer_.y - y));
+    return true;
 }
 
 void SceneRenderer::drawUi(Engine& engine, Scene& scene, Canvas& canvas) {

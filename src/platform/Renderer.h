@@ -23,6 +23,8 @@ public:
         std::size_t worldDrawn = 0;   ///< world visuals drawn
         std::size_t worldCulled = 0;  ///< world visuals skipped because they lay off screen
         std::size_t uiObjects = 0;    ///< UI objects visited and drawn
+        bool layerReused = false;     ///< the kept layer of still visuals was put on as it was
+        bool layerRedrawn = false;    ///< it was drawn afresh
     };
 
     /// Draws one frame of the engine's active scene onto `canvas`, whose target's size is the screen, and
@@ -37,11 +39,34 @@ private:
         std::size_t sequence;
         const Visual* visual;
     };
-    void drawWorld(Engine& engine, Canvas& canvas);
+    // One still visual of the kept layer as it was drawn there.
+    struct StillItem {
+        const Visual* visual;
+        std::uint64_t id;
+        Affine2 transform;
+        std::uint64_t revision;
+    };
+    // The kept layer: what it shows and where it lies (its pixel (marginX, marginY) was the top-left of
+    // the screen with the world's base translation at (x, y)).
+    struct Layer {
+        const RenderTarget* target = nullptr;
+        int width = 0, height = 0;  // of the screen it was drawn for
+        float scale = 0.0f;
+        Color background;
+        std::vector<StillItem> items;
+        float x = 0.0f, y = 0.0f;
+        int marginX = 0, marginY = 0;
+    };
+    void drawWorld(Engine& engine, Canvas& canvas, Color background);
+    // Puts the still visuals world_[0, count) on through the kept layer, drawing it afresh if need be.
+    // False when the target keeps none.
+    bool drawStillLayer(Canvas& canvas, const Affine2& base, Rect view, std::size_t count, Color background);
     void drawUi(Engine& engine, Scene& scene, Canvas& canvas);
     void drawUiNode(Canvas& canvas, GameObject& object, bool inUi, const Affine2* parentFrame);
 
     std::vector<WorldItem> world_;
+    Layer layer_;
+    std::vector<StillItem> still_;
     const Control* pressed_ = nullptr;  // the control a touch holds down, for this frame
     Stats stats_;
 };

@@ -60,7 +60,7 @@ bool OffscreenFrame::open(int width, int height, const std::string& fontPath, st
 double OffscreenFrame::render(Engine& engine) {
     if (!isOpen()) return 0.0;
     const auto start = std::chrono::steady_clock::now();
-    target_->clear({0, 0, 0, 255});
+    // The renderer covers every pixel (the background, or the kept layer), so there is nothing to clear.
     sceneRenderer_.render(engine, *canvas_);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

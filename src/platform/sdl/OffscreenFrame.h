@@ -38,6 +38,10 @@ public:
 
     int width() const { return surface_ ? surface_->w : 0; }
     int height() const { return surface_ ? surface_->h : 0; }
+    /// Bands each frame is drawn in (see RasterTarget::setBands; 1: on the calling thread alone).
+    void setBands(int bands) {
+        if (target_) target_->setBands(bands);
+    }
     /// The render target (its text cache); nullptr before open.
     const RasterTarget* target() const { return target_.get(); }
     const SceneRenderer::Stats& stats() const { return sceneRenderer_.stats(); }

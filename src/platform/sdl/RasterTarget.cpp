@@ -1,11 +1,29 @@
 #include "platform/sdl/RasterTarget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "platform/WorkerPool.h"
 
 namespace platform {
 
 namespace {
+
+// Bands of a frame: more than the drawing threads, so a band full of fighters does not hold the others up.
+constexpr int kBandsPerThread = 2;
+// Drawing helpers at most, besides the thread that asks for the frame.
+constexpr int kMostHelpers = 3;
+// A band is never thinner than this many rows (a tiny target is not worth splitting).
+constexpr int kMinBandRows = 32;
+
+// The drawing threads of the process, started on first use.
+WorkerPool& drawingPool() {
+    static WorkerPool pool(WorkerPool::helpersFor(kMostHelpers));
+    return pool;
+}
+
+int defaultBands() { return (drawingPool().threads() + 1) * kBandsPerThread; }
 
 // The byte of a 32-bit pixel that holds the alpha of `format`.
 int alphaByte(const SDL_PixelFormat& format) {
@@ -39,24 +57,20 @@ private:
 
 }  // namespace
 
-class RasterTarget::Access {
-public:
-    explicit Access(RasterTarget& target) : target_(target), lock_(target.surface_) {
-        if (!lock_.ok()) return;
-        SDL_Surface* s = target.surface_;
-        target.raster_.setTarget(static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4);
-    }
-    ~Access() { target_.raster_.setTarget(nullptr, 0, 0, 0); }
-    Access(const Access&) = delete;
-    Access& operator=(const Access&) = delete;
-    bool ok() const { return lock_.ok(); }
+RasterTarget::RasterTarget(SDL_Surface* surface) : surface_(surface), usable_(supports(surface)), bands_(0) {
+    setBands(0);
+}
 
-private:
-    RasterTarget& target_;
-    SurfaceLock lock_;
-};
+void RasterTarget::setSurface(SDL_Surface* surface) {
+    frame_.clear();
+    surface_ = surface;
+    usable_ = supports(surface);
+}
 
-RasterTarget::RasterTarget(SDL_Surface* surface) : surface_(surface), usable_(supports(surface)) {}
+void RasterTarget::setBands(int bands) {
+    bands_ = bands > 0 ? bands : defaultBands();
+    rasters_.resize(static_cast<std::size_t>(bands_));
+}
 
 bool RasterTarget::supports(const SDL_Surface* surface) {
     if (!surface || !surface->format || surface->w <= 0 || surface->h <= 0 || surface->pitch % 4 != 0) return false;
@@ -69,33 +83,80 @@ int RasterTarget::width() const { return surface_ ? surface_->w : 0; }
 int RasterTarget::height() const { return surface_ ? surface_->h : 0; }
 
 void RasterTarget::clear(Color color) {
-    if (!usable_) return;
-    Access access(*this);
-    if (access.ok()) raster_.clear(color);
+    if (usable_) recording().fill(color);
 }
 
 void RasterTarget::drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) {
-    if (!usable_) return;
-    Access access(*this);
-    if (access.ok()) raster_.drawTriangles(vertices, indices);
+    if (usable_) recording().triangles(vertices, indices);
 }
 
 void RasterTarget::drawText(std::string_view text, Vec2 pixelPos, float pixelHeight, Color color, TextAlign align) {
     if (!usable_ || color.a == 0) return;
-    Access access(*this);
-    if (!access.ok()) return;
     text_.layout(text, pixelPos, pixelHeight, align, [&](const TextCache::Line& line, const SDL_FRect& box) {
         SDL_Surface* glyphs = line.surface;
         if (!glyphs || !glyphs->format || glyphs->format->BytesPerPixel != 4 || glyphs->format->Amask == 0) return;
         const SurfaceLock lock(glyphs);
         if (!lock.ok()) return;
+        // The list keeps its own copy of the coverage: the cache may drop the line before the frame is drawn.
         const CoverageView coverage{static_cast<const std::uint8_t*>(glyphs->pixels) + alphaByte(*glyphs->format),
                                     glyphs->w, glyphs->h, glyphs->pitch, 4};
-        raster_.blendCoverage(coverage, static_cast<int>(box.x), static_cast<int>(box.y),
-                              static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h)), color);
+        recording().coverage(coverage, static_cast<int>(box.x), static_cast<int>(box.y),
+                             static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h)), color);
     });
 }
 
 Vec2 RasterTarget::measureText(std::string_view text, float pixelHeight) { return text_.measure(text, pixelHeight); }
+
+void RasterTarget::play(const DrawList& list, std::uint32_t* pixels, int width, int height, std::ptrdiff_t pitch) {
+    const int bands = std::clamp(height / kMinBandRows, 1, bands_);
+    auto band = [&](int i) {
+        Rasterizer& raster = rasters_[static_cast<std::size_t>(i)];
+        raster.setTarget(pixels, width, height, static_cast<int>(pitch));
+        raster.setRows(height * i / bands, height * (i + 1) / bands - 1);
+        list.play(raster);
+        raster.setTarget(nullptr, 0, 0, 0);
+    };
+    if (bands == 1) {
+        band(0);
+        return;
+    }
+    drawingPool().run(bands, band);
+}
+
+void RasterTarget::finishFrame() {
+    if (inLayer_) endLayer();
+    if (!usable_ || frame_.empty()) {
+        frame_.clear();
+        return;
+    }
+    {
+        const SurfaceLock lock(surface_);
+        if (lock.ok())
+            play(frame_, static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4);
+    }
+    frame_.clear();
+}
+
+void RasterTarget::beginLayer(int width, int height) {
+    if (!usable_ || width <= 0 || height <= 0) return;
+    layerWidth_ = width;
+    layerHeight_ = height;
+    layer_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
+    layerList_.clear();
+    inLayer_ = true;
+}
+
+void RasterTarget::endLayer() {
+    if (!inLayer_) return;
+    inLayer_ = false;
+    play(layerList_, layer_.data(), layerWidth_, layerHeight_, layerWidth_);
+    layerList_.clear();
+}
+
+void RasterTarget::drawLayer(int x, int y) {
+    if (!usable_ || layer_.empty() || x < 0 || y < 0 || x + width() > layerWidth_ || y + height() > layerHeight_)
+        return;
+    recording().copy(layer_.data() + static_cast<std::ptrdiff_t>(y) * layerWidth_ + x, layerWidth_);
+}
 
 }  // namespace platform

@@ -1,14 +1,21 @@
 #pragma once
-// A RenderTarget drawing straight into a 32-bit SDL_Surface with our own Rasterizer, no SDL_Renderer:
-// offscreen frames, screenshots and golden images. Text comes from SDL_ttf through the shared TextCache
-// and is blended into the pixels in its colour.
+// A RenderTarget drawing into a 32-bit SDL_Surface with our own Rasterizer, no SDL_Renderer: offscreen
+// frames, screenshots, and the window when there is no graphics hardware. Text comes from SDL_ttf through
+// the shared TextCache and is blended into the pixels in its colour.
+//
+// Drawing is recorded and done at finishFrame(), in horizontal bands of rows on a small pool of drawing
+// threads (started once per process); the picture is the same, pixel for pixel, whatever the bands.
+// The target keeps one layer (see RenderTarget).
 
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/DrawList.h"
 #include "platform/Rasterizer.h"
 #include "platform/sdl/TextCache.h"
 
@@ -24,6 +31,11 @@ public:
 
     /// True when the surface has a format the target can draw into.
     bool usable() const { return usable_; }
+    /// Draws into another surface from now on (same rules; drawing not yet finished is dropped).
+    void setSurface(SDL_Surface* surface);
+    /// Bands a frame is drawn in: 1 draws on the calling thread alone; the default uses the drawing pool.
+    void setBands(int bands);
+    int bands() const { return bands_; }
     /// Whether `surface` (may be null) has such a format.
     static bool supports(const SDL_Surface* surface);
 
@@ -34,6 +46,8 @@ public:
 
     /// Fills the whole target with `color` (alpha ignored).
     void clear(Color color);
+    /// Draws everything recorded so far into the surface (the surface's pixels are current after it).
+    void finishFrame() override;
 
     int width() const override;
     int height() const override;
@@ -41,18 +55,33 @@ public:
     void drawText(std::string_view text, Vec2 pixelPos, float pixelHeight, Color color, TextAlign align) override;
     Vec2 measureText(std::string_view text, float pixelHeight) override;
 
+    bool keepsLayer() const override { return usable_; }
+    void beginLayer(int width, int height) override;
+    void endLayer() override;
+    void drawLayer(int x, int y) override;
+    /// Bytes the kept layer holds (for tests and benchmarks).
+    std::size_t layerBytes() const { return layer_.capacity() * sizeof(std::uint32_t); }
+
     /// Rendered lines in the text cache now, their pixel bytes, and fonts open (for tests and benchmarks).
     std::size_t cachedLines() const { return text_.cachedLines(); }
     std::size_t cachedBytes() const { return text_.cachedBytes(); }
     std::size_t openFonts() const { return text_.openFonts(); }
 
 private:
-    // Locks the surface where SDL needs it and aims the rasteriser at its pixels for one call.
-    class Access;
+    // Plays `list` into the `width`×`height` buffer in bands.
+    void play(const DrawList& list, std::uint32_t* pixels, int width, int height, std::ptrdiff_t pitch);
+    DrawList& recording() { return inLayer_ ? layerList_ : frame_; }
 
     SDL_Surface* surface_;
     bool usable_;
-    Rasterizer raster_;
+    int bands_;
+    std::vector<Rasterizer> rasters_;  // one per band
+    DrawList frame_;
+    DrawList layerList_;
+    bool inLayer_ = false;
+    std::vector<std::uint32_t> layer_;
+    int layerWidth_ = 0;
+    int layerHeight_ = 0;
     TextCache text_;
 };
 

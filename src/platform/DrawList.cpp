@@ -1,0 +1,79 @@
+#include "platform/DrawList.h"
+
+namespace platform {
+
+void DrawList::clear() {
+    commands_.clear();
+    vertices_.clear();
+    indices_.clear();
+    coverage_.clear();
+}
+
+void DrawList::fill(Color color) {
+    Command c{Kind::Fill, color};
+    commands_.push_back(c);
+}
+
+void DrawList::triangles(std::span<const Vertex> vertices, std::span<const int> indices) {
+    if (vertices.empty() || indices.size() < 3) return;
+    Command c{Kind::Triangles, {}};
+    c.first = vertices_.size();
+    c.count = vertices.size();
+    c.firstIndex = indices_.size();
+    c.indexCount = indices.size();
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    indices_.insert(indices_.end(), indices.begin(), indices.end());
+    commands_.push_back(c);
+}
+
+void DrawList::coverage(const CoverageView& view, int destX, int destY, int destWidth, int destHeight, Color color) {
+    if (!view.data || view.width <= 0 || view.height <= 0 || destWidth <= 0 || destHeight <= 0 || color.a == 0)
+        return;
+    Command c{Kind::Coverage, color};
+    c.first = coverage_.size();
+    c.count = static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height);
+    c.width = view.width;
+    c.height = view.height;
+    c.x = destX;
+    c.y = destY;
+    c.destWidth = destWidth;
+    c.destHeight = destHeight;
+    coverage_.resize(c.first + c.count);
+    std::uint8_t* out = coverage_.data() + c.first;
+    for (int y = 0; y < view.height; ++y) {
+        const std::uint8_t* row = view.data + y * view.rowBytes;
+        for (int x = 0; x < view.width; ++x) *out++ = row[x * view.stepBytes];
+    }
+    commands_.push_back(c);
+}
+
+void DrawList::copy(const std::uint32_t* source, std::ptrdiff_t sourcePitch) {
+    if (!source) return;
+    Command c{Kind::Copy, {}};
+    c.source = source;
+    c.sourcePitch = sourcePitch;
+    commands_.push_back(c);
+}
+
+void DrawList::play(Rasterizer& raster) const {
+    for (const Command& c : commands_) {
+        switch (c.kind) {
+            case Kind::Fill:
+                raster.clear(c.color);
+                break;
+            case Kind::Triangles:
+                raster.drawTriangles(std::span<const Vertex>(vertices_).subspan(c.first, c.count),
+                                     std::span<const int>(indices_).subspan(c.firstIndex, c.indexCount));
+                break;
+            case Kind::Coverage:
+                raster.blendCoverage({coverage_.data() + c.first, c.width, c.height, c.width, 1}, c.x, c.y,
+                                     c.destWidth, c.destHeight, c.color);
+                break;
+            case Kind::Copy:
+                raster.copyRows(c.source, c.sourcePitch);
+                break;
+        }
+    }
+}
+
+}  // namespace platform
