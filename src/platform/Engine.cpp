@@ -11,7 +11,7 @@
 namespace platform {
 
 namespace {
-// Forwards every event to the real service and to the trace.
+// Forwards every event to the real service and to the trace, and traces the dependency checks.
 class TracingAnalytics final : public AnalyticsService {
 public:
     TracingAnalytics(Engine& engine, AnalyticsService& inner) : engine_(engine), inner_(inner) {}
@@ -20,7 +20,11 @@ public:
         inner_.logEvent(name);
     }
     void checkAndFixDependencies(std::function<void(DependencyStatus)> done) override {
-        inner_.checkAndFixDependencies(std::move(done));
+        engine_.trace("analytics-check", "start");
+        inner_.checkAndFixDependencies([this, done = std::move(done)](DependencyStatus status) {
+            engine_.trace("analytics-check", dependencyStatusName(status));
+            if (done) done(status);
+        });
     }
     AnalyticsApp* defaultApp() override { return inner_.defaultApp(); }
     void pump() override { inner_.pump(); }

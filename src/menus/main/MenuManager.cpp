@@ -17,6 +17,7 @@ constexpr platform::Color kPriceColour{197, 68, 63, 255};
 /// A fade half takes 1 / 2.5 = 0.4 s of game time.
 constexpr float kFadeSpeed = 2.5f;
 constexpr float kCoinStepSeconds = 0.001f;
+constexpr int kRewardedCoins = 10;
 
 constexpr const char* kPlayLabel = "PLAY";
 constexpr const char* kNextLabel = "NEXT";
@@ -67,10 +68,10 @@ void MenuManager::onCreate() {
 }
 
 void MenuManager::onFirstFrame() {
-    // ---- Advertising and analytics start-up ----
-    // 1. the advertising service is initialised, 2. the rewarded advertisement is created and starts
-    // loading, 3. the analytics dependency check starts (they come with the advertisements).
-
+    // The services start on every visit, without waiting for each other: nothing depends on them.
+    engine().ads().initialize([] {});
+    CreateAndLoadRewardedAd();
+    InitializedAnalytics();
     audioSource = gameObject().get<platform::SoundPlayer>();
     showCoins();
     if (highScoreDisplay) highScoreDisplay->text = "HIGHSCORE: " + std::to_string(highScore);
@@ -141,12 +142,14 @@ void MenuManager::SurviveModeStart() {
     launchFade(mainMenu, choosePlyerMenu);
     setActionLabel(kPlayLabel);
     showOwnershipLooks();
-    // The challenge offer over the fighter menu comes here (it comes with the challenges).
+    offerChallenges(choosePlyerMenu);
 }
 
 void MenuManager::BackToMainMenu() {
     click();
     launchFade(choosePlyerMenu, mainMenu);
+    // A challenge chosen on the way here is given up: a plain fight started next must not be one.
+    engine().store().setInt(progress::key::challenges, 0);
 }
 
 void MenuManager::ChooseLevelMenuStart() {
@@ -161,7 +164,7 @@ void MenuManager::ChooseLevelMenuStart() {
     }
     launchFade(choosePlyerMenu, chooseLevel);
     prepareLevelChooser();
-    // The challenge offer over the level chooser comes here (it comes with the challenges).
+    offerChallenges(chooseLevel);
 }
 
 void MenuManager::BackToChoosePlayerMenu() {
@@ -176,7 +179,10 @@ void MenuManager::BackFromTutorial() {
 
 void MenuManager::PlayGame() {
     click();
-    // The rewarded advertisement's notifications are unregistered here (they come with the advertisements).
+    if (rewardedAd) {
+        rewardedAd->unregisterReward();
+        rewardedAd->unregisterClosed();
+    }
     const bool survive = actionLabelText() == kPlayLabel;
     launchFade(tutorialMenu, loadingMenu);
     // The fight is ready within a frame or two, long before the fade would reach the loading panel: the
@@ -381,12 +387,98 @@ void MenuManager::PlayStoryMode() {
     launchFade(chooseLevel, tutorialMenu);
 }
 
+// ---- Challenges and rewarded coins ----
+
+void MenuManager::CreateAndLoadRewardedAd() {
+    platform::AdService& ads = engine().ads();
+    rewardedAd = ads.createRewardedAd(rewardedAdUnitId);
+    rewardedAd->registerReward([this](platform::Advertisement& sender, const platform::AdEventArgs& args) {
+        HandleUserEarnedReward(sender, args);
+    });
+    rewardedAd->registerClosed([this](platform::Advertisement& sender, const platform::AdEventArgs& args) {
+        HandleRewardedAdClosed(sender, args);
+    });
+    rewardedAd->load(ads.buildDefaultRequest());
+}
+
+void MenuManager::ShowRewardedAd() {
+    click();
+    if (rewardedAd && rewardedAd->isLoaded()) rewardedAd->show();
+}
+
+void MenuManager::HandleRewardedAdClosed(platform::Advertisement&, const platform::AdEventArgs&) {
+    rewardedAd->unregisterReward();
+    rewardedAd->unregisterClosed();
+    CreateAndLoadRewardedAd();
+}
+
+void MenuManager::HandleUserEarnedReward(platform::Advertisement&, const platform::AdEventArgs&) {
+    if (isChallengeChoose) {
+        engine().store().setInt(progress::key::challenges, 2);
+        launchFade(challengeMenu, choosePlyerMenu);
+        setActionLabel(kPlayLabel);
+        isChallengeChoose = false;
+        return;
+    }
+    coins += kRewardedCoins;
+    play(coinsSound);
+    // Saved at once; a coin countdown still running has its charge taken off what is saved.
+    engine().store().setInt(progress::key::coins, committedCoins());
+    showCoins();
+    colourPrices();
+}
+
+void MenuManager::offerChallenges(platform::GameObject* panel) {
+    if (!engine().store().hasKey(progress::key::coins) || !rewardedAd || !rewardedAd->isLoaded()) return;
+    priviusMenu = panel;
+    // The fade to `panel` started a moment ago; both switch in the same frame, this one last, so the
+    // challenge menu is what shows.
+    launchFade(priviusMenu, challengeMenu);
+    engine().analytics().logEvent("challenges_show");
+}
+
+void MenuManager::ChallengeOne() {
+    engine().store().setInt(progress::key::challenges, 1);
+    launchFade(challengeMenu, choosePlyerMenu);
+    setActionLabel(kPlayLabel);
+}
+
+void MenuManager::ChallengeTwo() {
+    // Granted only by the reward.
+    isChallengeChoose = true;
+    ShowRewardedAd();
+}
+
+void MenuManager::CloseChallengesMenu() {
+    launchFade(challengeMenu, priviusMenu);
+    isChallengeChoose = false;
+    engine().analytics().logEvent("challenges_close");
+}
+
+// ---- Analytics start-up ----
+
+void MenuManager::InitializedAnalytics() {
+    platform::AnalyticsService& analytics = engine().analytics();
+    platform::DebugLog& log = engine().log();
+    // The check may complete after the menu is gone: then only the log hears of it.
+    analytics.checkAndFixDependencies([&analytics, &log, menu = std::weak_ptr<MenuManager*>(self)](
+                                          platform::DependencyStatus status) {
+        if (status == platform::DependencyStatus::Available) {
+            if (const auto alive = menu.lock()) (*alive)->app = analytics.defaultApp();
+            return;
+        }
+        log.log(std::string("Could not resolve all analytics dependencies: ") + platform::dependencyStatusName(status));
+    });
+}
+
 // ---- Back key and closing ----
 
 void MenuManager::handleBack() {
     // One panel back; a fade already on its way is let finish first.
     if (runningRoutines("FadeObjects") > 0 || leaving) return;
-    if (isActive(tutorialMenu))
+    if (isActive(challengeMenu))
+        CloseChallengesMenu();
+    else if (isActive(tutorialMenu))
         BackFromTutorial();
     else if (isActive(chooseLevel))
         BackToChoosePlayerMenu();

@@ -47,6 +47,8 @@ public:
     platform::SoundClipRef coinsSound;
     bool isChallengeChoose = false;
     platform::AnalyticsApp* app = nullptr;
+    /// The advertising setting: the ad unit identifier of the main menu's rewarded advertisement.
+    std::string rewardedAdUnitId;
 
     // Mode choice and panels.
     void StoryModeStart();
@@ -66,6 +68,13 @@ public:
     void PlayStoryMode();
     /// The tutorial's back control (and Escape there): back to the panel that led to it.
     void BackFromTutorial();
+    // Challenges and rewarded coins.
+    void ChallengeOne();
+    void ChallengeTwo();
+    void CloseChallengesMenu();
+    void ShowRewardedAd();
+    void HandleUserEarnedReward(platform::Advertisement& sender, const platform::AdEventArgs& args);
+    void HandleRewardedAdClosed(platform::Advertisement& sender, const platform::AdEventArgs& args);
 
     /// The action label's text ("NEXT" on the story path, "PLAY" otherwise).
     std::string actionLabelText() const;
@@ -78,6 +87,11 @@ public:
     void onApplicationQuit() override;
 
 private:
+    void CreateAndLoadRewardedAd();
+    void InitializedAnalytics();
+    /// Offers the challenge menu over `panel` (the fighter menu or the level chooser), when it may.
+    void offerChallenges(platform::GameObject* panel);
+
     platform::Routine FadeObjects(platform::GameObject* obj1, platform::GameObject* obj2);
     platform::Routine CoinsTimer(int coinsSubstraction);
     void launchFade(platform::GameObject* obj1, platform::GameObject* obj2);
@@ -105,4 +119,6 @@ private:
     int pendingCharge = 0;                      ///< coins the running countdowns have still to take off
     std::vector<platform::Color> sceneColours;  ///< the price texts' own colours, as the scene made them
     bool leaving = false;
+    /// Lives as long as the menu: the analytics check's continuation sets `app` only while it does.
+    std::shared_ptr<MenuManager*> self = std::make_shared<MenuManager*>(this);
 };

@@ -10,7 +10,9 @@
 //   buildLevelChooser   the three level cards with ten zone cards each          (LevelChooserContent.cpp)
 //   buildTutorial       how to play, and the control that starts the fight      (TutorialContent.cpp)
 //   buildLoading        shown while the fight loads                             (TutorialContent.cpp)
-//   the challenge menu, then the coin and best-score displays on top of it all  (MainMenuScene.cpp)
+//   buildRewardedCoins  coins for a watched advertisement, on the main panel     (ChallengeMenuContent.cpp)
+//   buildChallengeMenu  the two challenges and the way back                     (ChallengeMenuContent.cpp)
+//   the coin and best-score displays on top of it all                          (MainMenuScene.cpp)
 
 #include <functional>
 #include <string>
@@ -43,6 +45,8 @@ void buildFighterMenu(MainMenuBuild& build);
 void buildLevelChooser(MainMenuBuild& build);
 void buildTutorial(MainMenuBuild& build);
 void buildLoading(MainMenuBuild& build);
+void buildRewardedCoins(MainMenuBuild& build);
+void buildChallengeMenu(MainMenuBuild& build);
 
 /// Builds the whole main-menu scene.
 void buildMainMenu(platform::Scene& scene);

@@ -1,5 +1,5 @@
 // The main-menu scene: the menu root with its MenuManager and sound player, the street behind it, the
-// main-menu panel, the challenge menu's panel, and the coin and best-score displays over every panel.
+// main-menu panel, and the coin and best-score displays over every panel.
 
 #include <cmath>
 
@@ -8,6 +8,7 @@
 #include "menus/main/MenuManager.h"
 #include "platform/Animation.h"
 #include "platform/SoundPlayer.h"
+#include "scenes/AdUnits.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
@@ -123,17 +124,17 @@ void buildMainMenu(platform::Scene& scene) {
     menu.clickSound = sounds.click;
     menu.errorSound = sounds.error;
     menu.coinsSound = sounds.coins;
+    menu.rewardedAdUnitId = std::string(adunits::kMainMenuRewarded);
 
     MainMenuBuild build{scene, &root, &menu};
     buildBackdrop(build);
     buildMainPanel(build);
+    buildRewardedCoins(build);
     buildFighterMenu(build);
     buildLevelChooser(build);
     buildTutorial(build);
     buildLoading(build);
-    // Filled in with the challenges.
-    GameObject& challenges = panel(scene, "challengeMenu", &root);
-    menu.challengeMenu = &challenges;
+    buildChallengeMenu(build);
     buildCornerDisplays(build);
 
     // The main menu shows first; the other panels wait.
