@@ -6,6 +6,7 @@
 #   make test    deps + build + web, then run every test (the browser test among them)
 #   make web     the WebAssembly build into build-web/ (installs emscripten and chromium with apt-get)
 #   make web-serve  make web, then serve build-web/ on 127.0.0.1 (PORT=8080) for a browser
+#   make web-measure  make web, then time the page in headless Chromium (first frame, a 60 s bot fight)
 #   make bench   deps + build, then run the benchmarks; pass options with ARGS="..."
 #   make clean   remove build/, build-run/ and build-web/
 
@@ -27,7 +28,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 # Prerequisites run in the order written (deps before build); the build itself runs in parallel.
 .NOTPARALLEL:
-.PHONY: deps build build-game run test bench clean web-deps web web-serve
+.PHONY: deps build build-game run test bench clean web-deps web web-serve web-measure
 
 deps:
 	@missing=""; \
@@ -76,6 +77,9 @@ web: web-deps
 web-serve: web
 	@echo "web-serve: open http://127.0.0.1:$(PORT)/sidekick.html (Ctrl+C stops)"
 	cd $(WEB_BUILD_DIR) && python3 -m http.server $(PORT) --bind 127.0.0.1
+
+web-measure: web
+	node tools/web/measure.mjs $(WEB_BUILD_DIR) --shots $(WEB_BUILD_DIR)/shots $(ARGS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(RUN_BUILD_DIR) $(WEB_BUILD_DIR)

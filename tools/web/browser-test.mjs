@@ -27,17 +27,39 @@ async function query(page, what) {
   return page.evaluate(`Module.ccall("sidekick_query", "string", ["string"], [${JSON.stringify(what)}])`);
 }
 
-// Taps the object of that name where a finger would (its rectangle's centre), once it is on screen.
-async function tapObject(page, name) {
-  const where = await page.until(
-    `(function () {
-       var w = Module.ccall("sidekick_query", "string", ["string"], [${JSON.stringify("where " + name)}]);
-       return /^[0-9.e+-]+ [0-9.e+-]+$/.test(w) ? w : "";
-     })()`, 10000, `"${name}" did not appear on screen`);
-  const [x, y] = where.split(" ").map(Number);
+// Where a finger would touch the object of that name (its rectangle's centre, CSS pixels), or null when
+// it is not on screen.
+async function whereIs(page, name) {
+  const where = await query(page, "where " + name);
+  if (!/^[0-9.e+-]+ [0-9.e+-]+$/.test(where)) return null;
   const ratio = await page.evaluate(`Module.canvas.width / Module.canvas.getBoundingClientRect().width`);
-  await page.tap(x / ratio, y / ratio);
-  step(`tapped ${name}`);
+  return where.split(" ").map((v) => Number(v) / ratio);
+}
+
+// Does `act` until `reached()` holds, a few times over: the menus let a touch or a back go while their
+// panels still fade (on a busy machine a fade can outlast a first try).
+async function retry(what, act, reached) {
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    await act();
+    const end = Date.now() + 2500;
+    while (Date.now() < end) {
+      if (await reached()) return;
+      await sleep(100);
+    }
+  }
+  throw new Error(what);
+}
+
+// Taps the control of that name (once it is on screen) until WHAT shows VALUE.
+async function tapInto(page, name, what, value) {
+  await page.until(`Module.ccall("sidekick_query", "string", ["string"], [${JSON.stringify("where " + name)}]) !== "(none)"`,
+                   10000, `"${name}" did not appear on screen`);
+  await retry(`tapping "${name}" did not lead to ${what} ${value}`, async () => {
+    const at = await whereIs(page, name);
+    if (!at) return;  // already gone: the last tap is taking effect
+    await page.tap(at[0], at[1]);
+    step(`tapped ${name}`);
+  }, async () => (await query(page, what)) === value);
 }
 
 // The score shown in the fight ("SCORE: 3\nHIGHSCORE: 7" -> 3).
@@ -97,13 +119,22 @@ async function main() {
                      "the game did not open on the main menu");
     await sleep(1000);
     await shot(page, "main-menu.png");
-    await tapObject(page, "SurviveModeStart");
-    await sleep(900);  // the panels' fade
-    await tapObject(page, "ChooseLevelMenuStart");
-    await sleep(900);
-    await tapObject(page, "PlayGame");
-    await page.until(`Module.ccall("sidekick_query", "string", ["string"], ["scene"]) === "Level100"`, 15000,
-                     "the main menu did not lead into the fight");
+    const soundBefore = await page.evaluate(`Module.soundStates()`);
+    if (soundBefore.length === 0) throw new Error("the page made no sound output");
+    await tapInto(page, "SurviveModeStart", "active choosePlyerMenu", "true");
+    // The first tap unlocked the sound and went fullscreen.
+    const soundAfter = await page.evaluate(`Module.soundStates()`);
+    if (!soundAfter.every((state) => state === "running"))
+      throw new Error(`the first tap did not unlock the sound (${soundBefore} -> ${soundAfter})`);
+    if (!(await page.evaluate(`!!document.fullscreenElement`))) throw new Error("the first tap did not go fullscreen");
+    step(`the first tap unlocked the sound (${soundBefore} -> ${soundAfter}) and went fullscreen`);
+    // The browser's back gesture is the game's back: one panel back, to the main menu.
+    await retry("the browser's back did not go back to the main panel", () => page.evaluate(`history.back()`),
+                async () => (await query(page, "active mainMenu")) === "true");
+    step("the browser's back went back a panel");
+    await tapInto(page, "SurviveModeStart", "active choosePlyerMenu", "true");
+    await tapInto(page, "ChooseLevelMenuStart", "active tutorialMenu", "true");
+    await tapInto(page, "PlayGame", "scene", "Level100");
     step("the fight is on");
     await sleep(1500);
     await shot(page, "fight.png");

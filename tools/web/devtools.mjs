@@ -153,7 +153,6 @@ export async function startBrowser({ executable = "chromium", width = 844, heigh
     "--disable-component-update",
     "--disable-sync",
     "--disable-extensions",
-    "--autoplay-policy=no-user-gesture-required",
     `--window-size=${width},${height}`,
     `--user-data-dir=${profile}`,
     "--remote-debugging-port=0",

@@ -80,16 +80,28 @@ EM_JS(void, sidekick_js_watch_page, (), {
 });
 
 // Frame figures for the page and its tests: frames drawn, when the first was drawn (ms since the page's
-// start), and the longest gap between two frames since the figures were last reset.
-EM_JS(void, sidekick_js_frame_drawn, (), {
+// start), and since the figures were last reset (`since`): frames, the longest gap between two frames, and
+// the game's own work per frame (updating and issuing the drawing; ms, total and longest).
+EM_JS(void, sidekick_js_frame_drawn, (double workMs), {
     var now = performance.now();
-    var stats = Module.sidekickFrames ||
-        (Module.sidekickFrames = {count: 0, firstAt: now, lastAt: 0, maxGap: 0, since: now, sinceCount: 0});
+    var stats = Module.sidekickFrames || (Module.sidekickFrames = {count: 0, firstAt: now, lastAt: 0, since: now,
+        sinceCount: 0, maxGap: 0, workTotal: 0, workMax: 0});
     if (stats.count > 0) stats.maxGap = Math.max(stats.maxGap, now - stats.lastAt);
     stats.count++;
     stats.sinceCount++;
+    stats.workTotal += workMs;
+    stats.workMax = Math.max(stats.workMax, workMs);
     stats.lastAt = now;
     if (stats.count === 1 && Module.onFirstFrame) Module.onFirstFrame(now);
+});
+
+// The game closed itself (the back gesture on its first screen): the page leaves the way the browser's
+// back would have (past its own history entry), and offers to start again when there is nowhere to go.
+EM_JS(void, sidekick_js_leave, (), {
+    if (Module.showMessage) Module.showMessage("Sidekick is closed. Tap to play again.");
+    window.addEventListener("click", function() { location.reload(); });
+    window.addEventListener("touchend", function() { location.reload(); });
+    if (history.length > 2) history.go(-2);
 });
 
 // Shows a message over the game (the engine's quit message, or why the game could not start).
@@ -147,6 +159,7 @@ struct WebRun {
     }
 
     void frame() {
+        const double now = emscripten_get_now();
         pollEvents();
         // The browser's back gesture is the game's back, as Escape and a phone's back key are.
         if (backPressed) {
@@ -156,7 +169,6 @@ struct WebRun {
         }
         engine.input().setTouches(touches.takeFrame());
         if (options.beforeFrame) options.beforeFrame();
-        const double now = emscripten_get_now();
         const float seconds = static_cast<float>((now - lastFrameMs) / 1000.0);
         lastFrameMs = now;
         engine.frame(seconds);
@@ -167,14 +179,16 @@ struct WebRun {
         target->clear({0, 0, 0, 255});
         sceneRenderer.render(engine, *canvas);
         SDL_RenderPresent(renderer);
-        sidekick_js_frame_drawn();
+        sidekick_js_frame_drawn(emscripten_get_now() - now);
     }
 
     void stop() {
         emscripten_cancel_main_loop();
         if (options.onHidden) options.onHidden();
         const std::string& message = engine.quitMessage();
-        showPageMessage(message.empty() ? std::string("The game has ended. Reload the page to play again.") : message);
+        if (!message.empty()) showPageMessage(message);
+        else if (engine.exitCode() == 0) sidekick_js_leave();
+        else showPageMessage("Sidekick has stopped. Reload the page to play again.");
     }
 };
 

@@ -1,0 +1,91 @@
+// Measures the web build in headless Chromium: time to the first drawn frame (cold browser each time), and
+// the frame rate and worst frame gap of a 60 s bot fight, at 844x390 CSS pixels at 3x.
+//   node tools/web/measure.mjs BUILD_WEB_DIR [--runs N] [--seconds S] [--shots DIR]
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { Page, serveFolder, sleep, startBrowser } from "./devtools.mjs";
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => (args.indexOf(name) >= 0 ? args[args.indexOf(name) + 1] : fallback);
+const folder = resolve(args[0] ?? "build-web");
+const runs = Number(option("--runs", 5));
+const seconds = Number(option("--seconds", 60));
+const shots = option("--shots", null);
+
+async function withPage(port, path, body, metrics = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true }) {
+  const browser = await startBrowser({ width: metrics.width, height: metrics.height });
+  try {
+    const page = await Page.open(browser.devtools);
+    await page.send("Page.enable");
+    await page.send("Runtime.enable");
+    await page.send("Emulation.setDeviceMetricsOverride", metrics);
+    await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    const loaded = page.waitForEvent("Page.loadEventFired", 30000);
+    await page.send("Page.navigate", { url: `http://127.0.0.1:${port}/${path}` });
+    await loaded;
+    const result = await body(page);
+    page.close();
+    return result;
+  } finally {
+    await browser.close();
+  }
+}
+
+async function shot(page, name) {
+  if (!shots) return;
+  mkdirSync(shots, { recursive: true });
+  const { data } = await page.send("Page.captureScreenshot", { format: "png" });
+  writeFileSync(join(shots, name), Buffer.from(data, "base64"));
+  console.log(`screenshot ${join(shots, name)}`);
+}
+
+const stats = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return `min ${sorted[0].toFixed(0)} / median ${sorted[Math.floor(sorted.length / 2)].toFixed(0)} / max ${sorted[sorted.length - 1].toFixed(0)}`;
+};
+
+const { server, port } = await serveFolder(folder);
+try {
+  const firstFrames = [];
+  for (let i = 0; i < runs; ++i) {
+    firstFrames.push(await withPage(port, "sidekick.html", async (page) => {
+      const at = await page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.firstAt`, 30000, "no frame");
+      if (i === 0) {
+        await sleep(1500);
+        await shot(page, "main-menu-844x390@3x.png");
+      }
+      return at;
+    }));
+  }
+  console.log(`first drawn frame after the page's start (ms, ${runs} cold loads): ${stats(firstFrames)}`);
+
+  await withPage(port, "sidekick.html", async (page) => {
+    await page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.count > 10`, 30000, "no frame");
+    await sleep(1000);
+    await shot(page, "portrait-390x844@3x.png");
+  }, { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+
+  await withPage(port, "sidekick.html?bot&scene=Level100", async (page) => {
+    await page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.count > 30`, 30000, "no frame");
+    await page.evaluate(`(function () { var s = Module.sidekickFrames; s.since = performance.now(); s.sinceCount = 0; s.maxGap = 0; s.workTotal = 0; s.workMax = 0; })()`);
+    const gaps = [];
+    // Every frame's gap, from the page's own animation frames.
+    await page.evaluate(`(function () {
+      window.gaps = []; var last = 0; var seen = Module.sidekickFrames.count;
+      (function tick(t) { var c = Module.sidekickFrames.count; if (c !== seen) { if (last) window.gaps.push(t - last); last = t; seen = c; } requestAnimationFrame(tick); })(performance.now());
+    })()`);
+    await sleep((seconds / 2) * 1000);
+    await shot(page, "fight-bot-844x390@3x.png");
+    await sleep((seconds / 2) * 1000);
+    const r = await page.evaluate(`(function () { var s = Module.sidekickFrames; var g = window.gaps.slice().sort(function(a,b){return a-b;});
+      return { work: s.workTotal / s.sinceCount, workMax: s.workMax, frames: s.sinceCount, seconds: (performance.now() - s.since) / 1000, maxGap: s.maxGap,
+               p50: g[Math.floor(g.length*0.5)], p99: g[Math.floor(g.length*0.99)], over20: g.filter(function(x){return x > 20;}).length,
+               score: Module.ccall("sidekick_query", "string", ["string"], ["text scoreDisplay"]),
+               scene: Module.ccall("sidekick_query", "string", ["string"], ["scene"]) }; })()`);
+    console.log(`bot fight: ${r.frames} frames in ${r.seconds.toFixed(1)} s = ${(r.frames / r.seconds).toFixed(1)} fps; ` +
+                `worst frame gap ${r.maxGap.toFixed(1)} ms; median gap ${r.p50?.toFixed(1)} ms, 99th percentile ${r.p99?.toFixed(1)} ms; ` +
+                `${r.over20} gaps over 20 ms; the game's own work ${r.work.toFixed(1)} ms a frame on average, ${r.workMax.toFixed(1)} ms at most; ${JSON.stringify(r.score)} in ${r.scene}`);
+  });
+} finally {
+  server.close();
+}
