@@ -41,6 +41,7 @@ protected:
             std::filesystem::remove_all(folder);
         }
         platform::EngineConfig config;
+        config.app = app::gameIdentity();
         config.width = width;
         config.height = height;
         config.seed = seed;

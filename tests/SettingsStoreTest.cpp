@@ -1,3 +1,4 @@
+#include "platform/AppIdentity.h"
 #include "platform/DebugLog.h"
 #include "platform/SettingsStore.h"
 
@@ -391,10 +392,11 @@ TEST_F(SettingsStoreTest, DefaultFolderIsTheUsersDataFolderOrALocalFallback) {
     const std::optional<std::string> savedHome = oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
 
     setenv("XDG_DATA_HOME", folder_.c_str(), 1);
-    const fs::path preferred = SettingsStore::defaultFolder();
+    const platform::AppIdentity app{.name = "Sidekick", .organisation = "Sidekick"};
+    const fs::path preferred = SettingsStore::defaultFolder(app);
     unsetenv("XDG_DATA_HOME");
     unsetenv("HOME");
-    const fs::path fallback = SettingsStore::defaultFolder();
+    const fs::path fallback = SettingsStore::defaultFolder(app);
     restore("XDG_DATA_HOME", savedXdg ? savedXdg->c_str() : nullptr);
     restore("HOME", savedHome ? savedHome->c_str() : nullptr);
 

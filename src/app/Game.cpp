@@ -10,6 +10,10 @@
 
 namespace app {
 
+platform::AppIdentity gameIdentity() {
+    return {.name = "Sidekick", .organisation = "Sidekick", .fontVariable = "SIDEKICK_FONT"};
+}
+
 void setUpGame(platform::Engine& engine) {
     scenes::registerGameScenes(engine);
     if (platform::HouseAdService* ads = engine.houseAds()) ads->setCardArt(scenes::houseAdCardArt());

@@ -10,6 +10,9 @@
 
 namespace app {
 
+/// Sidekick as the engine names it: window title, per-user data folder (Sidekick/Sidekick), font variable.
+platform::AppIdentity gameIdentity();
+
 /// Registers the game's scenes with `engine`.
 void setUpGame(platform::Engine& engine);
 /// Writes each KEY=VALUE to the store: an int when VALUE is a whole number, otherwise text.

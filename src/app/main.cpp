@@ -31,7 +31,8 @@ platform::EngineConfig configFor(const app::Options& o, int defaultWidth, int de
     platform::EngineConfig config;
     config.width = o.width > 0 ? o.width : defaultWidth;
     config.height = o.height > 0 ? o.height : defaultHeight;
-    config.dataFolder = o.store.empty() ? platform::SettingsStore::defaultFolder() : std::filesystem::path(o.store);
+    config.app = app::gameIdentity();
+    config.dataFolder = o.store.empty() ? platform::SettingsStore::defaultFolder(config.app) : std::filesystem::path(o.store);
     config.silent = silent;
     // Scripted runs see advertisements only when they ask for them.
     constexpr double kWindowAdFillSeconds = 1.0;

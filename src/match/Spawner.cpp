@@ -9,7 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "progress/SavedKeys.h"
-#include "scenes/GameScenes.h"
+#include "progress/SceneNames.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void Spawner::Restart() { pause = false; }
 
 void Spawner::BackToMenu() {
     engine().time().setTimeScale(1.0f);
-    engine().loadScene(scenes::kMainMenuScene);
+    engine().loadScene(progress::scene::kMainMenu);
 }
 
 void Spawner::onCreate() {

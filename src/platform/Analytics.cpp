@@ -46,7 +46,8 @@ bool openForAppend(std::ofstream& out, const std::filesystem::path& file, std::s
 
 }  // namespace
 
-LocalAnalytics::LocalAnalytics(std::filesystem::path file, DebugLog& log) : file_(std::move(file)), log_(log) {}
+LocalAnalytics::LocalAnalytics(std::filesystem::path file, DebugLog& log, std::string appName)
+    : file_(std::move(file)), log_(log), app_{std::move(appName)} {}
 
 void LocalAnalytics::logEvent(std::string_view name) {
     const auto unixMs =

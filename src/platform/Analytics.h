@@ -53,7 +53,8 @@ public:
 /// Write failures are reported once to the debug log and never thrown.
 class LocalAnalytics final : public AnalyticsService {
 public:
-    LocalAnalytics(std::filesystem::path file, DebugLog& log);
+    /// `appName` names the analytics application.
+    LocalAnalytics(std::filesystem::path file, DebugLog& log, std::string appName = "Game");
     void logEvent(std::string_view name) override;
     void checkAndFixDependencies(std::function<void(DependencyStatus)> done) override;
     AnalyticsApp* defaultApp() override { return &app_; }
@@ -69,7 +70,7 @@ private:
     std::ofstream out_;
     std::uint64_t sequence_ = 0;
     bool failureReported_ = false;
-    AnalyticsApp app_{"Sidekick"};
+    AnalyticsApp app_;
     std::vector<std::function<void()>> pending_;
 };
 

@@ -43,16 +43,16 @@ Control* controlOn(Scene* scene, std::uint64_t objectId) {
 }  // namespace
 
 Engine::Engine(const EngineConfig& config)
-    : width_(config.width), height_(config.height), random_(config.seed), trace_(config.traceSink) {
+    : app_(config.app), width_(config.width), height_(config.height), random_(config.seed), trace_(config.traceSink) {
     // The log and the trace are attached first: opening the store may already warn of a damaged file.
     log_.setListener([this](std::string_view line) { trace("log", line); });
     const std::filesystem::path folder =
-        config.dataFolder.empty() ? SettingsStore::defaultFolder() : config.dataFolder;
+        config.dataFolder.empty() ? SettingsStore::defaultFolder(app_) : config.dataFolder;
     store_ = std::make_unique<SettingsStore>(folder, log_);
     store_->setWriteListener([this](std::string_view key, const std::string& value) {
         trace("store", std::string(key) + " " + value);
     });
-    analytics_ = std::make_unique<LocalAnalytics>(folder / "analytics.jsonl", log_);
+    analytics_ = std::make_unique<LocalAnalytics>(folder / "analytics.jsonl", log_, app_.name);
     tracingAnalytics_ = std::make_unique<TracingAnalytics>(*this, *analytics_);
     if (!config.silent) audio_ = createOpenAlBackend(log_);
     if (!audio_) audio_ = std::make_unique<NullAudioBackend>();

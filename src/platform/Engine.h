@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "platform/Analytics.h"
+#include "platform/AppIdentity.h"
 #include "platform/Audio.h"
 #include "platform/DebugLog.h"
 #include "platform/Input.h"
@@ -52,7 +53,10 @@ struct EngineConfig {
     int width = 1920;   ///< screen pixels
     int height = 1080;
     std::uint64_t seed = 1;
-    /// Folder of the saved-settings store and the analytics file.
+    /// The application's name, data folder and font variable.
+    AppIdentity app{};
+    /// Folder of the saved-settings store and the analytics file; empty: the application's per-user data
+    /// folder (SettingsStore::defaultFolder).
     std::filesystem::path dataFolder;
     /// No sound device: the silent backend (headless runs, screenshots).
     bool silent = true;
@@ -74,6 +78,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    const AppIdentity& app() const { return app_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
@@ -146,6 +151,7 @@ private:
     void handleControls(Scene* scene, Press& press);
     void performLoad(std::string name);
 
+    AppIdentity app_;
     int width_;
     int height_;
     Time time_;

@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/AppIdentity.h"
 #include "platform/DebugLog.h"
 
 #include <SDL.h>
@@ -7,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -260,8 +263,8 @@ SettingsStore::SettingsStore(std::filesystem::path folder, DebugLog& log)
     }
 }
 
-std::filesystem::path SettingsStore::defaultFolder() {
-    if (char* preferences = SDL_GetPrefPath("Sidekick", "Sidekick")) {
+std::filesystem::path SettingsStore::defaultFolder(const AppIdentity& app) {
+    if (char* preferences = SDL_GetPrefPath(app.organisation.c_str(), app.name.c_str())) {
         std::filesystem::path folder(preferences);
         SDL_free(preferences);
         if (!folder.empty()) {
@@ -269,7 +272,10 @@ std::filesystem::path SettingsStore::defaultFolder() {
             return folder;
         }
     }
-    return std::filesystem::path(".") / "sidekick-data";
+    std::string fallback = app.name;
+    std::transform(fallback.begin(), fallback.end(), fallback.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::filesystem::path(".") / (fallback + "-data");
 }
 
 bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

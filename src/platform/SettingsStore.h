@@ -21,6 +21,7 @@
 
 namespace platform {
 
+struct AppIdentity;
 class DebugLog;
 
 class SettingsStore {
@@ -28,9 +29,9 @@ public:
     /// Opens the store kept in `folder` (created if missing). `log` must outlive the store.
     SettingsStore(std::filesystem::path folder, DebugLog& log);
 
-    /// The per-user data folder of the game (SDL's preference path for "Sidekick"), or "./sidekick-data"
-    /// when SDL cannot provide one.
-    static std::filesystem::path defaultFolder();
+    /// The per-user data folder of the application (SDL's preference path for its organisation and name),
+    /// or "./NAME-data" (the name in lower case) when SDL cannot provide one.
+    static std::filesystem::path defaultFolder(const AppIdentity& app);
 
     bool hasKey(std::string_view key) const;
     /// The stored int; `fallback` when the key is missing or holds a string.

@@ -1,5 +1,5 @@
 #pragma once
-// The scenes of the game, registered with the engine by name.
+// The scenes of the game, registered with the engine by their names (progress/SceneNames.h).
 
 #include <string_view>
 
@@ -8,11 +8,6 @@ class Engine;
 }
 
 namespace scenes {
-
-inline constexpr std::string_view kFightScene = "Level100";
-inline constexpr std::string_view kMainMenuScene = "MainMenu";
-/// A tiny scene for checking the harness itself: a label, a button and a sound.
-inline constexpr std::string_view kHarnessCheckScene = "HarnessCheck";
 
 /// Registers every scene of the game with `engine`.
 void registerGameScenes(platform::Engine& engine);

@@ -10,8 +10,8 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "progress/SavedKeys.h"
+#include "progress/SceneNames.h"
 #include "progress/UnlockRules.h"
-#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -219,7 +219,7 @@ void LevelMenuManager::RestartLevel() {
     if (!enableButtons || !sm || !spawner) return;
     leaveFightScene(true);
     if (isSurvive(*spawner) && sm->score > sm->highscore) engine().store().setInt(progress::key::highScore, sm->score);
-    engine().loadScene(scenes::kFightScene);
+    engine().loadScene(progress::scene::kFight);
 }
 
 void LevelMenuManager::NextLevel() {
@@ -233,13 +233,13 @@ void LevelMenuManager::NextLevel() {
         for (const progress::KeyWrite& write : progress::nextZoneWrites(level, zone, openZonesOf(*this)))
             store.setInt(write.key, write.value);
         if (zone != progress::kZonesPerLevel) {
-            engine().loadScene(scenes::kFightScene);
+            engine().loadScene(progress::scene::kFight);
             return;
         }
         store.setInt(progress::key::fromLevel, 1);
     }
     showPanels(kOn, kOff, kOff, kOff, kOn, kOff, kKeep);
-    engine().loadSceneInBackground(scenes::kMainMenuScene);
+    engine().loadSceneInBackground(progress::scene::kMainMenu);
 }
 
 void LevelMenuManager::BackToMenu() {
@@ -252,7 +252,7 @@ void LevelMenuManager::BackToMenu() {
         engine().store().setInt(progress::key::highScore, sm->score);
     }
     showPanels(kOn, kOff, kOff, kOff, kOn, kOff, kKeep);
-    engine().loadSceneInBackground(scenes::kMainMenuScene);
+    engine().loadSceneInBackground(progress::scene::kMainMenu);
 }
 
 void LevelMenuManager::leaveFightScene(bool restart) {

@@ -6,7 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "progress/SavedKeys.h"
-#include "scenes/GameScenes.h"
+#include "progress/SceneNames.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ void MenuManager::PlayGame() {
     engine().store().setString(progress::key::mode, survive ? progress::kSurviveMode : progress::kStoryMode);
     commitPendingCoins();
     leaving = true;
-    engine().loadSceneInBackground(scenes::kFightScene);
+    engine().loadSceneInBackground(progress::scene::kFight);
 }
 
 // ---- Fighter cards ----

@@ -89,7 +89,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     if (height > width) std::swap(width, height);  // the game is played in landscape
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdl.window = SDL_CreateWindow("Sidekick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    sdl.window = SDL_CreateWindow(engine.app().name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sdl.window) return fail(std::string("cannot open the window: ") + SDL_GetError());
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -98,7 +98,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
 
     SdlRenderTarget target(sdl.renderer);
     std::string error;
-    if (!target.loadFont(SdlRenderTarget::resolveFontPath(options.fontPath), error)) return fail(error);
+    if (!target.loadFont(SdlRenderTarget::resolveFontPath(options.fontPath, engine.app().fontVariable), error)) return fail(error);
     Canvas canvas(target);
     SceneRenderer sceneRenderer;
     SDL_ShowWindow(sdl.window);
@@ -176,7 +176,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
         std::fprintf(stderr, "sidekick: %s\n", message.c_str());
         if (options.showQuitMessage)
             SDL_ShowSimpleMessageBox(engine.exitCode() != 0 ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION,
-                                     "Sidekick", message.c_str(), sdl.window);
+                                     engine.app().name.c_str(), message.c_str(), sdl.window);
     }
     return engine.exitCode();
 }

@@ -13,7 +13,8 @@ struct DesktopOptions {
     int width = 1280;   ///< window size in screen points (landscape)
     int height = 720;
     bool fullscreen = false;
-    /// TrueType font for all text; empty: SIDEKICK_FONT, then DejaVu Sans Bold.
+    /// TrueType font for all text; empty: the file the application's font variable names, then DejaVu Sans
+    /// Bold.
     std::string fontPath;
     /// Called before runDesktop returns, and when the system sends the app to the background, so the game
     /// can save.

@@ -10,6 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/sdl/OffscreenFrame.h"
+#include "platform/sdl/TextCache.h"
 
 namespace platform {
 
@@ -93,7 +94,8 @@ bool writePng(const SDL_Surface& surface, const std::filesystem::path& pngPath, 
 bool writeScreenshot(Engine& engine, const std::filesystem::path& pngPath, const std::string& fontPath,
                      std::string& error) {
     OffscreenFrame frame;
-    if (!frame.open(engine.screenWidth(), engine.screenHeight(), fontPath, error)) return false;
+    const std::string font = TextCache::resolveFontPath(fontPath, engine.app().fontVariable);
+    if (!frame.open(engine.screenWidth(), engine.screenHeight(), font, error)) return false;
     frame.render(engine);
     return frame.writePng(pngPath.string(), error);
 }

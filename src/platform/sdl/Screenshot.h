@@ -11,7 +11,8 @@ namespace platform {
 class Engine;
 
 /// Draws the engine's current scene at engine.screenWidth() × screenHeight() with the software rasteriser
-/// and writes it to `pngPath`. `fontPath` may be empty (see TextCache::resolveFontPath). False, with
+/// and writes it to `pngPath`. `fontPath` may be empty: the font the application's font variable names, else the default one (see
+/// TextCache::resolveFontPath). False, with
 /// `error` set, when the font cannot be opened or the file cannot be written.
 bool writeScreenshot(Engine& engine, const std::filesystem::path& pngPath, const std::string& fontPath,
                      std::string& error);

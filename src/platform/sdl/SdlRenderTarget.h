@@ -26,9 +26,10 @@ public:
     SdlRenderTarget(const SdlRenderTarget&) = delete;
     SdlRenderTarget& operator=(const SdlRenderTarget&) = delete;
 
-    /// The font to use: `requested` if not empty, else the SIDEKICK_FONT environment variable, else DejaVu
-    /// Sans Bold where Debian's fonts-dejavu-core puts it.
-    static std::string resolveFontPath(const std::string& requested) { return TextCache::resolveFontPath(requested); }
+    /// The font to use (see TextCache::resolveFontPath).
+    static std::string resolveFontPath(const std::string& requested, const std::string& fontVariable = {}) {
+        return TextCache::resolveFontPath(requested, fontVariable);
+    }
     /// Opens the TrueType font at `path` (TTF_Init must have been called). False, with `error` naming the
     /// file and the reason, when it cannot be opened; the target then draws no text.
     bool loadFont(const std::string& path, std::string& error) { return text_.loadFont(path, error); }

@@ -46,9 +46,10 @@ void TextCache::clearLines() {
     cachedBytes_ = 0;
 }
 
-std::string TextCache::resolveFontPath(const std::string& requested) {
+std::string TextCache::resolveFontPath(const std::string& requested, const std::string& fontVariable) {
     if (!requested.empty()) return requested;
-    if (const char* env = std::getenv("SIDEKICK_FONT"); env && *env) return env;
+    if (fontVariable.empty()) return kDefaultFont;
+    if (const char* env = std::getenv(fontVariable.c_str()); env && *env) return env;
     return kDefaultFont;
 }
 

@@ -47,9 +47,10 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// The font to use: `requested` if not empty, else the SIDEKICK_FONT environment variable, else DejaVu
-    /// Sans Bold where Debian's fonts-dejavu-core puts it.
-    static std::string resolveFontPath(const std::string& requested);
+    /// The font to use: `requested` if not empty, else the environment variable named `fontVariable` (the
+    /// application's, see AppIdentity; none when empty), else DejaVu Sans Bold where Debian's
+    /// fonts-dejavu-core puts it.
+    static std::string resolveFontPath(const std::string& requested, const std::string& fontVariable = {});
     /// Opens the TrueType font at `path` (TTF_Init must have been called) and empties the cache. False, with
     /// `error` naming the file and the reason, when it cannot be opened; the previous font then stays.
     bool loadFont(const std::string& path, std::string& error);

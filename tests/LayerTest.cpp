@@ -1,0 +1,70 @@
+// The arrows between the layers point one way. The engine (src/platform/) includes nothing of the game;
+// the build compiles it with only src/platform/ in sight, and this also catches a relative path that
+// climbs out of it, and a header no engine source includes. The behaviours include no scene building,
+// art or entry point: they know the scenes by name only (progress/SceneNames.h).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = fs::path(SIDEKICK_SOURCE_DIR) / "src";
+
+// Fails every include, in the files under `folder`, of a path that starts with one of `forbidden`, that
+// climbs up with "..", or (when `allowedOnly` is given) a quoted one that starts with none of
+// `allowedOnly`. Returns the number of files read.
+int expectOnlyIncludes(const fs::path& folder, const std::vector<std::string>& forbidden,
+                       const std::vector<std::string>& allowedOnly = {}) {
+    const std::regex include(R"re(^\s*#\s*include\s*["<]([^">]*)[">])re");
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch found;
+            if (!std::regex_search(line, found, include)) continue;
+            const std::string path = found[1];
+            const std::string where = entry.path().string() + ":" + std::to_string(number) + ": " + line;
+            EXPECT_EQ(path.find(".."), std::string::npos) << where;
+            for (const std::string& prefix : forbidden) EXPECT_NE(path.rfind(prefix, 0), 0u) << where;
+            if (!allowedOnly.empty() && line.find('"') != std::string::npos) {
+                bool allowed = false;
+                for (const std::string& prefix : allowedOnly) allowed = allowed || path.rfind(prefix, 0) == 0;
+                EXPECT_TRUE(allowed) << where;
+            }
+        }
+    }
+    return files;
+}
+
+// The game's folders: everything under src/ but platform/.
+std::vector<std::string> gameFolders() {
+    std::vector<std::string> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kSource))
+        if (entry.is_directory() && entry.path().filename() != "platform")
+            folders.push_back(entry.path().filename().string() + "/");
+    return folders;
+}
+
+}  // namespace
+
+TEST(LayerTest, TheEngineIncludesNoGameHeader) {
+    ASSERT_FALSE(gameFolders().empty());
+    EXPECT_GT(expectOnlyIncludes(kSource / "platform", gameFolders(), {"platform/"}), 20);
+}
+
+TEST(LayerTest, BehavioursKnowScenesOnlyByName) {
+    for (const char* folder : {"progress", "match", "fighters", "menus", "presentation"}) {
+        SCOPED_TRACE(folder);
+        expectOnlyIncludes(kSource / folder, {"scenes/", "content/", "app/"});
+    }
+}
