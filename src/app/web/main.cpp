@@ -41,6 +41,7 @@ std::string refusedOption(const app::Options& o) {
 
 void start(const app::Options& o, const std::filesystem::path& folder, const std::string& folderError) {
     platform::EngineConfig config;
+    config.app = app::gameIdentity();
     config.width = 1280;  // until the canvas reports its size
     config.height = 720;
     config.dataFolder = folder;
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
                                   "\" (it takes bot, seed and scene)");
         return 2;
     }
-    const std::filesystem::path folder = platform::SettingsStore::defaultFolder();
+    const std::filesystem::path folder = platform::SettingsStore::defaultFolder(app::gameIdentity());
     const app::Options o = *options;
     platform::openPersistentFolder(folder, [o, folder](const std::string& folderError) { start(o, folder, folderError); });
     return 0;

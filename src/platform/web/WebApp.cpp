@@ -225,7 +225,7 @@ int startWeb(Engine& engine, WebOptions options) {
 
     auto run = std::make_unique<WebRun>(engine, std::move(options));
     // The page's style sheet sizes the canvas; SDL follows it at the device's pixel ratio.
-    run->window = SDL_CreateWindow("Sidekick", 0, 0, std::max(engine.screenWidth(), 1), std::max(engine.screenHeight(), 1),
+    run->window = SDL_CreateWindow(engine.app().name.c_str(), 0, 0, std::max(engine.screenWidth(), 1), std::max(engine.screenHeight(), 1),
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!run->window) return fail(std::string("cannot open the canvas: ") + SDL_GetError());
     run->renderer = SDL_CreateRenderer(run->window, -1, SDL_RENDERER_ACCELERATED);
@@ -233,7 +233,7 @@ int startWeb(Engine& engine, WebOptions options) {
     if (!run->renderer) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
     run->target = std::make_unique<SdlRenderTarget>(run->renderer);
     std::string error;
-    if (!run->target->loadFont(SdlRenderTarget::resolveFontPath(run->options.fontPath), error)) return fail(error);
+    if (!run->target->loadFont(SdlRenderTarget::resolveFontPath(run->options.fontPath, engine.app().fontVariable), error)) return fail(error);
     run->canvas = std::make_unique<Canvas>(*run->target);
     run->syncScreenSize();
     run->lastFrameMs = emscripten_get_now();
