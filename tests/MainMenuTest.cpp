@@ -423,3 +423,27 @@ TEST_F(MainMenuTest, EscapeGoesBackOnePanelAndQuitsFromTheFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The whole loop ----
+
+TEST_F(MainMenuTest, ASurviveFightAndBackShowsTheNewBestAndTheCoins) {
+    open();
+    run("press SurviveModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress PlayGame\nuntil scene Level100 0.1");
+    EXPECT_EQ(value("store mode"), "Survive");
+    // The auto-player scores for a while, then the fighter stands still until it falls. The menu's 1.3 s
+    // lock is game time, which kicks still landing on the fallen fighter slow down for a while.
+    run("bot on\nwait 12\nbot off\nuntil active defeatPanel true 120");
+    for (int frame = 0; frame < 60 * 20 && !find<LevelMenuManager>()->buttonsEnabled(); ++frame) harness->step();
+    run("press BackToMenu\nuntil scene MainMenu 0.1\nframes 1");
+    const std::string best = value("store highScore");
+    ASSERT_NE(best, "(none)");
+    EXPECT_NE(best, "0");
+    EXPECT_EQ(value("text highScoreDisplay"), "HIGHSCORE: " + best);
+    EXPECT_EQ(value("text coinsDisplay"), value("store coins"));
+    EXPECT_EQ(is("mainMenu"), "true");
+    EXPECT_EQ(value("timescale"), "1");
+}
+
+}  // namespace
