@@ -192,6 +192,22 @@ TEST_F(OpenAlBackendTest, LoopingVoiceRunsUntilStopped) {
     }
 }
 
+TEST_F(OpenAlBackendTest, PausedVoicesKeepTheirPlaceAndResumeWhileNewOnesPlay) {
+    const VoiceId held = backend_->play(tone(0.15f, 300.0f), 1.0f, 0.5f, false);
+    ASSERT_NE(held, 0u);
+    backend_->pauseAll();
+    // Started while the others are paused (an advertisement's own sound): it plays through.
+    const VoiceId fresh = backend_->play(tone(0.05f, 600.0f), 1.0f, 0.5f, false);
+    ASSERT_NE(fresh, 0u);
+    EXPECT_TRUE(waitUntilFinished(fresh, 2.0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // longer than the paused clip
+    backend_->update();
+    EXPECT_TRUE(backend_->isPlaying(held));
+    backend_->resumeAll();
+    EXPECT_TRUE(backend_->isPlaying(held));
+    EXPECT_TRUE(waitUntilFinished(held, 2.0));
+}
+
 TEST_F(OpenAlBackendTest, RefusesClipsItCannotPlayAndTamesBadSettings) {
     auto empty = std::make_shared<SoundClip>();
     auto noRate = std::make_shared<SoundClip>(*tone(0.1f, 440.0f));

@@ -120,9 +120,9 @@ platform::HouseAdCardArt houseAdCardArt() {
                                        {0.5f, 0.0f}, {0.0f, 20.0f});
         fighter.add<KickingFighter>(design.fighter, design.kick, false);
 
-        const float left = 150.0f;
+        const float left = 175.0f;
         GameObject& icon = uiObject(overlay, "adIcon", &art, {110.0f, 110.0f}, {0.0f, 1.0f}, {0.5f, 0.5f},
-                                    {left * 0.5f + 20.0f, -222.0f});
+                                    {left * 0.5f + 5.0f, -222.0f});
         icon.add<content::IconVisual>(design.icon);
         text(overlay, "adGame", &art, {bandWidth - left, 80.0f}, {left, -60.0f}, "SIDEKICK", 64.0f, palette::gold);
         text(overlay, "adTitle", &art, {bandWidth - left, 140.0f}, {left, -150.0f}, design.title, 104.0f,

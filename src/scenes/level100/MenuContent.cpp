@@ -138,7 +138,7 @@ void buildMenus(FightSceneBuild& build) {
     cardButton(scene, "BackToMenu", &result, 300.0f, -390.0f, palette::action, content::Icon::Menu, "MENU",
                [lm] { lm->BackToMenu(); });
     // Coins for watching an advertisement, beside the coin total of either menu.
-    GameObject& adCoins = uiObject(scene, "ShowRewardedAd", &result, {280.0f, 110.0f}, {405.0f, -62.0f});
+    GameObject& adCoins = uiObject(scene, "ShowRewardedAd", &result, {280.0f, 100.0f}, {410.0f, -18.0f});
     content::styleButton(adCoins, palette::action);
     adCoins.add<platform::Control>([lm] { lm->ShowRewardedAd(); });
     iconObject(scene, "ShowRewardedAdIcon", &adCoins, 56.0f, {-92.0f, 0.0f}, content::Icon::Play, palette::textLight);
@@ -264,17 +264,18 @@ void buildMenus(FightSceneBuild& build) {
     giftCoins.add<platform::TextWidget>("+0", 150.0f, palette::gold);
     giftCoins.setActive(false);
     menu.coinsGiftText = &giftCoins;
-    const auto giftButton = [&](std::string name, float x, Color base, content::Icon icon, std::string label,
-                                std::function<void()> onClick) {
+    const auto giftButton = [&](std::string name, float x, Color base, std::function<void()> onClick) {
         GameObject& button = uiObject(scene, name, &giftPanel, {380.0f, kButtonHeight}, {x, 60.0f + kButtonHeight * 0.5f},
                                       {0.5f, 0.0f});
         content::styleButton(button, base);
         button.add<platform::Control>(std::move(onClick));
-        textObject(scene, name + "Label", &button, {270.0f, 80.0f}, {38.0f, 0.0f}, std::move(label), 50.0f);
-        iconObject(scene, name + "Icon", &button, 64.0f, {-130.0f, 0.0f}, icon, palette::textLight);
+        return &button;
     };
-    giftButton("CloseGiftMenu", -215.0f, palette::locked, content::Icon::Next, "NO THANKS", [lm] { lm->CloseGiftMenu(); });
-    giftButton("ShowRewardedAd", 215.0f, palette::success, content::Icon::Play, "OPEN", [lm] { lm->ShowRewardedAd(); });
+    GameObject* closeGift = giftButton("CloseGiftMenu", -215.0f, palette::locked, [lm] { lm->CloseGiftMenu(); });
+    textObject(scene, "CloseGiftMenuLabel", closeGift, {340.0f, 80.0f}, {0.0f, 0.0f}, "NO THANKS", 50.0f);
+    GameObject* openGift = giftButton("ShowRewardedAd", 215.0f, palette::success, [lm] { lm->ShowRewardedAd(); });
+    textObject(scene, "ShowRewardedAdLabel", openGift, {270.0f, 80.0f}, {38.0f, 0.0f}, "OPEN", 54.0f);
+    iconObject(scene, "ShowRewardedAdIcon", openGift, 64.0f, {-120.0f, 0.0f}, content::Icon::Play, palette::textLight);
     {
         const platform::Template coinSparks = content::sparkBurstTemplate(palette::coin);
         menu.coinsGiftParticle = {"coinsGiftParticle", [makeSparks = coinSparks.build](platform::Scene& s) -> GameObject& {
