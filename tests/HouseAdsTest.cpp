@@ -208,6 +208,29 @@ TEST_F(HouseAdsTest, TouchesGoToTheCardAloneWhileItShows) {
     EXPECT_TRUE(engine().overlayShowing());
 }
 
+TEST_F(HouseAdsTest, BackClosesTheCardOnceItsCloseControlShowsAndIsNeverLeftOver) {
+    auto ad = engine().ads().createInterstitialAd("unit");
+    int closes = 0;
+    ad->registerClosed([&](platform::Advertisement&, const platform::AdEventArgs&) { ++closes; });
+    ad->load({});
+    t.frames(1);
+    ad->show();
+    const auto back = [&] {
+        engine().input().pressKey(platform::Key::Escape);
+        t.frames(1);
+        engine().input().releaseKey(platform::Key::Escape);
+        // The window would close on a back press that nothing took.
+        return engine().input().pressedUntaken(platform::Key::Escape);
+    };
+    EXPECT_FALSE(back());  // too early: ignored, but taken
+    EXPECT_TRUE(engine().overlayShowing());
+    t.frames(130);
+    EXPECT_FALSE(back());
+    EXPECT_FALSE(engine().overlayShowing());
+    t.frames(1);
+    EXPECT_EQ(closes, 1);
+}
+
 TEST_F(HouseAdsTest, InitializeCompletesAtTheNextPump) {
     bool done = false;
     engine().ads().initialize([&] { done = true; });

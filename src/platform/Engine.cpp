@@ -141,12 +141,12 @@ void Engine::frame(float realSeconds) {
     const bool held = sceneHeld();
     time_.beginFrame(realSeconds, held);
     if (overlayShowing()) {
-        // Touches and keys are the overlay's alone: a press begun on the scene is dropped, and the scene
-        // sees no input in this frame.
+        // Touches are the overlay's alone: a press begun on the scene is dropped, and the scene sees no
+        // touches in this frame. Keys are left for the overlay's behaviours (Escape as "back"); the scene,
+        // held while the overlay shows, does not run to see them.
         scenePress_ = {};
         handleControls(overlay_.get(), overlayPress_);
         input_.setTouches({});
-        input_.endFrame();
     } else {
         overlayPress_ = {};
         handleControls(scene_.get(), scenePress_);

@@ -15,7 +15,8 @@
 // scene for as long as they show; a pause can use the same hold.
 //
 // The overlay is a scene of its own that lives above every game scene (it survives scene loads) and runs on
-// real time. While it has an active object, it alone receives touches and keys, and it is drawn on top.
+// real time. While it has an active object, it alone receives touches (and, as whoever shows something on
+// it holds the scene, keys too), and it is drawn on top.
 
 #include <cstdint>
 #include <filesystem>

@@ -119,6 +119,13 @@ public:
     ImageWidget* closeLook = nullptr;
 
     void onCreate() override { startRoutine(kind == AdKind::Rewarded ? RewardCountdown() : CloseDelay(), "card"); }
+    // Back (Escape) closes the card as its close control would, once that shows; the game never sees it.
+    void onFrame() override {
+        Input& input = engine().input();
+        if (!input.keyPressed(Key::Escape)) return;
+        input.consumeKey(Key::Escape);
+        if (close->activeSelf()) service->closeCard();
+    }
 
 private:
     static std::string secondsLeft(float seconds) { return std::to_string(static_cast<int>(std::ceil(seconds))); }

@@ -8,6 +8,7 @@
 //   rewarded      counts down kRewardSeconds ("Reward in 5…"), then reports the earned reward, and its
 //                 close control turns into "CLOSE"; closed before that, only the close is reported.
 //   interstitial  its close control appears after kInterstitialCloseSeconds.
+// The back key (Escape) does what the close control does, once the control shows.
 // The card's frame (backdrop, badge, countdown, close control) is drawn here; what it advertises is drawn
 // by the game's card art (setCardArt) into the card's "adArt" object.
 //
