@@ -26,7 +26,8 @@ volatile std::sig_atomic_t quitSignalled = 0;
 extern "C" void onQuitSignal(int) { quitSignalled = 1; }
 
 // SIGTERM (the system ends the game), SIGHUP (its terminal closed) and SIGINT (Ctrl+C) each close the game
-// as the window's close button does. The handlers in place before are put back when the run ends.
+// as the window's close button does. A signal the game was started with ignored (nohup, a background job)
+// stays ignored. The handlers in place before are put back when the run ends.
 class QuitSignals {
 public:
     QuitSignals() {
@@ -34,7 +35,10 @@ public:
         action.sa_handler = onQuitSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        for (std::size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+        for (std::size_t i = 0; i < kCount; ++i) {
+            sigaction(kSignals[i], nullptr, &previous_[i]);
+            if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+        }
     }
     ~QuitSignals() {
         for (std::size_t i = 0; i < kCount; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
