@@ -168,6 +168,11 @@ void buildLevelChooser(MainMenuBuild& build) {
     label(scene, "openLevelItemText", &openItem, {1300.0f, 90.0f}, {0.0f, 0.0f}, "CHOOSE A ZONE", kTitleFontSize,
           palette::gold);
 
+    // A soft shadow lifts the card off the street behind it.
+    GameObject& shadow = box(scene, "levelCardShadow", &chooser, kLevelCardSize + Vec2{44.0f, 44.0f},
+                             {0.0f, kLevelCardY - 16.0f});
+    plate(shadow, Color{0, 0, 0, 110}, Color{0, 0, 0, 0}, 0.0f, 40.0f);
+
     menu->level1 = &levelCard(scene, chooser, kLevels[0], 1, menu);
     menu->level2 = &levelCard(scene, chooser, kLevels[1], 0, menu);
     menu->level3 = &levelCard(scene, chooser, kLevels[2], 2, menu);
