@@ -31,16 +31,52 @@ export NODE_PATH=/usr/share/nodejs
 
 log() { echo "web-libs: $*" >&2; }
 
-# The versions the archive offers now (read from the local package lists, no network).
-candidate() { apt-cache policy "$1" 2>/dev/null | awk '/Candidate:/ {print $2; exit}'; }
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+# The private deb-src configuration, made from the system's own sources (deb entries become deb-src).
+apt_dir="$work/apt"
+apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources"
+             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
+source_lists_read=false
+read_source_lists() {
+    $source_lists_read && return 0
+    rm -rf "$apt_dir"
+    mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    shopt -s nullglob
+    for file in /etc/apt/sources.list.d/*.sources; do
+        sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$apt_dir/sources/$(basename "$file")"
+    done
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$file" ] || continue
+        sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$file" >"$apt_dir/sources/$(basename "$file").list"
+    done
+    shopt -u nullglob
+    log "reading the source package lists"
+    apt-get "${apt_options[@]}" update -qq >&2
+    source_lists_read=true
+}
+
+# The versions the archive offers now: from the system's package lists (no network), or, when those are
+# empty (a machine whose lists were cleaned), from the source package lists.
+candidate() {  # BINARY_PACKAGE SOURCE_PACKAGE
+    local version
+    version=$(apt-cache policy "$1" 2>/dev/null | awk '/Candidate:/ {print $2; exit}')
+    if [ -z "$version" ] || [ "$version" = "(none)" ]; then
+        read_source_lists
+        version=$(apt-cache "${apt_options[@]}" showsrc "$2" 2>/dev/null | awk '/^Version:/ {print $2}' |
+                  sort -V | tail -n 1)
+    fi
+    echo "$version"
+}
 emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
-sdl_version=$(candidate libsdl2-dev)
-ttf_version=$(candidate libsdl2-ttf-dev)
-freetype_version=$(candidate libfreetype-dev)
-box2d_version=$(candidate libbox2d-dev)
+sdl_version=$(candidate libsdl2-dev libsdl2)
+ttf_version=$(candidate libsdl2-ttf-dev libsdl2-ttf)
+freetype_version=$(candidate libfreetype-dev freetype)
+box2d_version=$(candidate libbox2d-dev box2d)
 for v in "$sdl_version" "$ttf_version" "$freetype_version" "$box2d_version"; do
     if [ -z "$v" ] || [ "$v" = "(none)" ]; then
-        log "the package lists name no version of SDL2, SDL2_ttf, FreeType or Box2D; run apt-get update"
+        log "the archive names no version of SDL2, SDL2_ttf, FreeType or Box2D"
         exit 1
     fi
 done
@@ -59,26 +95,7 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
-
-# A private deb-src configuration made from the system's own.
-apt_dir="$work/apt"
-rm -rf "$apt_dir"
-mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-shopt -s nullglob
-for file in /etc/apt/sources.list.d/*.sources; do
-    sed -E 's/^Types:.*/Types: deb-src/' "$file" >"$apt_dir/sources/$(basename "$file")"
-done
-for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] || continue
-    sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$file" >"$apt_dir/sources/$(basename "$file").list"
-done
-shopt -u nullglob
-apt_options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/sources"
-             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
-log "reading the source package lists"
-apt-get "${apt_options[@]}" update -qq >&2
+read_source_lists
 
 src_dir="$work/sources"
 rm -rf "$src_dir"
@@ -87,7 +104,7 @@ mkdir -p "$src_dir"
 for dsc in "$src_dir"/*.dsc; do
     (cd "$src_dir" && dpkg-source -x --skip-patches "$(basename "$dsc")" >&2)
 done
-tree() {  # the unpacked tree of one source package
+unpacked() {  # the unpacked tree of one source package
     local found
     found=$(find "$src_dir" -mindepth 1 -maxdepth 1 -type d -name "$1-[0-9]*" | head -n1)
     [ -n "$found" ] || { log "no unpacked source for $1"; exit 1; }
@@ -96,9 +113,8 @@ tree() {  # the unpacked tree of one source package
 
 # Installed straight into the prefix (CMake's package files are made for where they are installed); the
 # prefix counts only once .complete is written, so a broken-off build is started over.
-staging=$prefix
-rm -rf "$staging"
-mkdir -p "$staging"
+rm -rf "$prefix"
+mkdir -p "$prefix"
 
 build() {  # NAME SOURCE_DIR CMAKE_ARGS...
     local name=$1 source=$2
@@ -106,18 +122,18 @@ build() {  # NAME SOURCE_DIR CMAKE_ARGS...
     log "building $name"
     rm -rf "$work/build-$name"
     emcmake cmake -S "$source" -B "$work/build-$name" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$staging" -DCMAKE_PREFIX_PATH="$staging" -DCMAKE_FIND_ROOT_PATH="$staging" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
         "$@" >"$work/build-$name.log" 2>&1 || { tail -n 40 "$work/build-$name.log" >&2; exit 1; }
     emmake make -C "$work/build-$name" -j"$jobs" install >>"$work/build-$name.log" 2>&1 ||
         { tail -n 40 "$work/build-$name.log" >&2; exit 1; }
 }
 
-build sdl2 "$(tree libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build freetype "$(tree freetype)" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+build sdl2 "$(unpacked libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+build freetype "$(unpacked freetype)" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build sdl2_ttf "$(tree libsdl2-ttf)" -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+build sdl2_ttf "$(unpacked libsdl2-ttf)" -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DSDL2TTF_SAMPLES=OFF
-build box2d "$(tree box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBUILD_SHARED_LIBS=OFF \
+build box2d "$(unpacked box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBUILD_SHARED_LIBS=OFF \
     -DBOX2D_BUILD_DOCS=OFF
 
 touch "$prefix/.complete"
