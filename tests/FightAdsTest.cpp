@@ -304,3 +304,16 @@ TEST_F(FightAdsTest, CoinsFromAdvertisementsAndGiftsSurviveClosingTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coins from a watched advertisement stop at the largest number the store keeps.
+TEST_F(FightAdsTest, RewardedCoinsStopAtTheLargestStoredNumber) {
+    startFight();
+    defeat();
+    sm()->coins = 2147483647 - 5;
+    watchRewarded("ShowRewardedAd");
+    EXPECT_EQ(sm()->coins, 2147483647);
+}
+
+}  // namespace

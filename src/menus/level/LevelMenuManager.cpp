@@ -298,7 +298,7 @@ void LevelMenuManager::CloseGiftMenu() {
 platform::Routine LevelMenuManager::GiftAfterDelay() {
     isGift = false;
     const int amount = engine().random().range(kGiftCoinsMin, kGiftCoinsMax + 1);
-    if (sm) sm->coins += amount;
+    if (sm) sm->coins = progress::grown(sm->coins, amount);
     play(coinsSound);
     play(winSound);
     if (giftAnimation) giftAnimation->play("GiftOpenAnimation");
@@ -363,7 +363,7 @@ void LevelMenuManager::HandleUserEarnedReward(platform::Advertisement&, const pl
         return;
     }
     if (!sm) return;
-    sm->coins += kRewardedCoins;
+    sm->coins = progress::grown(sm->coins, kRewardedCoins);
     play(coinsSound);
     const std::string coins = std::to_string(sm->coins);
     setText(coinsTextLose, coins);

@@ -420,7 +420,7 @@ void MenuManager::HandleUserEarnedReward(platform::Advertisement&, const platfor
         isChallengeChoose = false;
         return;
     }
-    coins += kRewardedCoins;
+    coins = progress::grown(coins, kRewardedCoins);
     play(coinsSound);
     // Saved at once; a coin countdown still running has its charge taken off what is saved.
     engine().store().setInt(progress::key::coins, committedCoins());
