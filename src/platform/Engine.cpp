@@ -152,7 +152,7 @@ void Engine::frame(float realSeconds) {
         handleControls(scene_.get(), scenePress_);
     }
     if (scene_ && !held) scene_->frame();
-    overlay_->frame();
+    if (!overlay_->empty()) overlay_->frame();  // nothing to run (nor free) when nothing was ever put on it
     analytics_->pump();
     ads_->pump(time_.unscaledDeltaTime());
     audio_->update();

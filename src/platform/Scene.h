@@ -83,6 +83,8 @@ public:
     GameObject* find(std::string_view name) const;
     /// Every living object, in creation order.
     std::vector<GameObject*> objects() const;
+    /// Whether the scene holds no object at all, not even one destroyed in this frame and not yet freed.
+    bool empty() const { return objects_.empty(); }
     /// Whether a living object with that id (GameObject::id) is in the scene: the safe way to ask about an
     /// object that may have been destroyed and freed in an earlier frame.
     bool contains(std::uint64_t objectId) const;
