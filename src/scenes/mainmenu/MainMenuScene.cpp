@@ -48,7 +48,7 @@ void buildBackdrop(MainMenuBuild& build) {
     platform::Scene& scene = build.scene;
     // The Tokyo street at night, tile by tile across any width of screen, darkened so the menus read on it.
     GameObject& street = box(scene, "menuStreet", build.root, {2.0f * content::kTileWidth * 45.0f, 1080.0f}, {0.0f, 0.0f});
-    street.add<content::CityPictureVisual>(content::City::Tokyo, 1, 2);
+    street.add<content::CityPictureVisual>(content::City::Tokyo, 1, 1);
     GameObject& shade = box(scene, "menuShade", build.root, {8000.0f, 1400.0f}, {0.0f, 0.0f});
     shade.add<platform::ImageWidget>(Color{10, 6, 24, 120}, platform::ImageWidget::Shape::Rect);
 }
