@@ -1,4 +1,5 @@
-// Offscreen frames drawn in bands of rows on the drawing threads, and the kept layer of still visuals.
+// Offscreen frames drawn in bands of rows on the drawing threads, the kept layer of still visuals, and
+// frames recorded before they are drawn.
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,17 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
 #include "platform/Camera.h"
+#include "platform/FrameRecorder.h"
 #include "platform/Engine.h"
+#include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/Visual.h"
 #include "platform/Widgets.h"
 #include "platform/sdl/OffscreenFrame.h"
+#include "platform/sdl/RasterTarget.h"
 #include "platform/sdl/TextCache.h"
 #include "TestFolder.h"
 
@@ -172,3 +178,61 @@ TEST_F(BandedFrameTest, AMovedKeptLayerLooksAsTheLayerDrawnAfreshThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what a frame draws, as a window does before it decides to show it.
+struct RecordedFrame {
+    SDL_Surface* surface;
+    platform::RasterTarget raster;
+    platform::FrameRecorder recorder{raster};
+    platform::Canvas canvas{recorder};
+    platform::SceneRenderer renderer;
+    RecordedFrame(int w, int h)
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888)), raster(surface) {}
+    ~RecordedFrame() { SDL_FreeSurface(surface); }
+    std::uint64_t record(platform::Engine& engine) {
+        recorder.clear();
+        renderer.render(engine, canvas);
+        return recorder.fingerprint();
+    }
+    Color pixel(int x, int y) const {
+        Uint32 v = 0;
+        SDL_memcpy(&v, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        Color c;
+        SDL_GetRGBA(v, surface->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST_F(BandedFrameTest, ARecordedFrameTellsAnUnchangedPictureAndReplaysAsDrawnDirectly) {
+    auto direct = openFrame(0);  // also keeps the text library open
+    RecordedFrame frame(engine->screenWidth(), engine->screenHeight());
+    std::string error;
+    ASSERT_TRUE(frame.raster.loadFont(platform::TextCache::resolveFontPath({}), error)) << error;
+
+    frame.record(*engine);  // this frame draws the kept layer too; the next ones only put it on
+    frame.recorder.replay();
+    const std::uint64_t first = frame.record(*engine);
+    frame.recorder.replay();
+    direct->render(*engine);
+    int differing = 0;
+    for (int y = 0; y < direct->height(); ++y)
+        for (int x = 0; x < direct->width(); ++x) {
+            const Color a = direct->pixel(x, y), b = frame.pixel(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+
+    EXPECT_EQ(frame.record(*engine), first) << "nothing changed: the same frame";
+    auto* score = engine->activeScene()->find("score")->get<platform::TextWidget>();
+    score->text = "SCORE: 1235";
+    const std::uint64_t text = frame.record(*engine);
+    EXPECT_NE(text, first);
+    engine->activeScene()->find("figure3")->transform().setLocalPosition({0.4f, -1.5f, 0});
+    EXPECT_NE(frame.record(*engine), text) << "a figure moved";
+    engine->frame(0.5f);  // the flakes fall on
+    EXPECT_NE(frame.record(*engine), text);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -378,4 +379,21 @@ TEST_F(RoutineTest, NamedConstantsStartAndStopTheirRoutines) {
     host_->stopRoutines(kWalk);
     EXPECT_EQ(host_->runningRoutines(kWalk), 0u);
     EXPECT_EQ(host_->runningRoutines(kThrow), 1u);
+}
+
+TEST_F(RoutineTest, TheNextTimedWakeIsTheFirstWaitingRoutinesInRealSeconds) {
+    EXPECT_TRUE(std::isinf(engine()->secondsUntilTimedWake())) << "nothing waits yet";
+    std::uint64_t first = 0, second = 0;
+    host_->startRoutine(waitThenNote(2.0f, &first, engine()));
+    other_->startRoutine(waitThenNote(0.5f, &second, engine()));
+    start(host_, "every frame");  // a routine waiting for frames has no timed wake
+    EXPECT_NEAR(engine()->secondsUntilTimedWake(), 0.5, 1e-4);
+    tx_.time().setTimeScale(0.25f);  // slow motion stretches real time
+    EXPECT_NEAR(engine()->secondsUntilTimedWake(), 2.0, 1e-4);
+    tx_.time().setTimeScale(0.0f);
+    EXPECT_TRUE(std::isinf(engine()->secondsUntilTimedWake())) << "a stopped game clock wakes nothing";
+    tx_.time().setTimeScale(1.0f);
+    tx_.frames(31);
+    EXPECT_NE(second, 0u);
+    EXPECT_NEAR(engine()->secondsUntilTimedWake(), 2.0 - 31.0 / 60.0, 1e-3);
 }

@@ -37,6 +37,11 @@ Play:
   --bot                            let the auto-player fight
   --scene NAME                     open on another scene than the main menu (Level100: the fight)
   --font PATH                      the TrueType font to use (default: DejaVu Sans Bold)
+  --drawing auto|software|accelerated
+                                   who draws the window: the game's own rasteriser (software) or SDL's
+                                   accelerated renderer; auto (default): accelerated on graphics
+                                   hardware, else software (the environment variable SIDEKICK_DRAWING
+                                   does the same)
   --ads-fill SECONDS|never         how long an advertisement takes to load (default 1 in the window,
                                    never in scripted runs and screenshots; 0: at once)
 
@@ -92,6 +97,12 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             if (!needValue(o.trace)) return std::nullopt;
         } else if (a == "--font") {
             if (!needValue(o.font)) return std::nullopt;
+        } else if (a == "--drawing") {
+            if (!needValue(o.drawing)) return std::nullopt;
+            if (o.drawing != "auto" && o.drawing != "software" && o.drawing != "accelerated") {
+                error = "--drawing needs auto, software or accelerated, not \"" + o.drawing + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--screenshot") {
             if (!needValue(o.screenshot)) return std::nullopt;
         } else if (a == "--seed") {

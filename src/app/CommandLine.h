@@ -25,6 +25,8 @@ struct Options {
     bool bot = false;
     bool fullscreen = false;
     std::string font;
+    /// --drawing auto|software|accelerated: who draws the window's frames (empty: SIDEKICK_DRAWING, then auto).
+    std::string drawing;
     /// --ads-fill SECONDS|never: the house advertisements' fill delay; negative: never. Not given: 1 s in
     /// the window, never in scripted runs and screenshots.
     double adsFill = -1.0;

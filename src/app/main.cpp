@@ -2,6 +2,7 @@
 // screenshot, as the command line asks.
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -130,6 +131,11 @@ int runWindow(const app::Options& o) {
     auto bot = o.bot ? app::makeAutoPlayer() : std::function<void(platform::Engine&)>{};
     if (o.bot && !bot) return fail("this build has no auto-player");
     platform::DesktopOptions options;
+    const char* drawingVariable = std::getenv("SIDEKICK_DRAWING");
+    const std::string drawing = !o.drawing.empty() ? o.drawing : (drawingVariable ? drawingVariable : "auto");
+    if (!platform::parseDrawingPath(drawing, options.drawing))
+        return fail("SIDEKICK_DRAWING needs auto, software or accelerated, not \"" + drawing + "\"");
+    options.sayDrawing = std::getenv("SIDEKICK_SAY_DRAWING") != nullptr;
     options.width = engine.screenWidth();
     options.height = engine.screenHeight();
     options.fullscreen = o.fullscreen;

@@ -1,5 +1,8 @@
 #include "platform/DrawList.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace platform {
 
 void DrawList::clear() {
@@ -15,14 +18,32 @@ void DrawList::fill(Color color) {
 }
 
 void DrawList::triangles(std::span<const Vertex> vertices, std::span<const int> indices) {
-    if (vertices.empty() || indices.size() < 3) return;
+    const std::size_t count = indices.size() - indices.size() % 3;
+    if (vertices.empty() || count == 0) return;
+    for (int i : indices.first(count))  // as Rasterizer::drawTriangles: a bad index draws none of the batch
+        if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) return;
     Command c{Kind::Triangles, {}};
     c.first = vertices_.size();
     c.count = vertices.size();
     c.firstIndex = indices_.size();
-    c.indexCount = indices.size();
-    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-    indices_.insert(indices_.end(), indices.begin(), indices.end());
+    c.indexCount = count;
+    // Converted here once, not in every band.
+    std::int64_t top = INT64_MAX, bottom = INT64_MIN;
+    for (const Vertex& v : vertices) {
+        const Rasterizer::FixedVertex f = Rasterizer::toFixed(v);
+        vertices_.push_back(f);
+        if (!f.valid) continue;
+        top = std::min(top, f.y);
+        bottom = std::max(bottom, f.y);
+    }
+    if (top > bottom) {
+        vertices_.resize(c.first);
+        return;
+    }
+    constexpr std::int64_t kOne = Rasterizer::kSubpixel;
+    c.rowFirst = static_cast<int>(std::clamp<std::int64_t>(top / kOne - 1, INT32_MIN / 2, INT32_MAX / 2));
+    c.rowLast = static_cast<int>(std::clamp<std::int64_t>(bottom / kOne + 1, INT32_MIN / 2, INT32_MAX / 2));
+    indices_.insert(indices_.end(), indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(count));
     commands_.push_back(c);
 }
 
@@ -62,8 +83,9 @@ void DrawList::play(Rasterizer& raster) const {
                 raster.clear(c.color);
                 break;
             case Kind::Triangles:
-                raster.drawTriangles(std::span<const Vertex>(vertices_).subspan(c.first, c.count),
-                                     std::span<const int>(indices_).subspan(c.firstIndex, c.indexCount));
+                if (c.rowLast < raster.firstRow() || c.rowFirst > raster.lastRow()) break;
+                raster.drawFixedTriangles(std::span<const Rasterizer::FixedVertex>(vertices_).subspan(c.first, c.count),
+                                          std::span<const int>(indices_).subspan(c.firstIndex, c.indexCount));
                 break;
             case Kind::Coverage:
                 raster.blendCoverage({coverage_.data() + c.first, c.width, c.height, c.width, 1}, c.x, c.y,

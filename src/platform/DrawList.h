@@ -38,11 +38,12 @@ private:
         std::size_t firstIndex = 0, indexCount = 0;
         int x = 0, y = 0, width = 0, height = 0;  // coverage: its size; then the destination box below
         int destWidth = 0, destHeight = 0;
+        int rowFirst = 0, rowLast = -1;           // triangles: the rows they can touch
         const std::uint32_t* source = nullptr;
         std::ptrdiff_t sourcePitch = 0;
     };
     std::vector<Command> commands_;
-    std::vector<Vertex> vertices_;
+    std::vector<Rasterizer::FixedVertex> vertices_;
     std::vector<int> indices_;
     std::vector<std::uint8_t> coverage_;
 };

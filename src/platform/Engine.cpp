@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "platform/Ads.h"
 #include "platform/HouseAds.h"
@@ -215,6 +216,12 @@ void Engine::requestQuit(int exitCode, std::string message) {
 
 void Engine::trace(std::string_view kind, std::string_view detail) {
     if (trace_) trace_->traceEvent(time_.frameCount(), kind, detail);
+}
+
+double Engine::secondsUntilTimedWake() const {
+    double seconds = overlay_ ? overlay_->secondsUntilTimedWake() : std::numeric_limits<double>::infinity();
+    if (scene_) seconds = std::min(seconds, scene_->secondsUntilTimedWake());
+    return seconds;
 }
 
 }  // namespace platform

@@ -121,6 +121,9 @@ public:
     /// the frame after the one in which it was requested.
     void loadSceneInBackground(std::string_view name);
     Scene* activeScene() { return scene_.get(); }
+    /// Seconds of real time until the next routine waiting a number of seconds wakes, in the running scene
+    /// or the overlay; +infinity when none does.
+    double secondsUntilTimedWake() const;
     bool loadPending() const { return !pendingScene_.empty(); }
 
     /// Runs one frame of `realSeconds` (limited to Time::kMaxFrameSeconds).

@@ -176,13 +176,11 @@ std::uint8_t channel(i64 fixed16) {
 // function k at the row's centre of column 0; it moves by whole steps and carries the remainder.
 struct EdgeWalk {
     i64 q = 0, r = 0, m = 1, stepQ = 0, stepR = 0;
-    void next() {
-        q += stepQ;
+    void next() {  // without a branch: the carry comes and goes too irregularly to predict
         r += stepR;
-        if (r >= m) {
-            r -= m;
-            ++q;
-        }
+        const i64 carry = r >= m ? 1 : 0;
+        q += stepQ + carry;
+        r -= m & -carry;
     }
 };
 
@@ -330,8 +328,18 @@ void Rasterizer::drawTriangles(std::span<const Vertex> vertices, std::span<const
         rasterize(scratch_[indices[t]], scratch_[indices[t + 1]], scratch_[indices[t + 2]]);
 }
 
+void Rasterizer::drawFixedTriangles(std::span<const FixedVertex> vertices, std::span<const int> indices) {
+    if (!pixels_) return;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+        rasterize(vertices[indices[t]], vertices[indices[t + 1]], vertices[indices[t + 2]]);
+}
+
 void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c) {
     if (!pixels_ || !a.valid || !b.valid || !c.valid) return;
+    // Off this band's rows (or the buffer's): all it costs.
+    if (lastCentreTo(std::max(a.y, std::max(b.y, c.y))) < rowFirst_ ||
+        firstCentreFrom(std::min(a.y, std::min(b.y, c.y))) > rowLast_)
+        return;
     const FixedVertex* v0 = &a;
     const FixedVertex* v1 = &b;
     const FixedVertex* v2 = &c;

@@ -47,6 +47,18 @@ public:
     /// setRows or setTarget. What lands in those rows is exactly what drawing the whole buffer puts there,
     /// so the rows of one frame can be drawn in bands on several threads, each with its own rasteriser.
     void setRows(int first, int last);
+    int firstRow() const { return rowFirst_; }
+    int lastRow() const { return rowLast_; }
+
+    /// A vertex in the rasteriser's fixed point: made once, drawn by any number of bands.
+    struct FixedVertex {
+        std::int64_t x = 0, y = 0;  // 1/kSubpixel pixels
+        Color color;
+        bool valid = false;
+    };
+    static FixedVertex toFixed(const Vertex& v);
+    /// drawTriangles on converted vertices; `indices` must be whole threes, each within `vertices`.
+    void drawFixedTriangles(std::span<const FixedVertex> vertices, std::span<const int> indices);
 
     /// Sets every pixel to `color` (its alpha is ignored).
     void clear(Color color);
@@ -69,12 +81,6 @@ public:
     static std::uint32_t pack(Color color);
 
 private:
-    struct FixedVertex {
-        std::int64_t x = 0, y = 0;  // 1/kSubpixel pixels
-        Color color;
-        bool valid = false;
-    };
-    static FixedVertex toFixed(const Vertex& v);
     void rasterize(const FixedVertex& a, const FixedVertex& b, const FixedVertex& c);
 
     std::uint32_t* pixels_ = nullptr;

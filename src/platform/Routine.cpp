@@ -1,6 +1,7 @@
 #include "platform/Routine.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -167,6 +168,17 @@ std::size_t RoutineScheduler::runningCount(const void* owner, std::string_view n
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
         return !e->stopped && e->parent == 0 && e->owner == owner && (name.empty() || e->name == name);
     }));
+}
+
+double RoutineScheduler::nextTimedWake() const {
+    double first = std::numeric_limits<double>::infinity();
+    for (const auto& entry : entries_) {
+        if (entry->stopped || !entry->handle || entry->handle.done()) continue;
+        const auto& promise = entry->handle.promise();
+        if (promise.wait == Routine::promise_type::Wait::Seconds || promise.wait == Routine::promise_type::Wait::During)
+            first = std::min(first, promise.resumeAtClock);
+    }
+    return first;
 }
 
 }  // namespace platform

@@ -194,6 +194,9 @@ public:
     std::size_t runningCount() const;
     /// Running routines of `owner` with that name (empty name: all of `owner`).
     std::size_t runningCount(const void* owner, std::string_view name) const;
+    /// The clock at which the first routine waiting a number of seconds wakes; +infinity when none does.
+    /// (Routines waiting for a frame or a condition wake whenever a frame runs.)
+    double nextTimedWake() const;
 
 private:
     struct Entry {

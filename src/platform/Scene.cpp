@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <limits>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -37,6 +39,14 @@ float Scene::frameSeconds() const {
     return clock_ == SceneClock::Real ? engine_.time().unscaledDeltaTime() : engine_.time().deltaTime();
 }
 std::uint64_t Scene::routineFrame() const { return engine_.time().frameCount(); }
+
+double Scene::secondsUntilTimedWake() const {
+    const double wake = routines_.nextTimedWake();
+    if (!std::isfinite(wake)) return wake;
+    const double scale = clock_ == SceneClock::Real ? 1.0 : engine_.time().timeScale();
+    if (!(scale > 0.0)) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, (wake - routineClock()) / scale);
+}
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, nextObjectId++, std::move(name));

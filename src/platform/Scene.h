@@ -107,6 +107,9 @@ public:
 
     // RoutineClock
     double routineClock() const override;
+    /// Seconds of real time until the first routine waiting a number of seconds wakes; +infinity when none
+    /// does, or when the game clock stands still.
+    double secondsUntilTimedWake() const;
     std::uint64_t routineFrame() const override;
 
     // Used by GameObject and Behaviour.

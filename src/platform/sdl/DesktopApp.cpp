@@ -14,6 +14,7 @@
 #include "platform/Renderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderTarget.h"
+#include "platform/sdl/WindowDrawing.h"
 
 namespace platform {
 
@@ -57,9 +58,8 @@ struct SdlSession {
     bool sdl = false;
     bool ttf = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;  // the window's drawing owns it
     ~SdlSession() {
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (ttf) TTF_Quit();
         if (sdl) SDL_Quit();
@@ -95,22 +95,21 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     sdl.window = SDL_CreateWindow(engine.app().name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sdl.window) return fail(std::string("cannot open the window: ") + SDL_GetError());
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl.renderer) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
-
-    SdlRenderTarget target(sdl.renderer);
+    WindowDrawing drawing;  // goes before the window and the text library
     std::string error;
-    if (!target.loadFont(SdlRenderTarget::resolveFontPath(options.fontPath, engine.app().fontVariable), error)) return fail(error);
-    Canvas canvas(target);
-    SceneRenderer sceneRenderer;
+    const std::string font = SdlRenderTarget::resolveFontPath(options.fontPath, engine.app().fontVariable);
+    if (!drawing.open(sdl.window, options.drawing, font, error)) return fail(error);
+    sdl.renderer = drawing.renderer();
+    if (options.sayDrawing) std::fprintf(stderr, "%s: drawing with the %s\n", engine.app().name.c_str(), drawing.description().c_str());
     SDL_ShowWindow(sdl.window);
+    SDL_DisplayMode mode{};
+    FramePacer pacer(SDL_GetWindowDisplayMode(sdl.window, &mode) == 0 ? mode.refresh_rate : 60);
 
     auto syncScreenSize = [&] {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
+        drawing.outputSize(w, h);
         if (w > 0 && h > 0 && (w != engine.screenWidth() || h != engine.screenHeight())) engine.setScreenSize(w, h);
+        drawing.invalidate();
     };
     syncScreenSize();
 
@@ -134,6 +133,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
                     if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                         event.window.event == SDL_WINDOWEVENT_RESIZED)
                         syncScreenSize();
+                    if (event.window.event == SDL_WINDOWEVENT_EXPOSED) drawing.invalidate();
                     break;
                 case SDL_KEYDOWN: {
                     const SDL_Keycode code = event.key.keysym.sym;
@@ -169,9 +169,8 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
         // Escape (or back) that no scene took for itself closes the window.
         if (engine.input().pressedUntaken(Key::Escape)) break;
 
-        target.clear({0, 0, 0, 255});
-        sceneRenderer.render(engine, canvas);
-        SDL_RenderPresent(sdl.renderer);
+        const bool presented = drawing.drawFrame(engine);
+        pacer.wait(presented, engine.secondsUntilTimedWake());
     }
 
     if (options.onClosing) options.onClosing();

@@ -1,9 +1,12 @@
 #pragma once
 // The desktop front end: a resizable SDL window that feeds the engine touches (fingers and the held left
-// mouse button) and keys, runs a frame per refresh and draws the running scene.
+// mouse button) and keys, runs a frame per refresh and draws the running scene (see WindowDrawing.h for
+// how, and for the idle frames that are neither drawn nor spun through).
 
 #include <functional>
 #include <string>
+
+#include "platform/sdl/WindowDrawing.h"
 
 namespace platform {
 
@@ -16,6 +19,10 @@ struct DesktopOptions {
     /// TrueType font for all text; empty: the file the application's font variable names, then DejaVu Sans
     /// Bold.
     std::string fontPath;
+    /// Who draws the frames: SDL's accelerated renderer or the game's own rasteriser.
+    DrawingPath drawing = DrawingPath::Auto;
+    /// Say on stderr which way the frames are drawn, once the window is open.
+    bool sayDrawing = false;
     /// Called before runDesktop returns, and when the system sends the app to the background, so the game
     /// can save.
     std::function<void()> onClosing;

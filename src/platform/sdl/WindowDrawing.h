@@ -1,0 +1,102 @@
+#pragma once
+// How the window's frames are drawn and shown, and when.
+//
+// Two ways to draw: SDL's accelerated renderer (where a graphics card draws the triangles), or the game's
+// own software rasteriser, whose frame goes into one streaming texture that is shown as a whole (where
+// no graphics card is there: SDL's software renderer, or OpenGL on a software driver such as llvmpipe).
+// Either way a frame is first recorded; one that shows exactly what the window already shows is neither
+// drawn nor presented.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Canvas.h"
+#include "platform/FrameRecorder.h"
+#include "platform/Renderer.h"
+
+namespace platform {
+
+class Engine;
+class RasterTarget;
+class SdlRenderTarget;
+
+enum class DrawingPath {
+    Auto,         ///< accelerated where a graphics card draws, else software
+    Software,     ///< the game's own rasteriser, shown through a streaming texture
+    Accelerated,  ///< SDL's renderer draws the triangles
+};
+
+/// "auto", "software" or "accelerated"; false for anything else.
+bool parseDrawingPath(std::string_view text, DrawingPath& path);
+
+class WindowDrawing {
+public:
+    WindowDrawing();
+    ~WindowDrawing();
+    WindowDrawing(const WindowDrawing&) = delete;
+    WindowDrawing& operator=(const WindowDrawing&) = delete;
+
+    /// Makes the renderer of `window` and the target frames are drawn with, and loads the font at `fontPath`
+    /// (resolved: see TextCache::resolveFontPath). False, with
+    /// `error` set, when no renderer can be had or the font cannot be opened.
+    bool open(SDL_Window* window, DrawingPath path, const std::string& fontPath, std::string& error);
+    SDL_Renderer* renderer() const { return renderer_; }
+    /// Whether frames are drawn by the game's own rasteriser.
+    bool software() const { return raster_ != nullptr; }
+    /// What draws and what shows the frames, for the log ("software rasteriser on SDL's software renderer").
+    const std::string& description() const { return description_; }
+    /// The window's drawable size in pixels.
+    void outputSize(int& width, int& height) const;
+
+    /// Draws the engine's running scene, and presents it unless it shows exactly what the window shows
+    /// already. True when a frame was presented.
+    bool drawFrame(Engine& engine);
+    /// The next frame is presented even if unchanged (the window was exposed, resized or remade).
+    void invalidate() { mustPresent_ = true; }
+
+private:
+    bool ensureTexture(int width, int height);
+
+    SDL_Renderer* renderer_ = nullptr;
+    std::string description_;
+    std::unique_ptr<SdlRenderTarget> accelerated_;
+    std::unique_ptr<RasterTarget> raster_;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* frame_ = nullptr;  // the texture's pixels while locked, as the rasteriser's surface
+    int textureWidth_ = 0, textureHeight_ = 0;
+    std::unique_ptr<FrameRecorder> recorder_;
+    std::unique_ptr<Canvas> canvas_;
+    SceneRenderer sceneRenderer_;
+    std::uint64_t shown_ = 0;
+    bool mustPresent_ = true;
+};
+
+/// Paces the frame loop without spinning. While the picture changes, frames follow the display's refresh
+/// (the wait covers a present that does not wait for the refresh itself). Once it has stood still for a
+/// few frames, the loop sleeps until an event arrives, the scene's next timed routine is due, or a short
+/// check interval has passed, and draws again only what changed.
+class FramePacer {
+public:
+    /// Frames that show nothing new before the loop goes idle.
+    static constexpr int kStillFrames = 3;
+    /// The longest idle sleep: what changes on screen without an event or a timed routine is seen this late.
+    static constexpr double kIdleCheckSeconds = 0.1;
+
+    explicit FramePacer(double refreshHz);
+    /// Call after each frame; `presented` is drawFrame's answer, `untilTimedWake` the seconds until the next
+    /// timed routine (Engine::secondsUntilTimedWake).
+    void wait(bool presented, double untilTimedWake);
+    bool idle() const { return still_ >= kStillFrames; }
+
+private:
+    double period_;
+    double frequency_;
+    std::uint64_t next_ = 0;  // performance counter at which the next frame is due
+    int still_ = 0;
+};
+
+}  // namespace platform
