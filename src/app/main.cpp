@@ -121,6 +121,12 @@ int runScripted(const app::Options& o) {
 }
 
 int runWindow(const app::Options& o) {
+    // Who draws the window: the command line, else the environment, else the best for this machine.
+    const char* drawingVariable = std::getenv("SIDEKICK_DRAWING");
+    const std::string drawing = !o.drawing.empty() ? o.drawing : (drawingVariable ? drawingVariable : "auto");
+    platform::DrawingPath drawingPath = platform::DrawingPath::Auto;
+    if (!platform::parseDrawingPath(drawing, drawingPath))
+        return fail("SIDEKICK_DRAWING needs auto, software or accelerated, not \"" + drawing + "\"");
     // The sounds are synthesized while the window, renderer and font come up.
     content::prepareSoundBankInBackground();
     platform::Engine engine(configFor(o, 1280, 720, false));
@@ -131,10 +137,7 @@ int runWindow(const app::Options& o) {
     auto bot = o.bot ? app::makeAutoPlayer() : std::function<void(platform::Engine&)>{};
     if (o.bot && !bot) return fail("this build has no auto-player");
     platform::DesktopOptions options;
-    const char* drawingVariable = std::getenv("SIDEKICK_DRAWING");
-    const std::string drawing = !o.drawing.empty() ? o.drawing : (drawingVariable ? drawingVariable : "auto");
-    if (!platform::parseDrawingPath(drawing, options.drawing))
-        return fail("SIDEKICK_DRAWING needs auto, software or accelerated, not \"" + drawing + "\"");
+    options.drawing = drawingPath;
     options.sayDrawing = std::getenv("SIDEKICK_SAY_DRAWING") != nullptr;
     options.width = engine.screenWidth();
     options.height = engine.screenHeight();

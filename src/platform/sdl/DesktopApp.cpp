@@ -100,7 +100,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     const std::string font = SdlRenderTarget::resolveFontPath(options.fontPath, engine.app().fontVariable);
     if (!drawing.open(sdl.window, options.drawing, font, error)) return fail(error);
     sdl.renderer = drawing.renderer();
-    if (options.sayDrawing) std::fprintf(stderr, "%s: drawing with the %s\n", engine.app().name.c_str(), drawing.description().c_str());
+    if (options.sayDrawing) std::fprintf(stderr, "%s: drawing with %s\n", engine.app().name.c_str(), drawing.description().c_str());
     SDL_ShowWindow(sdl.window);
     SDL_DisplayMode mode{};
     FramePacer pacer(SDL_GetWindowDisplayMode(sdl.window, &mode) == 0 ? mode.refresh_rate : 60);

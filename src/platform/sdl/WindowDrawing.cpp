@@ -82,7 +82,7 @@ bool WindowDrawing::open(SDL_Window* window, DrawingPath path, const std::string
             renderer_ = nullptr;
         }
     }
-    const bool software = path == DrawingPath::Software || !hardware;
+    const bool software = path == DrawingPath::Software || (path == DrawingPath::Auto && !hardware);
     // SDL would show a software renderer's frames through an OpenGL texture where it guesses OpenGL is
     // fast (and makes a test context to guess): a software driver then redraws every frame once more.
     if (!renderer_ && software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -108,7 +108,7 @@ bool WindowDrawing::open(SDL_Window* window, DrawingPath path, const std::string
             return false;
         }
         target = raster_.get();
-        description_ = std::string("software rasteriser, shown by SDL's ") + rendererName(renderer_) + " renderer";
+        description_ = std::string("the game's software rasteriser, shown by SDL's ") + rendererName(renderer_) + " renderer";
     } else {
         accelerated_ = std::make_unique<SdlRenderTarget>(renderer_);
         if (!accelerated_->loadFont(fontPath, error)) return false;

@@ -47,7 +47,7 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     /// Whether frames are drawn by the game's own rasteriser.
     bool software() const { return raster_ != nullptr; }
-    /// What draws and what shows the frames, for the log ("software rasteriser on SDL's software renderer").
+    /// What draws and what shows the frames, for the log ("SDL's opengl renderer").
     const std::string& description() const { return description_; }
     /// The window's drawable size in pixels.
     void outputSize(int& width, int& height) const;
