@@ -1,6 +1,8 @@
 // Measures the web build in headless Chromium: time to the first drawn frame (cold browser each time), and
-// the frame rate and worst frame gap of a 60 s bot fight, at 844x390 CSS pixels at 3x.
-//   node tools/web/measure.mjs BUILD_WEB_DIR [--runs N] [--seconds S] [--shots DIR]
+// the frame rate and worst frame gap of a bot fight (60 s), at 844x390 CSS pixels at 3x. With
+// --ratios 1,3 the fight runs at each pixel ratio in turn, --rounds times over, so the figures of the
+// ratios are measured side by side on the same (shared, noisy) machine.
+//   node tools/web/measure.mjs BUILD_WEB_DIR [--runs N] [--seconds S] [--ratios R,R] [--rounds N] [--shots DIR]
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { Page, serveFolder, sleep, startBrowser } from "./devtools.mjs";
@@ -11,6 +13,8 @@ const folder = resolve(args[0] ?? "build-web");
 const runs = Number(option("--runs", 5));
 const seconds = Number(option("--seconds", 60));
 const shots = option("--shots", null);
+const ratios = option("--ratios", "3").split(",").map(Number);
+const rounds = Number(option("--rounds", 1));
 
 async function withPage(port, path, body, metrics = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true }) {
   const browser = await startBrowser({ width: metrics.width, height: metrics.height });
@@ -47,9 +51,11 @@ const stats = (values) => {
 const { server, port } = await serveFolder(folder);
 try {
   const firstFrames = [];
+  const runtimeReady = [];
   for (let i = 0; i < runs; ++i) {
     firstFrames.push(await withPage(port, "sidekick.html", async (page) => {
       const at = await page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.firstAt`, 30000, "no frame");
+      runtimeReady.push(await page.evaluate(`Module.runtimeReadyAt`));
       if (i === 0) {
         await sleep(1500);
         await shot(page, "main-menu-844x390@3x.png");
@@ -57,7 +63,8 @@ try {
       return at;
     }));
   }
-  console.log(`first drawn frame after the page's start (ms, ${runs} cold loads): ${stats(firstFrames)}`);
+  console.log(`first drawn frame after the page's start (ms, ${runs} cold loads): ${stats(firstFrames)}; ` +
+              `the game's code ready to run (downloaded, compiled, font loaded): ${stats(runtimeReady)}`);
 
   await withPage(port, "sidekick.html", async (page) => {
     await page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.count > 10`, 30000, "no frame");
@@ -65,7 +72,7 @@ try {
     await shot(page, "portrait-390x844@3x.png");
   }, { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
 
-  await withPage(port, "sidekick.html?bot&scene=Level100", async (page) => {
+  for (let round = 0; round < rounds; ++round) for (const ratio of ratios) await withPage(port, "sidekick.html?bot&scene=Level100", async (page) => {
     await page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.count > 30`, 30000, "no frame");
     await page.evaluate(`(function () { var s = Module.sidekickFrames; s.since = performance.now(); s.sinceCount = 0; s.maxGap = 0; s.workTotal = 0; s.workMax = 0; })()`);
     const gaps = [];
@@ -75,17 +82,17 @@ try {
       (function tick(t) { var c = Module.sidekickFrames.count; if (c !== seen) { if (last) window.gaps.push(t - last); last = t; seen = c; } requestAnimationFrame(tick); })(performance.now());
     })()`);
     await sleep((seconds / 2) * 1000);
-    await shot(page, "fight-bot-844x390@3x.png");
+    if (round === 0) await shot(page, `fight-bot-844x390@${ratio}x.png`);
     await sleep((seconds / 2) * 1000);
     const r = await page.evaluate(`(function () { var s = Module.sidekickFrames; var g = window.gaps.slice().sort(function(a,b){return a-b;});
       return { work: s.workTotal / s.sinceCount, workMax: s.workMax, frames: s.sinceCount, seconds: (performance.now() - s.since) / 1000, maxGap: s.maxGap,
                p50: g[Math.floor(g.length*0.5)], p99: g[Math.floor(g.length*0.99)], over20: g.filter(function(x){return x > 20;}).length,
                score: Module.ccall("sidekick_query", "string", ["string"], ["text scoreDisplay"]),
                scene: Module.ccall("sidekick_query", "string", ["string"], ["scene"]) }; })()`);
-    console.log(`bot fight: ${r.frames} frames in ${r.seconds.toFixed(1)} s = ${(r.frames / r.seconds).toFixed(1)} fps; ` +
+    console.log(`bot fight at ${ratio}x: ${r.frames} frames in ${r.seconds.toFixed(1)} s = ${(r.frames / r.seconds).toFixed(1)} fps; ` +
                 `worst frame gap ${r.maxGap.toFixed(1)} ms; median gap ${r.p50?.toFixed(1)} ms, 99th percentile ${r.p99?.toFixed(1)} ms; ` +
                 `${r.over20} gaps over 20 ms; the game's own work ${r.work.toFixed(1)} ms a frame on average, ${r.workMax.toFixed(1)} ms at most; ${JSON.stringify(r.score)} in ${r.scene}`);
-  });
+  }, { width: 844, height: 390, deviceScaleFactor: ratio, mobile: true });
 } finally {
   server.close();
 }

@@ -72,7 +72,8 @@ EM_JS(void, sidekick_js_watch_page, (), {
         else _sidekick_web_page_shown();
     });
     window.addEventListener("pagehide", function() { _sidekick_web_page_hidden(); });
-    history.pushState({sidekick: true}, "");
+    // (A reload keeps the entry the page made before.)
+    if (!(history.state && history.state.sidekick)) history.pushState({sidekick: true}, "");
     window.addEventListener("popstate", function() {
         history.pushState({sidekick: true}, "");
         _sidekick_web_back();
