@@ -1,5 +1,7 @@
 #include "content/FighterClips.h"
 
+#include <initializer_list>
+
 namespace content {
 
 using rig::Pose;
@@ -45,6 +47,35 @@ void plantFarFoot(Pose& p, float x) {
     p.nearLeg = nearLeg;
 }
 
+// One key of a clip's timeline: reach `pose` in `seconds` with `ease`; `impact` marks the key at which
+// the strike lands.
+struct Key {
+    const Pose& pose;
+    float seconds;
+    Ease ease = Ease::InOut;
+    bool impact = false;
+};
+constexpr bool kImpact = true;
+
+void addKeys(RigClip& clip, std::initializer_list<Key> keys) {
+    for (const Key& key : keys) {
+        const int index = clip.add(key.pose, key.seconds, key.ease);
+        if (key.impact) clip.setImpactKey(index);
+    }
+}
+
+// An enemy's lunging kick: slowly into the chamber, out fast, held at full reach (where it lands), and
+// back the way it came.
+void addEnemyKickKeys(RigClip& clip, const Pose& stance, const Pose& chamber, const Pose& strike, const Pose& hold) {
+    addKeys(clip, {{stance, 0.05f},
+                   {chamber, 0.12f, Ease::Out},
+                   {strike, 0.06f, Ease::Out},
+                   {hold, 0.14f, Ease::InOut, kImpact},
+                   {strike, 0.1f},
+                   {chamber, 0.08f},
+                   {stance, 0.0f}});
+}
+
 // ---- Player ----
 
 RigClip playerIdle() {
@@ -79,12 +110,12 @@ RigClip playerKick1() {
     hold.torso = -14.0f;
     plantFarFoot(hold, -0.36f);
 
-    clip.add(stance, 0.05f, Ease::Out);
-    clip.add(chamber, 0.06f, Ease::Out);
-    clip.setImpactKey(clip.add(strike, 0.07f));
-    clip.add(hold, 0.07f, Ease::InOut);
-    clip.add(chamber, 0.08f);
-    clip.add(stance, 0.03f);
+    addKeys(clip, {{stance, 0.05f, Ease::Out},
+                   {chamber, 0.06f, Ease::Out},
+                   {strike, 0.07f, Ease::InOut, kImpact},
+                   {hold, 0.07f, Ease::InOut},
+                   {chamber, 0.08f},
+                   {stance, 0.03f}});
     return clip;
 }
 
@@ -115,12 +146,12 @@ RigClip playerKick2() {
     hold.nearLeg = {123.0f, 10.0f, 70.0f};
     plantFarFoot(hold, -0.3f);
 
-    clip.add(stance, 0.06f, Ease::Out);
-    clip.add(chamber, 0.07f, Ease::Out);
-    clip.setImpactKey(clip.add(strike, 0.08f));
-    clip.add(hold, 0.1f);
-    clip.add(chamber, 0.08f);
-    clip.add(stance, 0.03f);
+    addKeys(clip, {{stance, 0.06f, Ease::Out},
+                   {chamber, 0.07f, Ease::Out},
+                   {strike, 0.08f, Ease::InOut, kImpact},
+                   {hold, 0.1f},
+                   {chamber, 0.08f},
+                   {stance, 0.03f}});
     return clip;
 }
 
@@ -160,13 +191,13 @@ RigClip playerKick3() {
     Pose back = chamber;
     back.turn = 0.2f;
 
-    clip.add(stance, 0.05f);
-    clip.add(wind, 0.07f, Ease::Linear);
-    clip.add(chamber, 0.06f, Ease::Out);
-    clip.setImpactKey(clip.add(strike, 0.09f));
-    clip.add(hold, 0.08f);
-    clip.add(back, 0.07f);
-    clip.add(stance, 0.02f);
+    addKeys(clip, {{stance, 0.05f},
+                   {wind, 0.07f, Ease::Linear},
+                   {chamber, 0.06f, Ease::Out},
+                   {strike, 0.09f, Ease::InOut, kImpact},
+                   {hold, 0.08f},
+                   {back, 0.07f},
+                   {stance, 0.02f}});
     return clip;
 }
 
@@ -203,13 +234,13 @@ RigClip playerKick4() {
     land.root = {0.0f, -0.25f};
     rig::plantFeet(land, 0.36f, -0.36f);
 
-    clip.add(stance, 0.04f);
-    clip.add(crouch, 0.06f, Ease::Out);
-    clip.add(tuck, 0.06f, Ease::Out);
-    clip.setImpactKey(clip.add(strike, 0.1f));
-    clip.add(hold, 0.08f);
-    clip.add(land, 0.06f);
-    clip.add(stance, 0.02f);
+    addKeys(clip, {{stance, 0.04f},
+                   {crouch, 0.06f, Ease::Out},
+                   {tuck, 0.06f, Ease::Out},
+                   {strike, 0.1f, Ease::InOut, kImpact},
+                   {hold, 0.08f},
+                   {land, 0.06f},
+                   {stance, 0.02f}});
     return clip;
 }
 
@@ -237,11 +268,11 @@ RigClip playerDamage() {
     Pose recover = stance;
     recover.pain = 0.6f;
 
-    clip.add(stance, 0.04f, Ease::Out);
-    clip.add(hit, 0.24f);
-    clip.add(sag, 0.14f);
-    clip.add(recover, 0.06f);
-    clip.add(stance, 0.02f);
+    addKeys(clip, {{stance, 0.04f, Ease::Out},
+                   {hit, 0.24f},
+                   {sag, 0.14f},
+                   {recover, 0.06f},
+                   {stance, 0.02f}});
     return clip;
 }
 
@@ -303,15 +334,15 @@ RigClip playerSuper() {
     Pose end = stance;
     end.spin = 360.0f;
 
-    clip.add(stance, 0.06f);
-    clip.add(gather, 0.16f);
-    clip.add(spring, 0.1f, Ease::Out);
-    clip.add(tuck, 0.12f, Ease::Linear);
-    clip.add(unfold, 0.08f, Ease::Out);
-    clip.setImpactKey(clip.add(strike, 0.28f));
-    clip.add(hold, 0.1f);
-    clip.add(land, 0.1f);
-    clip.add(end, 0.02f);
+    addKeys(clip, {{stance, 0.06f},
+                   {gather, 0.16f},
+                   {spring, 0.1f, Ease::Out},
+                   {tuck, 0.12f, Ease::Linear},
+                   {unfold, 0.08f, Ease::Out},
+                   {strike, 0.28f, Ease::InOut, kImpact},
+                   {hold, 0.1f},
+                   {land, 0.1f},
+                   {end, 0.02f}});
     return clip;
 }
 
@@ -343,10 +374,10 @@ RigClip enemyRun() {
     const Pose passA = runPose(0.02f, {0, 40, 20}, {65, 105, 20}, {5, 90}, {15, 90});
     const Pose contactB = runPose(-0.1f, {-38, 50, 30}, {42, 12, 5}, {55, 85}, {-45, 75});
     const Pose passB = runPose(0.02f, {65, 105, 20}, {0, 40, 20}, {15, 90}, {5, 90});
-    clip.add(contactA, 0.125f);
-    clip.add(passA, 0.125f);
-    clip.add(contactB, 0.125f);
-    clip.add(passB, 0.125f);
+    addKeys(clip, {{contactA, 0.125f},
+                   {passA, 0.125f},
+                   {contactB, 0.125f},
+                   {passB, 0.125f}});
     return clip;
 }
 
@@ -373,13 +404,7 @@ RigClip enemyKick2() {
     hold.nearLeg = {88.0f, 8.0f, 10.0f};
     plantFarFoot(hold, -0.3f);
 
-    clip.add(stance, 0.05f);
-    clip.add(chamber, 0.12f, Ease::Out);
-    clip.add(strike, 0.06f, Ease::Out);
-    clip.setImpactKey(clip.add(hold, 0.14f));
-    clip.add(strike, 0.1f);
-    clip.add(chamber, 0.08f);
-    clip.add(stance, 0.0f);
+    addEnemyKickKeys(clip, stance, chamber, strike, hold);
     return clip;
 }
 
@@ -410,13 +435,7 @@ RigClip enemyKick3() {
     hold.nearLeg = {125.0f, 12.0f, 70.0f};
     plantFarFoot(hold, -0.28f);
 
-    clip.add(stance, 0.05f);
-    clip.add(chamber, 0.12f, Ease::Out);
-    clip.add(strike, 0.06f, Ease::Out);
-    clip.setImpactKey(clip.add(hold, 0.14f));
-    clip.add(strike, 0.1f);
-    clip.add(chamber, 0.08f);
-    clip.add(stance, 0.0f);
+    addEnemyKickKeys(clip, stance, chamber, strike, hold);
     return clip;
 }
 
@@ -445,10 +464,10 @@ RigClip enemyThrow() {
     release.farArm = {-10.0f, 50.0f};
     rig::plantFeet(release, 0.3f, -0.38f);
 
-    clip.add(stance, 0.2f);
-    clip.add(windup, 0.14f, Ease::Out);
-    clip.add(swing, 0.12f, Ease::Out);
-    clip.setImpactKey(clip.add(release, 0.04f));
+    addKeys(clip, {{stance, 0.2f},
+                   {windup, 0.14f, Ease::Out},
+                   {swing, 0.12f, Ease::Out},
+                   {release, 0.04f, Ease::InOut, kImpact}});
     return clip;
 }
 
@@ -477,9 +496,9 @@ RigClip enemyDamage1() {
     limp.nearArm = {150.0f, 40.0f};
     limp.farArm = {185.0f, 35.0f};
     limp.nearLeg = {62.0f, 35.0f, 50.0f};
-    clip.add(hit, 0.12f, Ease::Out);
-    clip.add(arch, 0.3f);
-    clip.add(limp, 0.18f);
+    addKeys(clip, {{hit, 0.12f, Ease::Out},
+                   {arch, 0.3f},
+                   {limp, 0.18f}});
     return clip;
 }
 

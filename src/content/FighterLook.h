@@ -30,22 +30,22 @@ struct FighterLook {
     platform::Color topColor{245, 245, 240, 255};
     platform::Color topTrim{40, 40, 40, 255};      // lapels, piping, embroidery
     platform::Color shirtColor{250, 250, 250, 255};  // shirt or tee under the top
-    std::optional<platform::Color> tie;
+    std::optional<platform::Color> tie{};
     bool chain = false;      // a gold chain on the chest
     bool tattoo = false;     // on bare upper arms
     float sleeve = 1.0f;     // fraction of the arm covered, from the shoulder
     platform::Color sleeveColor{245, 245, 240, 255};
-    std::optional<platform::Color> sleeveStripe;  // tracksuit stripes
-    std::optional<platform::Color> cuff;          // band at the sleeve's end
+    std::optional<platform::Color> sleeveStripe{};  // tracksuit stripes
+    std::optional<platform::Color> cuff{};          // band at the sleeve's end
 
-    std::optional<platform::Color> belt;
+    std::optional<platform::Color> belt{};
     bool beltTails = false;
 
     platform::Color legColor{245, 245, 240, 255};
     float legCover = 0.92f;  // fraction of thigh + shin covered, from the hip (shorts ~0.25)
-    std::optional<platform::Color> legStripe;
-    std::optional<platform::Color> legTrim;       // band at the trouser or shorts' hem
-    std::optional<platform::Color> waistband;
+    std::optional<platform::Color> legStripe{};
+    std::optional<platform::Color> legTrim{};       // band at the trouser or shorts' hem
+    std::optional<platform::Color> waistband{};
 
     Footwear feet = Footwear::Bare;
     platform::Color footColor{30, 30, 30, 255};

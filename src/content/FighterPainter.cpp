@@ -1,5 +1,8 @@
 #include "content/FighterPainter.h"
 
+#include "content/HairAndHats.h"
+#include "content/OutlinedShapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -27,53 +30,11 @@ Color lighten(Color c, float amount) {
 
 namespace {
 
-constexpr Color kInk{24, 18, 30, 255};
-constexpr float kOutline = 0.042f;
 constexpr float kFarShade = 0.76f;
 
 Vec2 perpendicular(Vec2 v) { return {-v.y, v.x}; }
 Vec2 along(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 float angleOf(Vec2 v) { return std::atan2(v.y, v.x) * 180.0f / platform::kPi; }
-
-// Shapes that are outlined together: every shape's outline first, then every fill, so a limb's joints
-// read as one piece while separate pieces keep a line between them.
-class Group {
-public:
-    void capsule(Vec2 a, Vec2 b, float ra, float rb, Color c) { shapes_.push_back({Kind::Capsule, a, b, ra, rb, 0, c, {}}); }
-    void circle(Vec2 p, float r, Color c) { shapes_.push_back({Kind::Circle, p, {}, r, r, 0, c, {}}); }
-    void ellipse(Vec2 p, Vec2 radii, Color c, float rotation = 0.0f) {
-        shapes_.push_back({Kind::Ellipse, p, {}, radii.x, radii.y, rotation, c, {}});
-    }
-    void polygon(std::vector<Vec2> points, Color c) { shapes_.push_back({Kind::Polygon, {}, {}, 0, 0, 0, c, std::move(points)}); }
-
-    void draw(Canvas& canvas, float outline = kOutline) const {
-        if (outline > 0.0f)
-            for (const Shape& s : shapes_) drawShape(canvas, s, outline, kInk);
-        for (const Shape& s : shapes_) drawShape(canvas, s, 0.0f, s.color);
-    }
-
-private:
-    enum class Kind { Capsule, Circle, Ellipse, Polygon };
-    struct Shape {
-        Kind kind;
-        Vec2 a, b;
-        float ra, rb, rotation;
-        Color color;
-        std::vector<Vec2> points;
-    };
-    static void drawShape(Canvas& canvas, const Shape& s, float grow, Color color) {
-        switch (s.kind) {
-            case Kind::Capsule: canvas.fillCapsule(s.a, s.b, s.ra + grow, s.rb + grow, color); break;
-            case Kind::Circle: canvas.fillCircle(s.a, s.ra + grow, color); break;
-            case Kind::Ellipse: canvas.fillEllipse(s.a, {s.ra + grow, s.rb + grow}, color, s.rotation); break;
-            case Kind::Polygon:
-                if (grow > 0.0f) canvas.strokePolyline(s.points, grow * 2.0f, color, true);
-                canvas.fillPolygon(s.points, color);
-                break;
-        }
-    }
-    std::vector<Shape> shapes_;
-};
 
 // A sub-segment [from, to] (fractions of the whole limb a -> b -> c) of a two-bone limb.
 struct LimbSpan {
@@ -503,175 +464,9 @@ struct Painter {
             }
         }
 
-        hairAndHats();
+        paintHairAndHats(canvas, look);
         face();
         canvas.pop();
-    }
-
-    void hairAndHats() {
-        const Color hair = look.hair;
-        const float r = rig::kHeadRadius;
-        auto arcPoints = [](float from, float to, float radius, int steps, Vec2 center = {}) {
-            std::vector<Vec2> pts;
-            for (int i = 0; i <= steps; ++i) {
-                const float a = (from + (to - from) * i / steps) * platform::kPi / 180.0f;
-                pts.push_back(center + Vec2{std::cos(a), std::sin(a)} * radius);
-            }
-            return pts;
-        };
-        switch (look.hairStyle) {
-            case HairStyle::None: break;
-            case HairStyle::ShortSpiky: {
-                Group g;
-                std::vector<Vec2> pts;
-                // Spikes from the forehead over the crown to the nape.
-                const float angles[] = {165, 145, 125, 105, 85, 65, 45, 25, 5, -15, -35};
-                for (int i = 0; i < 11; ++i) {
-                    const float a = angles[i] * platform::kPi / 180.0f;
-                    const float rr = (i % 2 == 0) ? r + 0.1f : r + 0.015f;
-                    pts.push_back(Vec2{std::cos(a), std::sin(a)} * rr + Vec2{0.02f, 0.02f});
-                }
-                pts.push_back({0.25f, -0.16f});
-                pts.push_back({0.14f, 0.04f});
-                pts.push_back({0.02f, 0.12f});
-                pts.push_back({-0.12f, 0.12f});
-                pts.push_back({-0.2f, 0.08f});
-                pts.push_back({-0.28f, 0.12f});
-                g.polygon(pts, hair);
-                g.draw(canvas);
-                break;
-            }
-            case HairStyle::TopKnot: {
-                Group g;
-                std::vector<Vec2> cap = arcPoints(165, -30, r + 0.02f, 10);
-                cap.push_back({0.2f, -0.14f});
-                cap.push_back({0.1f, 0.08f});
-                cap.push_back({-0.12f, 0.15f});
-                cap.push_back({-0.28f, 0.12f});
-                g.polygon(cap, look.hair);
-                g.circle({0.1f, r + 0.1f}, 0.11f, look.hair);
-                g.draw(canvas);
-                canvas.fillEllipse({0.08f, r + 0.01f}, {0.07f, 0.035f}, look.headwearColor);
-                canvas.fillEllipse({0.06f, r + 0.13f}, {0.04f, 0.03f}, Color{255, 255, 255, 50});
-                break;
-            }
-            case HairStyle::Buzz: {
-                std::vector<Vec2> cap = arcPoints(160, -25, r + 0.012f, 10);
-                cap.push_back({0.2f, -0.12f});
-                cap.push_back({0.1f, 0.1f});
-                cap.push_back({-0.1f, 0.17f});
-                cap.push_back({-0.27f, 0.13f});
-                canvas.fillPolygon(cap, look.hair);
-                break;
-            }
-            case HairStyle::SlickBack: {
-                Group g;
-                std::vector<Vec2> cap = arcPoints(160, -40, r + 0.04f, 10, {0.02f, 0.0f});
-                cap.push_back({0.2f, -0.16f});
-                cap.push_back({0.12f, 0.1f});
-                cap.push_back({-0.1f, 0.19f});
-                cap.push_back({-0.27f, 0.16f});
-                g.polygon(cap, look.hair);
-                g.draw(canvas);
-                canvas.strokeLine({-0.12f, 0.26f}, {0.14f, 0.24f}, 0.025f, Color{255, 255, 255, 70});
-                canvas.strokeLine({-0.05f, 0.3f}, {0.2f, 0.18f}, 0.02f, Color{255, 255, 255, 50});
-                break;
-            }
-            case HairStyle::Pompadour: {
-                Group g;
-                std::vector<Vec2> cap = arcPoints(150, -40, r + 0.03f, 9);
-                cap.push_back({0.2f, -0.16f});
-                cap.push_back({0.1f, 0.1f});
-                cap.push_back({-0.1f, 0.16f});
-                cap.push_back({-0.28f, 0.16f});
-                g.polygon(cap, look.hair);
-                // The quiff: a big roll jutting out over the forehead.
-                g.ellipse({-0.2f, 0.3f}, {0.26f, 0.13f}, look.hair, 12.0f);
-                g.draw(canvas);
-                canvas.strokeLine({-0.38f, 0.32f}, {-0.06f, 0.39f}, 0.025f, Color{255, 255, 255, 70});
-                break;
-            }
-            case HairStyle::BleachedSpikes: {
-                Group g;
-                std::vector<Vec2> pts;
-                const float angles[] = {175, 155, 135, 115, 95, 75, 55, 35, 15, -5, -25};
-                for (int i = 0; i < 11; ++i) {
-                    const float a = angles[i] * platform::kPi / 180.0f;
-                    const float rr = (i % 2 == 0) ? r + 0.16f : r + 0.02f;
-                    pts.push_back(Vec2{std::cos(a), std::sin(a)} * rr + Vec2{0.03f, 0.03f});
-                }
-                pts.push_back({0.24f, -0.16f});
-                pts.push_back({0.12f, 0.06f});
-                pts.push_back({-0.1f, 0.13f});
-                pts.push_back({-0.3f, 0.1f});
-                g.polygon(pts, look.hair);
-                g.draw(canvas);
-                canvas.fillEllipse({0.0f, 0.28f}, {0.12f, 0.04f}, Color{255, 255, 255, 80});
-                break;
-            }
-            case HairStyle::Shaved:
-                canvas.fillEllipse({-0.04f, 0.2f}, {0.09f, 0.05f}, Color{255, 255, 255, 70}, -15.0f);
-                break;
-        }
-
-        switch (look.headwear) {
-            case Headwear::None: break;
-            case Headwear::Headband: {
-                Group g;
-                g.polygon({{-0.3f, 0.12f}, {0.29f, 0.17f}, {0.3f, 0.06f}, {-0.29f, 0.02f}}, look.headwearColor);
-                g.draw(canvas, 0.03f);
-                break;
-            }
-            case Headwear::Bandana: {
-                Group g;
-                std::vector<Vec2> cap = arcPoints(170, -10, r + 0.04f, 10);
-                cap.push_back({0.26f, 0.02f});
-                cap.push_back({-0.29f, 0.06f});
-                g.polygon(cap, look.headwearColor);
-                g.circle({0.28f, 0.06f}, 0.06f, look.headwearColor);
-                g.draw(canvas);
-                for (Vec2 p : {Vec2{-0.12f, 0.22f}, Vec2{0.06f, 0.26f}, Vec2{0.2f, 0.16f}, Vec2{-0.02f, 0.12f}, Vec2{0.14f, 0.06f}})
-                    canvas.fillCircle(p, 0.022f, look.headwearTrim);
-                break;
-            }
-            case Headwear::FlatCap: {
-                Group g;
-                std::vector<Vec2> cap = arcPoints(175, -5, r + 0.035f, 10, {0.03f, 0.02f});
-                cap.push_back({0.33f, 0.04f});
-                cap.push_back({-0.3f, 0.09f});
-                g.polygon(cap, look.headwearColor);
-                g.polygon({{-0.2f, 0.14f}, {-0.48f, 0.08f}, {-0.45f, 0.04f}, {-0.2f, 0.06f}}, shade(look.headwearColor, 0.8f));
-                g.draw(canvas);
-                canvas.strokeLine({-0.1f, 0.32f}, {0.22f, 0.24f}, 0.018f, shade(look.headwearColor, 0.7f));
-                break;
-            }
-            case Headwear::Ushanka: {
-                Group g;
-                const Color fur = look.headwearColor;
-                // Ear flap hanging down over the ear, the fabric crown, and the fur brim turned up in front.
-                g.capsule({0.1f, 0.02f}, {0.13f, -0.24f}, 0.13f, 0.1f, shade(fur, 0.92f));
-                std::vector<Vec2> crown = arcPoints(180, 0, r + 0.06f, 10, {0.02f, 0.08f});
-                g.polygon(crown, look.headwearTrim);
-                g.ellipse({-0.02f, 0.15f}, {0.4f, 0.13f}, fur);
-                g.draw(canvas);
-                for (float x : {-0.3f, -0.15f, 0.0f, 0.15f, 0.28f})
-                    canvas.strokeLine({x, 0.06f}, {x + 0.04f, 0.22f}, 0.02f, shade(fur, 0.8f));
-                canvas.strokeLine({0.1f, -0.05f}, {0.13f, -0.2f}, 0.02f, shade(fur, 0.78f));
-                canvas.fillCircle({-0.12f, 0.16f}, 0.05f, Color{240, 200, 80, 255});
-                canvas.fillCircle({-0.12f, 0.16f}, 0.028f, Color{220, 40, 40, 255});
-                break;
-            }
-            case Headwear::Hood: {
-                Group g;
-                // The hood's rim around the face.
-                std::vector<Vec2> rim = arcPoints(200, -50, r + 0.1f, 12, {0.04f, 0.02f});
-                std::vector<Vec2> inner = arcPoints(-50, 200, r - 0.02f, 12, {-0.03f, 0.0f});
-                rim.insert(rim.end(), inner.begin(), inner.end());
-                g.polygon(rim, look.headwearColor);
-                g.draw(canvas);
-                break;
-            }
-        }
     }
 
     void face() {
