@@ -21,8 +21,8 @@ const ClipSet& playerClips();
 /// "Enemy_Damage2"; the run first.
 const ClipSet& enemyClips();
 
-/// When the thrown weapon leaves the hand, in seconds into "Enemy_Throw" (the enemy creates the weapon
-/// 0.48 s into its throw).
+/// When the thrown weapon leaves the hand, in seconds into "Enemy_Throw" (the scene gives it to the enemy,
+/// which creates the weapon then).
 constexpr float kThrowReleaseTime = 0.48f;
 
 }  // namespace content

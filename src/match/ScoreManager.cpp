@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "match/FightTags.h"
 #include "match/FightTime.h"
 #include "match/Spawner.h"
 #include "menus/level/LevelMenuManager.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kEnemyTag = "Enemy";
 
 // The quota's point zooms in harder than every tenth point.
 constexpr float kTenthPointZoom = 1.0f;
@@ -110,7 +110,7 @@ platform::Routine ScoreManager::FreezeTime(bool winGame) {
     co_await platform::WaitSeconds{0.1f};
     match::restoreTimeScale(engine());
     if (winGame && spawner && spawner->mode == progress::kStoryMode) {
-        for (platform::GameObject* enemy : scene().findAllWithTag(kEnemyTag)) scene().destroy(*enemy);
+        for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy)) scene().destroy(*enemy);
         spawner->Pause();
         if (levelMenuManager) levelMenuManager->ActivateMenuWin();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Random.h"
 
 namespace platform {
 
@@ -52,6 +53,12 @@ void SoundPlayer::tick(float) {
     if (playOnStart_ && !startedOnce_) play();
     AudioBackend& audio = engine().audio();
     std::erase_if(oneShots_, [&](VoiceId v) { return !audio.isPlaying(v); });
+}
+
+void playRandomOneShot(SoundPlayer* player, const std::vector<SoundClipRef>& clips, Random& random) {
+    const int choice = random.range(0, std::max(static_cast<int>(clips.size()), 1));
+    if (player && choice < static_cast<int>(clips.size()) && clips[static_cast<std::size_t>(choice)])
+        player->playOneShot(clips[static_cast<std::size_t>(choice)]);
 }
 
 }  // namespace platform

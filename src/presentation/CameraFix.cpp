@@ -1,9 +1,10 @@
 #include "presentation/CameraFix.h"
 
+#include "match/FightTags.h"
 #include "platform/Camera.h"
 #include "platform/Scene.h"
 
-void CameraFix::onFirstFrame() { player = scene().findWithTag("Player"); }
+void CameraFix::onFirstFrame() { player = scene().findWithTag(match::tag::kPlayer); }
 
 void CameraFix::onFrame() {
     platform::Camera* camera = scene().mainCamera();

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "fighters/player/PlayerController.h"
+#include "match/FightTags.h"
 #include "match/ScoreManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 
 namespace {
 
-constexpr const char* kPlayerTag = "Player";
 constexpr const char* kIdle = "Enemy_Idle";
 constexpr const char* kRun = "Enemy_Run1";
 constexpr const char* kThrow = "Enemy_Throw";
@@ -22,6 +22,20 @@ constexpr float kFlightSpeedFactor = 4.0f;
 constexpr float kBloodOffsetX = 0.7f;
 // An armed enemy throws once it is this far inside the screen.
 constexpr float kThrowInsideScreen = 1.0f;
+// A kick: the wind-up before the lunge, then how long into the lunge the kick can first land (seconds
+// of game time).
+constexpr float kKickWindUpSeconds = 0.05f;
+constexpr float kKickReachSeconds = 0.2f;
+// An enemy that was queued behind another walks on this long after the way is clear.
+constexpr float kQueueResumeSeconds = 0.35f;
+// Enemies kick with kicks 2 and 3 (random.range's upper bound is exclusive).
+constexpr int kFirstKick = 2;
+constexpr int kKickAfterLast = 4;
+
+constexpr platform::RoutineName kKickingPlayer{"KickingPlayer"};
+constexpr platform::RoutineName kOnKickingEnd{"OnKickingEnd"};
+constexpr platform::RoutineName kEnemyDelay{"EnemyDelay"};
+constexpr platform::RoutineName kThrowingEnd{"ThrowingEnd"};
 
 std::string kickState(int kickNumber) { return "Enemy_Kick" + std::to_string(kickNumber); }
 
@@ -32,7 +46,7 @@ void EnemyController::onFirstFrame() {
     animator = gameObject().get<platform::StateAnimator>();
     thisTransform = &transform();
     audioSource = gameObject().get<platform::SoundPlayer>();
-    player = scene().findWithTag(kPlayerTag);
+    player = scene().findWithTag(match::tag::kPlayer);
     sm = scene().findObjectOfType<ScoreManager>();
 
     // The templates' art faces left; an enemy left of the player walks right and is drawn mirrored.
@@ -47,7 +61,7 @@ void EnemyController::onFirstFrame() {
 
     platform::Random& random = engine().random();
     incline = random.range(0.2f, 0.3f);
-    kickNumber = random.range(2, 4);
+    kickNumber = random.range(kFirstKick, kKickAfterLast);
 }
 
 void EnemyController::onFrame() {
@@ -110,16 +124,16 @@ void EnemyController::onStartKicking() {
     isKicking = true;
     if (rb) rb->setVelocity({0.0f, 0.0f});
     show(kIdle);
-    startRoutine(KickingPlayer(), "KickingPlayer");
+    startRoutine(KickingPlayer(), kKickingPlayer);
 }
 
 platform::Routine EnemyController::KickingPlayer() {
-    co_await platform::WaitSeconds{0.05f};  // the wind-up
+    co_await platform::WaitSeconds{kKickWindUpSeconds};
     if (damaged) co_return;
     if (animator) animator->play(kickState(kickNumber));
     if (rb) rb->setVelocity({isLeftSide ? -speed : speed, jumpForce});  // a lunge towards the player
-    startRoutine(OnKickingEnd(), "OnKickingEnd");
-    co_await platform::WaitSeconds{0.2f};
+    startRoutine(OnKickingEnd(), kOnKickingEnd);
+    co_await platform::WaitSeconds{kKickReachSeconds};
     isKickingStart = true;
 }
 
@@ -131,22 +145,18 @@ void EnemyController::onKicking() {
     if (hits.empty()) return;
     isKickingStart = false;
     const platform::Vec2 q = hits.front().point;
-    if (audioSource && !hitsSound.empty())
-        audioSource->playOneShot(hitsSound[static_cast<std::size_t>(engine().random().range(0, 4)) % hitsSound.size()]);
+    platform::playRandomOneShot(audioSource, hitsSound, engine().random());
     if (auto* fighter = hits.front().object().get<PlayerController>()) fighter->TakeDamage(q, isLeftSide);
 }
 
 platform::Routine EnemyController::OnKickingEnd() {
-    for (;;) {
-        if (animator && animator->normalizedTime() >= 1.0f && animator->currentStateName() == kickState(kickNumber)) {
-            animator->play(kRun);
-            isKicking = false;
-            isKickingStart = false;
-            kickNumber = engine().random().range(2, 4);
-            co_return;
-        }
-        co_await platform::NextFrame{};
-    }
+    co_await platform::WaitUntil{[this] {
+        return animator && animator->normalizedTime() >= 1.0f && animator->currentStateName() == kickState(kickNumber);
+    }};
+    animator->play(kRun);
+    isKicking = false;
+    isKickingStart = false;
+    kickNumber = engine().random().range(kFirstKick, kKickAfterLast);
 }
 
 void EnemyController::onTouching() {
@@ -163,12 +173,12 @@ void EnemyController::onTouching() {
             if (!isKicking) show(kIdle);
         }
     } else if (isTouchEnemy) {
-        startRoutine(EnemyDelay(), "EnemyDelay");
+        startRoutine(EnemyDelay(), kEnemyDelay);
     }
 }
 
 platform::Routine EnemyController::EnemyDelay() {
-    co_await platform::WaitSeconds{0.35f};
+    co_await platform::WaitSeconds{kQueueResumeSeconds};
     isTouchEnemy = false;
     if (!isKicking) show(kRun);
 }
@@ -190,15 +200,13 @@ void EnemyController::Throwing() {
     }
     if (!inside) return;
     show(kThrow);
-    if (audioSource && !punchesSound.empty())
-        audioSource->playOneShot(
-            punchesSound[static_cast<std::size_t>(engine().random().range(0, 4)) % punchesSound.size()]);
+    platform::playRandomOneShot(audioSource, punchesSound, engine().random());
     isThrowing = true;
-    startRoutine(ThrowingEnd(), "ThrowingEnd");
+    startRoutine(ThrowingEnd(), kThrowingEnd);
 }
 
 platform::Routine EnemyController::ThrowingEnd() {
-    co_await platform::WaitSeconds{0.48f};
+    co_await platform::WaitSeconds{throwReleaseSeconds};
     const platform::Vec3 hand = weaponInHand ? weaponInHand->transform().position() : thisTransform->position();
     if (weapon) scene().instantiate(weapon, {hand.x, hand.y, 0.0f});
     isWeaponActive = false;
@@ -221,8 +229,7 @@ void EnemyController::TakeDamage(platform::Vec2 pointHitten) {
     isKickingStart = false;
     platform::Random& random = engine().random();
     if (animator) animator->play("Enemy_Damage" + std::to_string(random.range(1, 3)));
-    if (audioSource && !hurtsSound.empty())
-        audioSource->playOneShot(hurtsSound[static_cast<std::size_t>(random.range(0, 4)) % hurtsSound.size()]);
+    platform::playRandomOneShot(audioSource, hurtsSound, random);
     if (sm) sm->addScore();
     const float bx = isLeftSide ? transform().position().x + kBloodOffsetX : pointHitten.x;
     if (bloodPoint) scene().instantiate(bloodPoint, {bx, pointHitten.y, 0.0f});

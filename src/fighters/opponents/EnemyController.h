@@ -39,6 +39,8 @@ public:
     platform::GameObject* weaponInHand = nullptr;
     bool isWeaponActive = false;
     bool isThrowing = false;
+    /// Seconds of game time into the throw at which the weapon leaves the hand (the throw clip's release).
+    float throwReleaseSeconds = 0.0f;
     std::vector<platform::SoundClipRef> punchesSound;
     std::vector<platform::SoundClipRef> hitsSound;
     std::vector<platform::SoundClipRef> hurtsSound;

@@ -7,6 +7,7 @@
 #include "fighters/opponents/EnemyController.h"
 #include "fighters/opponents/WeaponController.h"
 #include "fighters/player/PlayerController.h"
+#include "match/FightTags.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -77,7 +78,7 @@ bool alive(const PlayerController& fighter) {
 // Enemies still standing (not flying off after a hit) within the visible world.
 std::vector<const EnemyController*> standingEnemies(platform::Scene& scene, const Sight& s) {
     std::vector<const EnemyController*> out;
-    for (platform::GameObject* o : scene.findAllWithTag("Enemy")) {
+    for (platform::GameObject* o : scene.findAllWithTag(match::tag::kEnemy)) {
         const auto* e = o->get<EnemyController>();
         if (!e || e->damaged) continue;
         if (std::fabs(o->transform().position().x - s.px) > s.halfView) continue;
@@ -88,7 +89,7 @@ std::vector<const EnemyController*> standingEnemies(platform::Scene& scene, cons
 
 std::vector<const WeaponController*> incomingWeapons(platform::Scene& scene) {
     std::vector<const WeaponController*> out;
-    for (platform::GameObject* o : scene.findAllWithTag("Weapon")) {
+    for (platform::GameObject* o : scene.findAllWithTag(match::tag::kWeapon)) {
         const auto* w = o->get<WeaponController>();
         if (w && w->goForward && !w->isKicked) out.push_back(w);
     }
@@ -139,7 +140,7 @@ int AutoPlayer::approachSide(platform::Scene& scene, const PlayerController& fig
     const float px = fighter.transform().position().x;
     float best = 0.0f;
     int side = 0;
-    for (platform::GameObject* o : scene.findAllWithTag("Enemy")) {
+    for (platform::GameObject* o : scene.findAllWithTag(match::tag::kEnemy)) {
         const auto* e = o->get<EnemyController>();
         if (!e || e->damaged) continue;
         const float dx = o->transform().position().x - px;

@@ -7,6 +7,7 @@
 
 #include "fighters/opponents/EnemyController.h"
 #include "fighters/opponents/WeaponController.h"
+#include "match/FightTags.h"
 #include "match/FightTime.h"
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
@@ -14,15 +15,13 @@
 #include "platform/Engine.h"
 #include "presentation/CameraShake.h"
 
-using platform::NextFrame;
+using platform::During;
 using platform::Vec2;
 using platform::Vec3;
 using platform::WaitSeconds;
+using platform::WaitUntil;
 
 namespace {
-
-constexpr const char* kEnemyTag = "Enemy";
-constexpr const char* kWeaponTag = "Weapon";
 
 // The Space key and slow motion run the fighter's animations this much faster in the slowed world.
 constexpr float kSlowMotionAnimatorSpeed = 1.7f;
@@ -30,6 +29,36 @@ constexpr float kSlowMotionAnimatorSpeed = 1.7f;
 constexpr float kStrikePush = 3.0f;
 // Slow motion lasts this many seconds of game time.
 constexpr float kSlowMotionSeconds = 5.0f;
+// A weapon is kicked back from this many times the reach of a kick at an enemy.
+constexpr float kWeaponReachFactor = 10.0f;
+// A hit knocks the fighter away at this many times its kicking speed (world units per second).
+constexpr float kKnockBackSpeedFactor = 2.0f;
+// Blood of a hit from the right shows this far right of the fighter's centre, world units.
+constexpr float kBloodOffsetX = 0.3f;
+// After a hit the fighter can kick again, and the world runs at its pace again, this many seconds of
+// game time later.
+constexpr float kHitRecoverySeconds = 0.1f;
+constexpr float kHitFreezeSeconds = 0.1f;
+// The super kick leaps this many times as high as a kick, and slows every enemy on screen to this
+// fraction of its pace until it lands.
+constexpr float kSuperKickLeapFactor = 3.0f;
+constexpr float kSuperKickSlowFactor = 5.0f;
+// The defeat menu opens once the fatal hit's reaction is this far through (the fighter freezes there).
+constexpr float kDeathPoseTime = 0.5f;
+
+constexpr platform::RoutineName kOnKickingEnd{"OnKickingEnd"};
+constexpr platform::RoutineName kOnSuperKickEnd{"OnSuperKickEnd"};
+constexpr platform::RoutineName kFreezeTime{"FreezeTime"};
+constexpr platform::RoutineName kPlayerDeath{"PlayerDeath"};
+constexpr platform::RoutineName kDamageDelay{"DamageDelay"};
+constexpr platform::RoutineName kSlowMoTimer{"SlowMoTimer"};
+
+// Calls `act` with every enemy of the fight.
+template <class Act>
+void forEachEnemy(const platform::Scene& scene, Act&& act) {
+    for (platform::GameObject* object : scene.findAllWithTag(match::tag::kEnemy))
+        if (auto* enemy = object->get<EnemyController>()) act(*enemy);
+}
 
 // The behaviour of type T on the struck collider's object, or on the nearest parent that has one (a
 // collider may sit on a child of the fighter it belongs to).
@@ -53,11 +82,7 @@ std::string PlayerController::stateName(std::string_view suffix) const {
 }
 
 void PlayerController::playOneShot(const std::vector<platform::SoundClipRef>& clips) {
-    // The draw happens even without a clip to play, so the game's random sequence does not depend on the
-    // sounds configured.
-    const int r = engine().random().range(0, 4);
-    if (audioSource && r < static_cast<int>(clips.size()) && clips[static_cast<std::size_t>(r)])
-        audioSource->playOneShot(clips[static_cast<std::size_t>(r)]);
+    platform::playRandomOneShot(audioSource, clips, engine().random());
 }
 
 bool PlayerController::isCurrentState(std::string_view suffix, float atLeast) const {
@@ -137,7 +162,7 @@ void PlayerController::kick(bool right) {
     isKicking = true;
     play("_Kick_" + std::to_string(kickNumber));
     setVelocity({right ? speed : -speed, jumpForce});
-    startRoutine(OnKickingEnd(), "OnKickingEnd");
+    startRoutine(OnKickingEnd(), kOnKickingEnd);
 }
 
 void PlayerController::turn() {
@@ -149,27 +174,24 @@ void PlayerController::turn() {
 }
 
 platform::Routine PlayerController::OnKickingEnd() {
-    // A kick begun after the last one played through, in that same frame, waits for its own animation.
+    // A kick replaced by a hit reaction leaves its routine waiting; when the next kick plays through, every
+    // waiting routine ends in that frame and does the same. The first to act already plays the idle state,
+    // so the others go by the frame it acted in rather than by the state they now see. A kick begun after
+    // the last one played through, in that same frame, waits for its own animation.
     bool mayShareAnEnd = kickEndedInFrame != engine().time().frameCount();
-    for (;;) {
-        // A kick replaced by a hit reaction leaves its routine testing; when the next kick plays through,
-        // every waiting routine ends in that frame and does the same. The first to act already plays the
-        // idle state, so the others go by the frame it acted in rather than by the state they now see.
-        const std::uint64_t frame = engine().time().frameCount();
-        if ((mayShareAnEnd && kickEndedInFrame == frame) ||
-            isCurrentState("_Kick_" + std::to_string(kickNumber), 1.0f)) {
-            kickEndedInFrame = frame;
-            kickNumber = engine().random().range(1, 5);
-            play("_Idle1");
-            isKicking = false;
-            isKickingEnemy = false;
-            isKickingWeapon = false;
-            setVelocity({0.0f, 0.0f});
-            co_return;
-        }
-        co_await NextFrame{};
+    co_await WaitUntil{[&] {
+        const bool ended = (mayShareAnEnd && kickEndedInFrame == engine().time().frameCount()) ||
+                           isCurrentState("_Kick_" + std::to_string(kickNumber), 1.0f);
         mayShareAnEnd = true;
-    }
+        return ended;
+    }};
+    kickEndedInFrame = engine().time().frameCount();
+    kickNumber = engine().random().range(1, 5);
+    play("_Idle1");
+    isKicking = false;
+    isKickingEnemy = false;
+    isKickingWeapon = false;
+    setVelocity({0.0f, 0.0f});
 }
 
 platform::Vec2 PlayerController::attackPoint() const {
@@ -189,7 +211,7 @@ void PlayerController::OnKicking() {
 }
 
 void PlayerController::OnKickingWeapon() {
-    const auto hits = scene().physics().circleCast(attackPoint(), 10.0f * attackRange, {-1.0f, 0.0f}, 0.0f, weapon);
+    const auto hits = scene().physics().circleCast(attackPoint(), kWeaponReachFactor * attackRange, {-1.0f, 0.0f}, 0.0f, weapon);
     if (hits.empty()) return;
     isKickingWeapon = true;
     setVelocity({isLeftSide ? -kStrikePush : kStrikePush, 0.0f});
@@ -205,14 +227,14 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
     // own pace already, and five times that would carry it through the fighter and off into the distance,
     // where it would hold a place of the fight for good.
     if (isCurrentStateNamed("_Kick_Super")) {
-        stopRoutines("OnSuperKickEnd");
-        for (platform::GameObject* e : scene().findAllWithTag(kEnemyTag)) {
-            auto* enemy = e->get<EnemyController>();
-            if (!enemy || std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), e->id()) == slowedBySuperKick.end())
-                continue;
-            enemy->speed *= 5.0f;
-            if (platform::StateAnimator* a = animatorOf(*enemy)) a->setSpeed(1.0f);
-        }
+        stopRoutines(kOnSuperKickEnd);
+        forEachEnemy(scene(), [this](EnemyController& slowed) {
+            if (std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), slowed.gameObject().id()) ==
+                slowedBySuperKick.end())
+                return;
+            slowed.speed *= kSuperKickSlowFactor;
+            if (platform::StateAnimator* a = animatorOf(slowed)) a->setSpeed(1.0f);
+        });
         slowedBySuperKick.clear();
     }
 
@@ -222,7 +244,7 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
 
     if (slowMoImage && slowMoImage->fill() < 1.0f && slowMoButton) slowMoButton->setActive(false);
 
-    startRoutine(FreezeTime(), "FreezeTime");
+    startRoutine(FreezeTime(), kFreezeTime);
     match::zoomStep(scene(), -1.0f);
 
     const float x = transform().position().x;
@@ -239,11 +261,11 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
     isKickingEnemy = true;
 
     if (bloodPoint) {
-        const float bx = isLeftSide ? x + 0.3f : pointHitten.x;
+        const float bx = isLeftSide ? x + kBloodOffsetX : pointHitten.x;
         scene().instantiate(bloodPoint, {bx, pointHitten.y, 0.0f});
     }
 
-    setVelocity({isEnemyLeftSide ? -2.0f * speed : 2.0f * speed, 0.0f});
+    setVelocity({(isEnemyLeftSide ? -kKnockBackSpeedFactor : kKnockBackSpeedFactor) * speed, 0.0f});
 
     if (healthBar) healthBar->setFill(healthBar->fill() + (-1.0f / maxHealth));
 
@@ -251,18 +273,16 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
 
     const float health = healthBar ? healthBar->fill() : 1.0f;
     if (health < 1.0f / maxHealth) {
-        startRoutine(PlayerDeath(), "PlayerDeath");
+        startRoutine(PlayerDeath(), kPlayerDeath);
         if (superKickButton) superKickButton->setActive(false);
         if (slowMoButton) slowMoButton->setActive(false);
-        for (platform::GameObject* e : scene().findAllWithTag(kEnemyTag)) {
-            auto* enemy = e->get<EnemyController>();
-            if (!enemy) continue;
-            enemy->speed = 0.0f;
-            if (platform::StateAnimator* a = animatorOf(*enemy)) a->setSpeed(0.0f);
-        }
-        for (platform::GameObject* w : scene().findAllWithTag(kWeaponTag)) scene().destroy(*w);
+        forEachEnemy(scene(), [](EnemyController& standing) {
+            standing.speed = 0.0f;
+            if (platform::StateAnimator* a = animatorOf(standing)) a->setSpeed(0.0f);
+        });
+        for (platform::GameObject* w : scene().findAllWithTag(match::tag::kWeapon)) scene().destroy(*w);
     } else if (!menuBackdropShown()) {
-        startRoutine(DamageDelay(), "DamageDelay");
+        startRoutine(DamageDelay(), kDamageDelay);
     }
 }
 
@@ -273,7 +293,7 @@ bool PlayerController::menuBackdropShown() const {
 }
 
 platform::Routine PlayerController::DamageDelay() {
-    co_await WaitSeconds{0.1f};
+    co_await WaitSeconds{kHitRecoverySeconds};
     // A fatal hit since this one: the fallen fighter kicks no more (a kick would replace the hit reaction the
     // death waits for, and the defeat menu would never open).
     if (healthBar && healthBar->fill() < 1.0f / maxHealth) co_return;
@@ -282,25 +302,24 @@ platform::Routine PlayerController::DamageDelay() {
 }
 
 platform::Routine PlayerController::FreezeTime() {
-    co_await WaitSeconds{0.1f};
+    co_await WaitSeconds{kHitFreezeSeconds};
     match::restoreTimeScale(engine());
     match::zoomStep(scene(), 1.0f);
 }
 
 platform::Routine PlayerController::PlayerDeath() {
     if (levelMenuManager && levelMenuManager->spawner) levelMenuManager->spawner->Pause();
-    for (;;) {
-        // A hit on the fallen fighter starts another death whose reaction stands still with the fighter;
-        // a bought continue brings it back to life, and that death, of the old life, is over.
-        if (healthBar && healthBar->fill() >= 1.0f / maxHealth) co_return;
-        if (isCurrentState("_Damage", 0.5f)) {
-            match::restoreTimeScale(engine());
-            if (animator) animator->setSpeed(0.0f);
-            if (levelMenuManager) levelMenuManager->ActivateMenuLose();
-            co_return;
-        }
-        co_await NextFrame{};
-    }
+    // A hit on the fallen fighter starts another death whose reaction stands still with the fighter; a
+    // bought continue brings it back to life, and that death, of the old life, is over.
+    bool revived = false;
+    co_await WaitUntil{[&] {
+        revived = healthBar && healthBar->fill() >= 1.0f / maxHealth;
+        return revived || isCurrentState("_Damage", kDeathPoseTime);
+    }};
+    if (revived) co_return;
+    match::restoreTimeScale(engine());
+    if (animator) animator->setSpeed(0.0f);
+    if (levelMenuManager) levelMenuManager->ActivateMenuLose();
 }
 
 // ---- Powers ----
@@ -333,7 +352,7 @@ void PlayerController::showSlowMotion() {
 void PlayerController::SuperKick() {
     if (audioSource && superKickSound) audioSource->playOneShot(superKickSound);
 
-    for (platform::GameObject* w : scene().findAllWithTag(kWeaponTag))
+    for (platform::GameObject* w : scene().findAllWithTag(match::tag::kWeapon))
         if (auto* thrown = w->get<WeaponController>()) thrown->KickWeapon();
 
     match::restoreTimeScale(engine());
@@ -347,50 +366,45 @@ void PlayerController::SuperKick() {
     play("_Kick_Super");
     if (superKickButton) superKickButton->setActive(false);
     if (sm) sm->resetUltimate();
-    setVelocity({0.0f, 3.0f * jumpForce});
+    setVelocity({0.0f, kSuperKickLeapFactor * jumpForce});
 
     isKicking = true;
     isKickingEnemy = true;
 
-    for (platform::GameObject* e : scene().findAllWithTag(kEnemyTag)) {
-        auto* enemy = e->get<EnemyController>();
-        if (!enemy) continue;
-        enemy->speed /= 5.0f;
-        if (platform::StateAnimator* a = animatorOf(*enemy)) a->setSpeed(a->speed() / 5.0f);
-        if (std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), e->id()) == slowedBySuperKick.end())
-            slowedBySuperKick.push_back(e->id());
-    }
+    forEachEnemy(scene(), [this](EnemyController& slowed) {
+        slowed.speed /= kSuperKickSlowFactor;
+        if (platform::StateAnimator* a = animatorOf(slowed)) a->setSpeed(a->speed() / kSuperKickSlowFactor);
+        const std::uint64_t id = slowed.gameObject().id();
+        if (std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), id) == slowedBySuperKick.end())
+            slowedBySuperKick.push_back(id);
+    });
 
-    startRoutine(OnSuperKickEnd(), "OnSuperKickEnd");
+    startRoutine(OnSuperKickEnd(), kOnSuperKickEnd);
 }
 
 platform::Routine PlayerController::OnSuperKickEnd() {
-    // A super kick pressed after the last one played through, in that same frame, is a leap of its own.
+    // Two super kicks in a row leave two routines waiting; both end when the leap plays through (see
+    // OnKickingEnd). A super kick pressed after the last one played through, in that same frame, is a leap
+    // of its own.
     bool mayShareAnEnd = superKickEndedInFrame != engine().time().frameCount();
-    for (;;) {
-        // Two super kicks in a row leave two routines waiting; both end when the leap plays through (see
-        // OnKickingEnd).
-        const std::uint64_t frame = engine().time().frameCount();
-        if ((mayShareAnEnd && superKickEndedInFrame == frame) || isCurrentState("_Kick_Super", 1.0f)) {
-            superKickEndedInFrame = frame;
-            play("_Idle1");
-            setVelocity({0.0f, 0.0f});
-            isKicking = false;
-            isKickingEnemy = false;
-            slowedBySuperKick.clear();
-            if (cameraShake) cameraShake->CameraShakeFunction();
-            for (platform::GameObject* e : scene().findAllWithTag(kEnemyTag)) {
-                auto* enemy = e->get<EnemyController>();
-                if (!enemy) continue;
-                enemy->speed *= 5.0f;
-                const Vec3 p = e->transform().position();
-                enemy->TakeDamage({p.x, p.y});
-            }
-            co_return;
-        }
-        co_await NextFrame{};
+    co_await WaitUntil{[&] {
+        const bool ended = (mayShareAnEnd && superKickEndedInFrame == engine().time().frameCount()) ||
+                           isCurrentState("_Kick_Super", 1.0f);
         mayShareAnEnd = true;
-    }
+        return ended;
+    }};
+    superKickEndedInFrame = engine().time().frameCount();
+    play("_Idle1");
+    setVelocity({0.0f, 0.0f});
+    isKicking = false;
+    isKickingEnemy = false;
+    slowedBySuperKick.clear();
+    if (cameraShake) cameraShake->CameraShakeFunction();
+    forEachEnemy(scene(), [](EnemyController& struck) {
+        struck.speed *= kSuperKickSlowFactor;
+        const Vec3 p = struck.transform().position();
+        struck.TakeDamage({p.x, p.y});
+    });
 }
 
 void PlayerController::SlowMoKick() {
@@ -398,16 +412,14 @@ void PlayerController::SlowMoKick() {
     match::slowWorld(engine(), match::kSlowMotionTimeScale);
     if (animator) animator->setSpeed(kSlowMotionAnimatorSpeed);
     if (sm) sm->resetUltimate();
-    startRoutine(SlowMoTimer(), "SlowMoTimer");
+    startRoutine(SlowMoTimer(), kSlowMoTimer);
 }
 
 platform::Routine PlayerController::SlowMoTimer() {
-    float i = 1.0f;
-    while (i >= 0.0f) {
-        if (slowMoImage) slowMoImage->setFill(i);
-        co_await NextFrame{};
-        i = i - (engine().time().deltaTime() / kSlowMotionSeconds);
-    }
+    // The control drains as the time runs out.
+    co_await During{kSlowMotionSeconds, [this](float progress) {
+        if (slowMoImage) slowMoImage->setFill(1.0f - progress);
+    }};
     if (slowMoButton) slowMoButton->setActive(false);
     match::restoreTimeScale(engine());
     if (animator) animator->setSpeed(1.0f);

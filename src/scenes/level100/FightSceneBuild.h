@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "match/FightTags.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Scene.h"
@@ -22,11 +23,6 @@ class LevelMenuManager;
 class PlayerController;
 
 namespace scenes::level100 {
-
-// Tags.
-inline constexpr const char* kPlayerTag = "Player";
-inline constexpr const char* kEnemyTag = "Enemy";
-inline constexpr const char* kWeaponTag = "Weapon";
 
 // Physics layers. Fighters and weapons only collide with the ground; the game finds them by queries.
 inline constexpr int kGroundLayer = 8;

@@ -130,7 +130,7 @@ FighterHud buildFighterHud(FightSceneBuild& build) {
 GameObject& buildFighter(platform::Scene& scene, const FighterChoice& choice, const FighterHud& hud) {
     // The name comes first: the art names the animation states after it.
     GameObject& fighter = scene.createObject(choice.name);
-    fighter.setTag(kPlayerTag);
+    fighter.setTag(match::tag::kPlayer);
     fighter.transform().setLocalPosition({0.0f, kGroundY + kFighterHalfHeight, 0.0f});
 
     fighter.add<platform::RigidBody>(platform::BodyKind::Dynamic);

@@ -6,6 +6,7 @@
 
 #include "content/BackgroundArt.h"
 #include "content/BloodBurst.h"
+#include "content/FighterClips.h"
 #include "content/FighterRig.h"
 #include "content/SoundBank.h"
 #include "content/WeaponArt.h"
@@ -92,7 +93,7 @@ constexpr EnemyLook kEnemyLooks[9] = {
 platform::Template weaponTemplate(content::WeaponKind kind) {
     return {"weapon", [kind](platform::Scene& scene) -> GameObject& {
                 GameObject& weapon = scene.createObject("weapon");
-                weapon.setTag(kWeaponTag);
+                weapon.setTag(match::tag::kWeapon);
                 weapon.add<platform::Collider>(platform::ColliderShape::circle(kWeaponBodyRadius), kWeaponLayer);
                 weapon.add<platform::SoundPlayer>(content::soundBank().weaponBack);
                 auto& controller = weapon.add<WeaponController>();
@@ -116,7 +117,7 @@ platform::Template enemyTemplate(const EnemyLook& look, bool armed) {
     const std::string name = std::string(look.name) + (armed ? "Armed" : "");
     return {name, [look, armed, name](platform::Scene& scene) -> GameObject& {
                 GameObject& enemy = scene.createObject(name);
-                enemy.setTag(kEnemyTag);
+                enemy.setTag(match::tag::kEnemy);
                 enemy.add<platform::RigidBody>(platform::BodyKind::Dynamic);
                 enemy.add<platform::Collider>(platform::ColliderShape::box(kEnemyHalfSize), kEnemyLayer);
                 enemy.add<platform::SoundPlayer>();
@@ -144,6 +145,7 @@ platform::Template enemyTemplate(const EnemyLook& look, bool armed) {
                 if (armed) {
                     controller.weapon = weaponTemplate(content::weaponFor(look.style));
                     controller.weaponInHand = &content::addWeaponInHand(enemy, look.style);
+                    controller.throwReleaseSeconds = content::kThrowReleaseTime;
                 }
                 return enemy;
             }};
