@@ -1,10 +1,14 @@
 // The two powers of a full ultimate meter: the grant, the super kick and slow motion, and what cuts them short.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "PlayerFightFixture.h"
+#include "RecordingTarget.h"
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Renderer.h"
 #include "presentation/BackgroundMusic.h"
 
 namespace {
@@ -18,6 +22,14 @@ protected:
         superKick().setActive(super);
         slowMo().setActive(slow);
         fighter()->slowMoImage->setFill(slowFill);
+    }
+    /// The triangles of one frame drawn as the window draws it.
+    std::vector<sidekick_test::Triangle> drawFrame() {
+        sidekick_test::RecordingTarget target(engine->screenWidth(), engine->screenHeight());
+        platform::Canvas canvas(target);
+        platform::SceneRenderer renderer;
+        renderer.render(*engine, canvas);
+        return target.triangles;
     }
 };
 
@@ -257,3 +269,38 @@ TEST_F(PowersTest, ASuperKickEndsSlowMotion) {
 }
 
 }  // namespace
+
+// The landing of the leap shakes the picture: the world is drawn off its place for a moment (the HUD stays),
+// by as much as the camera's shake offset, and comes back.
+TEST_F(PowersTest, TheSuperKicksLandingShakesTheDrawnWorld) {
+    startFight();
+    placeEnemy(-7.0f);
+    harness->step();
+    platform::Camera& camera = *scene().mainCamera();
+    EXPECT_EQ(camera.viewOffset, platform::Vec2{}) << "no shake before the super kick";
+    grant(true, false);
+    run("press SuperKick");
+    ASSERT_TRUE(waitKickEnd());
+    harness->frames(3);
+
+    const platform::Vec2 offset = camera.viewOffset;
+    const float offsetPixels = offset.length() / camera.unitsPerPixel();
+    ASSERT_GT(offsetPixels, 2.0f) << "the view is shaken after the landing";
+    const std::vector<sidekick_test::Triangle> shaken = drawFrame();
+    camera.viewOffset = {};
+    const std::vector<sidekick_test::Triangle> steady = drawFrame();
+    camera.viewOffset = offset;
+    ASSERT_EQ(shaken.size(), steady.size());
+    std::size_t moved = 0, kept = 0;
+    for (std::size_t i = 0; i < shaken.size(); ++i) {
+        const float shift = (shaken[i].centroid() - steady[i].centroid()).length();
+        if (std::fabs(shift - offsetPixels) < 0.5f) ++moved;
+        if (shift < 0.01f) ++kept;
+    }
+    EXPECT_GT(moved, shaken.size() / 4) << "the world's triangles move by the shake";
+    EXPECT_GT(kept, 0u) << "the HUD's do not";
+    EXPECT_EQ(moved + kept, shaken.size());
+
+    harness->wait(1.0);
+    EXPECT_EQ(camera.viewOffset, platform::Vec2{}) << "the shake ends";
+}
