@@ -70,7 +70,7 @@ TEST_F(HarnessScript, ErrorsNameTheLineAndChooseTheExitCode) {
         {"frames ten", 2, "test:1: usage: frames N"},
         {"set coins 1.5", 2, "test:1: bad number: 1.5"},
         {"scene Nowhere", 2, "test:1: unknown scene: Nowhere"},
-        {"key up", 2, "test:1: unknown key: up"},
+        {"key jump", 2, "test:1: unknown key: jump"},
         {"print flavour label", 2, "test:1: unknown WHAT: flavour"},
         {"scene HarnessCheck\nframes 1\nexpect text label nothing", 1, "test:3: expected text label = nothing, got CLICKS\\n0"},
         {"scene HarnessCheck\nuntil store checkClicks 1 0.5", 1, "test:2: store checkClicks never showed 1 within 0.5 s"},

@@ -416,10 +416,10 @@ TEST_F(MainMenuTest, EscapeGoesBackOnePanelAndQuitsFromTheFirst) {
     EXPECT_TRUE(engine->quitRequested());
     EXPECT_EQ(engine->exitCode(), 0);
 
-    // In the fight nothing takes it: the window closes, as it always did there.
+    // In the fight it pauses: the pause control takes it, and the window stays open.
     start(1);
-    run("scene Level100\nframes 1\nkey escape\nframes 1");
-    EXPECT_TRUE(engine->input().pressedUntaken(platform::Key::Escape));
+    run("scene Level100\nframes 1\nkey escape\nframes 1\nexpect paused true");
+    EXPECT_FALSE(engine->input().pressedUntaken(platform::Key::Escape));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "fighters/player/AutoPlayer.h"
 #include "platform/HouseAds.h"
+#include "progress/PlayerOptions.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HouseAdCards.h"
 
@@ -17,6 +18,7 @@ platform::AppIdentity gameIdentity() {
 void setUpGame(platform::Engine& engine) {
     scenes::registerGameScenes(engine);
     if (platform::HouseAdService* ads = engine.houseAds()) ads->setCardArt(scenes::houseAdCardArt());
+    progress::applyOptions(engine, progress::readOptions(engine));
 }
 
 void applyStoreSettings(platform::Engine& engine, const std::vector<std::pair<std::string, std::string>>& sets) {

@@ -49,7 +49,7 @@ int whatLength(std::string_view kind) {
     if (kind == "text" || kind == "active" || kind == "fill" || kind == "alpha" || kind == "pos" || kind == "colour" ||
         kind == "count" || kind == "store")
         return 2;
-    if (kind == "timescale" || kind == "zoom" || kind == "scene") return 1;
+    if (kind == "timescale" || kind == "zoom" || kind == "scene" || kind == "paused") return 1;
     return 0;
 }
 
@@ -185,13 +185,14 @@ std::optional<std::string> Harness::value(std::string_view what) {
 std::optional<std::string> Harness::value(const std::vector<std::string>& what, std::string& error) {
     if (what.empty() || whatLength(what[0]) == 0 || static_cast<int>(what.size()) != whatLength(what[0])) {
         error = "expected a WHAT: text NAME, active NAME, fill NAME, alpha NAME, pos NAME, colour NAME, count TAG, "
-                "timescale, zoom, scene or store KEY";
+                "timescale, zoom, scene, paused or store KEY";
         return std::nullopt;
     }
     const std::string& kind = what[0];
     platform::Scene* scene = engine_.activeScene();
     if (kind == "scene") return scene ? scene->name() : std::string("(none)");
     if (kind == "timescale") return formatFloat(engine_.time().timeScale());
+    if (kind == "paused") return std::string(engine_.sceneHeld() ? "true" : "false");
     if (kind == "store") {
         platform::SettingsStore& store = engine_.store();
         if (!store.hasKey(what[1])) return std::string("(none)");
@@ -354,17 +355,22 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
         return kRunOk;
     }
     if (cmd == "key") {
-        if (n != 2) return fail(kScriptError, "usage: key left|right|space|escape");
-        if (w[1] == "escape" || w[1] == "back")
-            key(Key::Escape);
-        else if (w[1] == "left")
-            key(Key::Left);
-        else if (w[1] == "right")
-            key(Key::Right);
-        else if (w[1] == "space")
-            key(Key::Space);
-        else
-            return fail(kScriptError, "unknown key: " + w[1] + " (left, right, space or escape)");
+        static constexpr std::pair<const char*, Key> kKeys[] = {
+            {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down},
+            {"space", Key::Space}, {"escape", Key::Escape}, {"back", Key::Escape}, {"enter", Key::Enter}, {"start", Key::Start},
+            {"padx", Key::PadX},   {"pady", Key::PadY}};
+        constexpr const char* kKeyNames = "left, right, up, down, space, escape (or back), enter, start, padx or pady";
+        if (n != 2) return fail(kScriptError, std::string("usage: key NAME (") + kKeyNames + ")");
+        for (const auto& [name, k] : kKeys)
+            if (w[1] == name) {
+                key(k);
+                return kRunOk;
+            }
+        return fail(kScriptError, "unknown key: " + w[1] + " (" + kKeyNames + ")");
+    }
+    if (cmd == "focus") {
+        if (n != 2 || (w[1] != "lost" && w[1] != "gained")) return fail(kScriptError, "usage: focus lost|gained");
+        engine_.setFocused(w[1] == "gained");
         return kRunOk;
     }
     if (cmd == "press") {

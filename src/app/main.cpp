@@ -19,6 +19,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/sdl/DesktopApp.h"
 #include "platform/sdl/Screenshot.h"
+#include "progress/PlayerOptions.h"
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -141,7 +142,13 @@ int runWindow(const app::Options& o) {
     options.sayDrawing = std::getenv("SIDEKICK_SAY_DRAWING") != nullptr;
     options.width = engine.screenWidth();
     options.height = engine.screenHeight();
-    options.fullscreen = o.fullscreen;
+    // --fullscreen for this run; otherwise the player's saved choice.
+    options.fullscreen = o.fullscreen || engine.fullscreen();
+    options.onFullscreenChanged = [&engine](bool on) {
+        progress::PlayerOptions saved = progress::readOptions(engine);
+        saved.fullscreen = on;
+        progress::writeOptions(engine, saved);
+    };
     options.fontPath = o.font;
     options.onClosing = [&engine] { engine.notifyApplicationQuit(); };
     // The first scene loads once the window is up, so the window's set-up and the sounds' synthesis overlap.

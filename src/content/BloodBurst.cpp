@@ -1,15 +1,26 @@
 #include "content/BloodBurst.h"
 
 #include "content/ParticleBurst.h"
+#include "platform/Engine.h"
+#include "progress/PlayerOptions.h"
 
 namespace content {
 
 namespace {
 constexpr int kEffectSortingOrder = 20;
+// Without gore a hit flashes white and yellow sparks instead of blood.
+constexpr platform::Color kHitSparkColor{255, 236, 150, 255};
 }
 
 platform::Template bloodBurstTemplate() {
     return {"BloodBurst", [](platform::Scene& scene) -> platform::GameObject& {
+                if (!progress::goreShown(scene.engine())) {
+                    platform::GameObject& object = scene.createObject("HitSparks");
+                    auto& burst = object.add<ParticleBurst>(ParticleBurst::Kind::Sparks, kHitSparkColor,
+                                                            kBloodBurstSeconds);
+                    burst.sortingOrder = kEffectSortingOrder;
+                    return object;
+                }
                 platform::GameObject& object = scene.createObject("BloodBurst");
                 auto& burst = object.add<ParticleBurst>(ParticleBurst::Kind::Blood, platform::Color{200, 16, 28, 255},
                                                         kBloodBurstSeconds);

@@ -160,6 +160,62 @@ void play(Canvas& c, Color color) {
     outlined(c, std::vector<Vec2>{{-0.5f, 0.78f}, {0.8f, 0.0f}, {-0.5f, -0.78f}}, color);
 }
 
+void pause(Canvas& c, Color color) {
+    outlinedRect(c, {{-0.62f, -0.72f}, {-0.16f, 0.72f}}, 0.1f, color);
+    outlinedRect(c, {{0.16f, -0.72f}, {0.62f, 0.72f}}, 0.1f, color);
+}
+
+void gear(Canvas& c, Color color) {
+    std::vector<Vec2> teeth;
+    for (int i = 0; i < 8; ++i) {
+        const float a = i * 45.0f;
+        teeth.push_back(polar(a - 13.0f, 0.62f));
+        teeth.push_back(polar(a - 9.0f, 0.86f));
+        teeth.push_back(polar(a + 9.0f, 0.86f));
+        teeth.push_back(polar(a + 13.0f, 0.62f));
+    }
+    outlined(c, teeth, color);
+    outlinedCircle(c, {0, 0}, 0.26f, palette::ink);
+}
+
+void speakerBody(Canvas& c, Color color) {
+    outlined(c, std::vector<Vec2>{{-0.8f, -0.28f}, {-0.8f, 0.28f}, {-0.45f, 0.28f}, {0.05f, 0.72f}, {0.05f, -0.72f},
+                                  {-0.45f, -0.28f}},
+             color);
+}
+
+void speaker(Canvas& c, Color color) {
+    speakerBody(c, color);
+    c.fillArc({0.05f, 0.0f}, 0.3f - kLine, 0.42f + kLine, -50.0f, 100.0f, palette::ink);
+    c.fillArc({0.05f, 0.0f}, 0.3f, 0.42f, -46.0f, 92.0f, color);
+    c.fillArc({0.05f, 0.0f}, 0.6f - kLine, 0.72f + kLine, -50.0f, 100.0f, palette::ink);
+    c.fillArc({0.05f, 0.0f}, 0.6f, 0.72f, -46.0f, 92.0f, color);
+}
+
+void mute(Canvas& c, Color color) {
+    speakerBody(c, color);
+    outlinedLine(c, {0.3f, -0.35f}, {0.85f, 0.35f}, 0.16f, palette::danger);
+    outlinedLine(c, {0.3f, 0.35f}, {0.85f, -0.35f}, 0.16f, palette::danger);
+}
+
+void fullscreen(Canvas& c, Color color) {
+    // Four corners pointing out.
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) {
+            const Vec2 corner{0.78f * sx, 0.62f * sy};
+            outlinedLine(c, corner, corner - Vec2{0.42f * sx, 0.0f}, 0.16f, color);
+            outlinedLine(c, corner, corner - Vec2{0.0f, 0.34f * sy}, 0.16f, color);
+        }
+}
+
+void drop(Canvas& c, Color color) {
+    std::vector<Vec2> points{{0.0f, 0.9f}};
+    for (int i = 0; i <= 12; ++i) points.push_back(polar(20.0f - i * 220.0f / 12.0f, 0.52f, {0.0f, -0.3f}));
+    outlined(c, points, color);
+}
+
+void spark(Canvas& c, Color color) { outlined(c, starPoints({0, 0}, 0.9f, 0.28f, 18.0f), color); }
+
 void continueIcon(Canvas& c, Color color) {
     // A heart with a plus: back on your feet with full health.
     outlined(c, heartPoints({-0.14f, 0.04f}, 0.8f), palette::health);
@@ -283,6 +339,13 @@ Color defaultIconColor(Icon icon) {
         case Icon::Flag: return palette::danger;
         case Icon::Heart: return palette::health;
         case Icon::Back: return palette::textLight;
+        case Icon::Pause:
+        case Icon::Gear:
+        case Icon::Speaker:
+        case Icon::Mute:
+        case Icon::Fullscreen: return palette::textLight;
+        case Icon::Drop: return palette::health;
+        case Icon::Spark: return palette::gold;
     }
     return palette::textLight;
 }
@@ -315,6 +378,13 @@ void drawIcon(Canvas& canvas, Icon icon, Color color, float size) {
             next(canvas, color);
             canvas.pop();
             break;
+        case Icon::Pause: pause(canvas, color); break;
+        case Icon::Gear: gear(canvas, color); break;
+        case Icon::Speaker: speaker(canvas, color); break;
+        case Icon::Mute: mute(canvas, color); break;
+        case Icon::Fullscreen: fullscreen(canvas, color); break;
+        case Icon::Drop: drop(canvas, color); break;
+        case Icon::Spark: spark(canvas, color); break;
     }
     canvas.pop();
 }

@@ -47,6 +47,8 @@ void Spawner::Pause() { pause = true; }
 void Spawner::Restart() { pause = false; }
 
 void Spawner::BackToMenu() {
+    // Leaving this way costs nothing: what closing the game saves is saved first.
+    if (lm) lm->saveOnLeaving();
     engine().time().setTimeScale(1.0f);
     engine().loadScene(progress::scene::kMainMenu);
 }

@@ -22,16 +22,33 @@ using SoundClipRef = std::shared_ptr<const SoundClip>;
 /// One playing sound; 0 means "none".
 using VoiceId = std::uint32_t;
 
+/// Each voice belongs to a channel; the player sets each channel's volume (and mutes it) on its own.
+enum class SoundChannel { Effects, Music, Count };
+
+struct VoiceOptions {
+    float pitch = 1.0f;  ///< 1 = as recorded; also changes speed
+    float gain = 1.0f;   ///< 0..1, before the channel's volume
+    bool loop = false;
+    float pan = 0.0f;    ///< -1 full left, 0 centre, 1 full right
+    SoundChannel channel = SoundChannel::Effects;
+};
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    /// Starts `clip` at `pitch` (1 = as recorded; also changes speed) and `gain` (0..1). Returns 0 when the
-    /// clip cannot be played (empty clip, no free voice); never throws.
-    virtual VoiceId play(const SoundClipRef& clip, float pitch, float gain, bool loop) = 0;
+    /// Starts `clip` as `options` say. Returns 0 when the clip cannot be played (empty clip, no free voice);
+    /// never throws.
+    virtual VoiceId play(const SoundClipRef& clip, const VoiceOptions& options) = 0;
+    VoiceId play(const SoundClipRef& clip, float pitch, float gain, bool loop) {
+        return play(clip, VoiceOptions{pitch, gain, loop});
+    }
     /// Stops a voice; unknown or finished voices are ignored.
     virtual void stop(VoiceId voice) = 0;
     virtual void setPitch(VoiceId voice, float pitch) = 0;
+    /// True while the voice sounds or is paused.
     virtual bool isPlaying(VoiceId voice) const = 0;
+    /// The volume of a channel, 0..1, applied at once to its playing voices and to later ones.
+    virtual void setChannelVolume(SoundChannel /*channel*/, float /*volume*/) {}
     /// Once per frame: reclaims finished voices.
     virtual void update() {}
     /// Pauses every voice that is sounding now (they keep their place); voices started later play as usual.
@@ -43,7 +60,8 @@ public:
 /// Plays nothing; used for headless runs and when no sound device is present.
 class NullAudioBackend final : public AudioBackend {
 public:
-    VoiceId play(const SoundClipRef&, float, float, bool) override { return 0; }
+    using AudioBackend::play;
+    VoiceId play(const SoundClipRef&, const VoiceOptions&) override { return 0; }
     void stop(VoiceId) override {}
     void setPitch(VoiceId, float) override {}
     bool isPlaying(VoiceId) const override { return false; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <limits>
 
 #include "platform/Ads.h"
@@ -53,6 +54,7 @@ Engine::Engine(const EngineConfig& config)
     store_->setWriteListener([this](std::string_view key, const std::string& value) {
         trace("store", std::string(key) + " " + value);
     });
+    options_ = std::make_unique<SettingsStore>(folder, log_, "options.json");
     analytics_ = std::make_unique<LocalAnalytics>(folder / "analytics.jsonl", log_, app_.name);
     tracingAnalytics_ = std::make_unique<TracingAnalytics>(*this, *analytics_);
     if (!config.silent) audio_ = createOpenAlBackend(log_);
@@ -78,6 +80,42 @@ void Engine::releaseScene() {
     assert(holds_ > 0 && "Engine::releaseScene without a hold");
     if (holds_ <= 0) return;
     if (--holds_ == 0) audio_->resumeAll();
+}
+
+void Engine::setFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (!focused) {
+        if (!awayHeld_) holdScene();
+        awayHeld_ = true;
+        if (scene_) scene_->notifyApplicationFocus(false);
+    } else {
+        if (scene_) scene_->notifyApplicationFocus(true);
+        if (awayHeld_) releaseScene();
+        awayHeld_ = false;
+    }
+}
+
+void Engine::setAudio(std::unique_ptr<AudioBackend> audio) {
+    if (!audio) return;
+    assert(!inFrame_ && "Engine::setAudio: not during a frame");
+    audio_ = std::move(audio);
+    for (int c = 0; c < static_cast<int>(SoundChannel::Count); ++c)
+        audio_->setChannelVolume(static_cast<SoundChannel>(c), channelVolumes_[c]);
+    if (sceneHeld()) audio_->pauseAll();
+}
+
+void Engine::setChannelVolume(SoundChannel channel, float volume) {
+    const int index = static_cast<int>(channel);
+    if (index < 0 || index >= static_cast<int>(SoundChannel::Count)) return;
+    channelVolumes_[index] = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    audio_->setChannelVolume(channel, channelVolumes_[index]);
+}
+
+float Engine::channelVolume(SoundChannel channel) const {
+    const int index = static_cast<int>(channel);
+    if (index < 0 || index >= static_cast<int>(SoundChannel::Count)) return 0.0f;
+    return channelVolumes_[index];
 }
 
 bool Engine::overlayShowing() const {
@@ -127,6 +165,7 @@ void Engine::performLoad(std::string name) {
     // By value: `name` is often pendingScene_ itself, which is cleared here.
     pendingScene_.clear();
     scenePress_ = {};
+    focusedObject_ = 0;
     scene_.reset();
     auto it = builders_.find(name);
     if (it == builders_.end()) return;
@@ -151,8 +190,10 @@ void Engine::frame(float realSeconds) {
     } else {
         overlayPress_ = {};
         handleControls(scene_.get(), scenePress_);
+        handleKeys();
     }
-    if (scene_ && !held) scene_->frame();
+    // A held scene still runs its pause menu's work.
+    if (scene_) scene_->frame(held);
     if (!overlay_->empty()) overlay_->frame();  // nothing to run (nor free) when nothing was ever put on it
     analytics_->pump();
     ads_->pump(time_.unscaledDeltaTime());
@@ -186,21 +227,127 @@ void Engine::handleControls(Scene* scene, Press& press) {
         // The topmost control under the finger: later objects draw on top.
         const Vec2 p = UiRect::pixelsToReference(*this, finger->position);
         std::uint64_t hit = 0;
+        bool captures = false;
         for (GameObject* o : scene->objects())
-            if (auto* c = o->get<Control>(); c && c->interactable && o->activeInHierarchy() && c->hitTest(p))
+            if (auto* c = o->get<Control>(); c && c->interactable && o->activeInHierarchy() && c->hitTest(p)) {
                 hit = o->id();
+                captures = c->capturesTouch;
+            }
         if (hit) {
             press.object = hit;
             press.finger = finger->fingerId;
+            if (captures) input_.removeTouch(press.finger);
         }
         return;
     }
     const bool lifted = !finger || finger->phase == TouchPhase::Ended;
-    if (!lifted) return;
     Control* control = controlOn(scene, press.object);
     const bool inside = control && finger && control->hitTest(UiRect::pixelsToReference(*this, finger->position));
+    if (control && control->capturesTouch) input_.removeTouch(press.finger);
+    if (!lifted) return;
     press = {};
     if (control && inside) control->click();
+}
+
+const Control* Engine::focusedControl() const {
+    return focusShown_ ? controlOn(scene_.get(), focusedObject_) : nullptr;
+}
+
+namespace {
+
+// The next control from `from` in the direction (dx, dy): the nearest whose centre lies within 60 degrees
+// either side of the direction, a step sideways counting twice a step along it. nullptr if none.
+Control* nextInDirection(const std::vector<Control*>& candidates, const Control& from, Vec2 direction) {
+    const Vec2 origin = from.gameObject().get<UiRect>()->referenceRect().center();
+    Control* best = nullptr;
+    float bestScore = 0.0f;
+    for (Control* c : candidates) {
+        if (c == &from) continue;
+        const Vec2 d = c->gameObject().get<UiRect>()->referenceRect().center() - origin;
+        const float along = d.x * direction.x + d.y * direction.y;
+        const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+        if (along <= 1.0f || across > along * 1.74f) continue;
+        const float score = along + 2.0f * across;
+        if (!best || score < bestScore) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void Engine::handleKeys() {
+    if (!scene_) return;
+    const bool keys = input_.anyKeyPressed();
+    if (!keys) {
+        // A touch hides the keyboard focus again.
+        if (focusShown_ && !input_.touches().empty()) focusShown_ = false;
+        // A keyboard or pad player sees the focus move on to the next menu as soon as it comes up.
+        const Control* focused = focusShown_ ? controlOn(scene_.get(), focusedObject_) : nullptr;
+        if (!focusShown_ || (focused && focused->focusable && focused->interactable)) return;
+    }
+    std::vector<Control*> focusable;
+    std::vector<std::pair<Key, Control*>> shortcut;
+    for (GameObject* o : scene_->objects()) {
+        auto* c = o->get<Control>();
+        if (!c || !c->interactable || !o->activeInHierarchy()) continue;
+        if (c->focusable && o->get<UiRect>()) focusable.push_back(c);
+        for (Key k : c->shortcuts) {
+            // Later objects draw on top and take the key.
+            auto found = std::find_if(shortcut.begin(), shortcut.end(), [k](const auto& e) { return e.first == k; });
+            if (found != shortcut.end()) found->second = c;
+            else shortcut.emplace_back(k, c);
+        }
+    }
+
+    // Shortcuts first: each key clicks one control, chosen before any click changes what is on screen.
+    std::vector<Control*> clicks;
+    for (const auto& [key, control] : shortcut)
+        if (input_.keyPressed(key)) {
+            input_.consumeKey(key);
+            if (std::find(clicks.begin(), clicks.end(), control) == clicks.end()) clicks.push_back(control);
+        }
+    if (!clicks.empty()) {
+        for (Control* c : clicks) c->click();
+        return;
+    }
+
+    if (focusable.empty()) {
+        focusedObject_ = 0;
+        return;
+    }
+    Control* current = nullptr;
+    Control* first = focusable.front();  // the menu's default control, else its first
+    for (Control* c : focusable) {
+        if (c->gameObject().id() == focusedObject_) current = c;
+        if (c->defaultFocus && !first->defaultFocus) first = c;
+    }
+    const auto landOn = [&](Control* c) {
+        current = c;
+        focusedObject_ = c->gameObject().id();
+        focusShown_ = true;
+    };
+    if (!current && focusShown_) landOn(first);
+    if (!keys) return;
+
+    const struct {
+        Key key;
+        Vec2 direction;
+    } moves[] = {{Key::Left, {-1, 0}}, {Key::Right, {1, 0}}, {Key::Up, {0, 1}}, {Key::Down, {0, -1}}};
+    for (const auto& move : moves) {
+        if (!input_.keyPressed(move.key)) continue;
+        input_.consumeKey(move.key);
+        // The first press only shows where the focus is.
+        if (!current || !focusShown_) landOn(current ? current : first);
+        else if (Control* next = nextInDirection(focusable, *current, move.direction)) landOn(next);
+    }
+    if (input_.keyPressed(Key::Enter)) {
+        input_.consumeKey(Key::Enter);
+        if (current && focusShown_) current->click();
+        else landOn(first);
+    }
 }
 
 void Engine::notifyApplicationQuit() {

@@ -9,10 +9,13 @@
 // this is the one point of the frame at which the services reach the game; finally a scene load
 // requested during the frame takes place.
 //
-// Holding the scene still (holdScene / releaseScene): while a hold is on, the running scene's frames are
-// skipped (no game time passes, no physics, behaviours, routines or animations), the sounds that were
-// playing are paused, and the overlay keeps running on real time. Full-screen advertisements hold the
-// scene for as long as they show; a pause can use the same hold.
+// Holding the scene still (holdScene / releaseScene): while a hold is on, the running scene stands still (no
+// game time passes, no physics, routines, animations or per-frame work), the sounds that were playing are
+// paused, and the overlay keeps running on real time. Controls still take touches and keys,
+// and behaviours marked `runsWhileHeld` (a pause menu) still get their per-frame work. The global time
+// scale and the physics step length are left alone, so when the last hold is released every slow-down,
+// freeze and countdown goes on exactly where it stood. Full-screen advertisements hold the scene for as
+// long as they show; the fight's pause and a window in the background use the same hold.
 //
 // The overlay is a scene of its own that lives above every game scene (it survives scene loads) and runs on
 // real time. While it has an active object, it alone receives touches (and, as whoever shows something on
@@ -85,10 +88,19 @@ public:
     Input& input() { return input_; }
     Random& random() { return random_; }
     SettingsStore& store() { return *store_; }
+    /// The player's options (volumes, fullscreen...), kept beside the store in a file of their own,
+    /// `options.json`, with the same durable writes and damage handling.
+    SettingsStore& options() { return *options_; }
+    const SettingsStore& options() const { return *options_; }
     DebugLog& log() { return log_; }
     /// Analytics; every event is also traced.
     AnalyticsService& analytics();
     AudioBackend& audio() { return *audio_; }
+    /// Replaces the audio backend (tests record what is played); ignored when null. Not during a frame.
+    void setAudio(std::unique_ptr<AudioBackend> audio);
+    /// The volume of a sound channel, 0..1 (mute is 0); applied to the backend at once.
+    void setChannelVolume(SoundChannel channel, float volume);
+    float channelVolume(SoundChannel channel) const;
     /// The advertising service (see Ads.h); never null. By default the house advertisements.
     AdService& ads() { return *ads_; }
     /// The house advertisements (HouseAds.h) when they are the advertising service; nullptr otherwise.
@@ -106,6 +118,11 @@ public:
     Scene& overlay() { return *overlay_; }
     /// Whether the overlay shows anything (an active root object): then it takes the input.
     bool overlayShowing() const;
+
+    /// Whether the game wants its window to fill the screen; the desktop front end follows it (and sets it
+    /// when the player presses F11).
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on) { fullscreen_ = on; }
 
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
@@ -130,6 +147,12 @@ public:
     void frame(float realSeconds);
     bool inFrame() const { return inFrame_; }
 
+    /// The window lost (false) or regained (true) the player's attention: focus, minimised, hidden, or the
+    /// app sent to the background. Holds the scene while away and tells the running scene's behaviours
+    /// (onApplicationFocus), after taking the hold on the way out and before releasing it on the way back.
+    void setFocused(bool focused);
+    bool focused() const { return focused_; }
+
     /// Asks the front end to end the run with `exitCode`; `message` (if any) is shown to the player or
     /// printed to stderr.
     void requestQuit(int exitCode, std::string message = {});
@@ -145,6 +168,9 @@ public:
 
     /// The control a touch is pressing now (drawing shows it pressed); nullptr if none.
     const Control* pressedControl() const;
+    /// The control the menus' focus is on, for drawing: nullptr when none, or while the player uses touches
+    /// (the focus shows once an arrow, Enter or a pad is used).
+    const Control* focusedControl() const;
 
 private:
     // A touch that went down on a control of `scene`, until it lifts.
@@ -153,6 +179,7 @@ private:
         int finger = -1;
     };
     void handleControls(Scene* scene, Press& press);
+    void handleKeys();
     void performLoad(std::string name);
 
     AppIdentity app_;
@@ -163,6 +190,7 @@ private:
     Random random_;
     DebugLog log_;
     std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<SettingsStore> options_;
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<AnalyticsService> tracingAnalytics_;
     std::unique_ptr<AudioBackend> audio_;
@@ -180,6 +208,12 @@ private:
     Press overlayPress_;
     int holds_ = 0;
     std::unique_ptr<Scene> overlay_;
+    std::uint64_t focusedObject_ = 0;  // object id of the control the menus' focus is on
+    bool focusShown_ = false;
+    bool focused_ = true;
+    bool awayHeld_ = false;  // the hold taken while the window is away
+    bool fullscreen_ = false;
+    float channelVolumes_[static_cast<int>(SoundChannel::Count)] = {1.0f, 1.0f};
 };
 
 }  // namespace platform

@@ -120,6 +120,13 @@ public:
     /// The application is being closed (window closed, or the system ends it) while this behaviour's scene
     /// runs. Last chance to save; no frame follows.
     virtual void onApplicationQuit() {}
+    /// The application lost (false) or regained (true) the player's attention (see Engine::setFocused).
+    /// On the way out the engine already holds the scene; on the way back it still does.
+    virtual void onApplicationFocus(bool /*focused*/) {}
+
+    /// First-frame and per-frame work go on while the engine holds the scene still (a pause menu). Set it at
+    /// creation. Routines still wait for the hold to end.
+    bool runsWhileHeld = false;
 
     /// Starts a timed routine owned by this behaviour; it runs at once up to its first wait. `name` is for
     /// stopRoutines and debugging.

@@ -72,7 +72,7 @@ public:
             ALuint source = 0;
             alGenSources(1, &source);
             if (alGetError() != AL_NO_ERROR) break;
-            // Every voice sounds at the listener: no distance attenuation, no panning.
+            // Every voice sounds at the listener's distance: no attenuation; a pan only turns it left or right.
             alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
             alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
             alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
@@ -81,12 +81,13 @@ public:
                 alGetError();
                 break;
             }
-            voices_.push_back({source, 0});
+            voices_.push_back({source, 0, 1.0f, 0});
         }
         return !voices_.empty();
     }
 
-    VoiceId play(const SoundClipRef& clip, float pitch, float gain, bool loop) override {
+    using AudioBackend::play;
+    VoiceId play(const SoundClipRef& clip, const VoiceOptions& options) override {
         if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return 0;
         if (!makeCurrent()) return 0;
         alGetError();
@@ -95,10 +96,15 @@ public:
         Voice* voice = freeVoice();
         if (voice == nullptr) return 0;
         const ALuint source = voice->source;
+        voice->gain = safeGain(options.gain);
+        voice->channel = channelIndex(options.channel);
         alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-        alSourcef(source, AL_PITCH, safePitch(pitch));
-        alSourcef(source, AL_GAIN, safeGain(gain));
-        alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        alSourcef(source, AL_PITCH, safePitch(options.pitch));
+        alSourcef(source, AL_GAIN, voice->gain * channelVolume_[voice->channel]);
+        alSourcei(source, AL_LOOPING, options.loop ? AL_TRUE : AL_FALSE);
+        // A pan is a direction around the listener on the horizontal plane, in front of it.
+        const float pan = std::isnan(options.pan) ? 0.0f : std::clamp(options.pan, -1.0f, 1.0f);
+        alSource3f(source, AL_POSITION, pan, 0.0f, -std::sqrt(1.0f - pan * pan));
         alSourcePlay(source);
         if (!check("starting \"" + clip->name + "\"")) {
             alSourceStop(source);
@@ -127,6 +133,17 @@ public:
     bool isPlaying(VoiceId id) const override {
         const Voice* voice = find(id);
         return voice != nullptr && sounding(*voice);
+    }
+
+    void setChannelVolume(SoundChannel channel, float volume) override {
+        const std::size_t index = channelIndex(channel);
+        channelVolume_[index] = safeGain(volume);
+        if (!makeCurrent()) return;
+        alGetError();
+        for (Voice& voice : voices_)
+            if (voice.id != 0 && voice.channel == index)
+                alSourcef(voice.source, AL_GAIN, voice.gain * channelVolume_[index]);
+        check("setting a channel's volume");
     }
 
     void update() override {
@@ -160,7 +177,13 @@ private:
     struct Voice {
         ALuint source;
         VoiceId id;  // 0 while free
+        float gain = 1.0f;          // the voice's own gain, before its channel's volume
+        std::size_t channel = 0;
     };
+    static std::size_t channelIndex(SoundChannel channel) {
+        const auto index = static_cast<std::size_t>(channel);
+        return index < kChannels ? index : 0;
+    }
     struct CachedClip {
         SoundClipRef clip;  // held so the address stays this clip's for as long as the buffer exists
         ALuint buffer;
@@ -261,6 +284,8 @@ private:
     std::vector<VoiceId> paused_;  // by pauseAll, until resumeAll
     VoiceId nextId_ = 1;
     bool reportedError_ = false;
+    static constexpr std::size_t kChannels = static_cast<std::size_t>(SoundChannel::Count);
+    float channelVolume_[kChannels] = {1.0f, 1.0f};
 };
 
 }  // namespace

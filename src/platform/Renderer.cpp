@@ -20,6 +20,11 @@ constexpr float kPressedShade = 0.78f;
 // Drop shadow offset as a share of the font size.
 constexpr float kShadowOffset = 0.04f;
 constexpr float kCurveTolerancePixels = 0.3f;
+// The keyboard and pad focus: a bright ring just outside the control, reference units.
+constexpr Color kFocusRing{255, 236, 120, 255};
+constexpr Color kFocusRingShadow{20, 16, 8, 200};
+constexpr float kFocusRingWidth = 8.0f;
+constexpr float kFocusRingGap = 10.0f;
 
 float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
@@ -224,6 +229,7 @@ void SceneRenderer::render(Engine& engine, Canvas& canvas) {
     background.a = 255;
 
     pressed_ = engine.pressedControl();
+    focused_ = engine.focusedControl();
     if (camera) {
         drawWorld(engine, canvas, background);  // the background too
     } else {
@@ -436,6 +442,18 @@ void SceneRenderer::drawUiNode(Canvas& canvas, GameObject& object, bool inUi, co
     }
 
     for (GameObject* child : object.children()) drawUiNode(canvas, *child, isUi, hasFrame ? &frame : nullptr);
+
+    if (ui && control && control == focused_) {
+        const float gap = kFocusRingGap;
+        const Rect ring{{rect.min.x - gap, rect.min.y - gap}, {rect.max.x + gap, rect.max.y + gap}};
+        const ImageWidget* image = object.get<ImageWidget>();
+        ImageWidget shape(kFocusRing, image ? image->shape : ImageWidget::Shape::RoundedRect);
+        shape.cornerRadius = (image ? image->cornerRadius : 18.0f) + gap;
+        std::vector<Vec2> outline;
+        shapeOutline(shape, ring, std::sqrt(std::fabs(scale.x * scale.y)), canvas.transform().scaleFactor(), outline);
+        canvas.strokePolyline(outline, kFocusRingWidth * 1.8f, kFocusRingShadow, true);
+        canvas.strokePolyline(outline, kFocusRingWidth, kFocusRing, true);
+    }
 
     if (pressed) canvas.pop();
     if (group) canvas.popAlpha();

@@ -68,6 +68,7 @@ private:
     Layer layer_;
     std::vector<StillItem> still_;
     const Control* pressed_ = nullptr;  // the control a touch holds down, for this frame
+    const Control* focused_ = nullptr;  // the control the keyboard or pad focus is on
     Stats stats_;
 };
 

@@ -202,8 +202,24 @@ void Scene::stepPhysics() {
     if (steps == kMaxStepsPerFrame && physicsAccumulator_ > step) physicsAccumulator_ = 0.0;
 }
 
-void Scene::frame() {
+void Scene::frame(bool held) {
     if (!begun_) begin();
+    if (held) {
+        const std::size_t count = behaviours_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* b = behaviours_[i];
+            GameObject& object = b->gameObject();
+            if (!b->runsWhileHeld || !b->created_ || object.destroyed() || !object.activeInHierarchy()) continue;
+            if (!b->started_) {
+                b->started_ = true;
+                b->onFirstFrame();
+                continue;
+            }
+            b->onFrame();
+        }
+        freeDestroyed();
+        return;
+    }
 
     // Objects made with createObject during play, not through instantiate.
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
@@ -252,6 +268,13 @@ void Scene::notifyApplicationQuit() {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
         if (b->created_ && !b->gameObject().destroyed()) b->onApplicationQuit();
+    }
+}
+
+void Scene::notifyApplicationFocus(bool focused) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b->created_ && !b->gameObject().destroyed()) b->onApplicationFocus(focused);
     }
 }
 

@@ -99,11 +99,14 @@ public:
     /// Runs creation and enable work of everything built so far, in creation order.
     void begin();
     /// One frame: physics steps, first-frame work of new behaviours, per-frame work, routines, tickers,
-    /// then frees destroyed objects.
-    void frame();
+    /// then frees destroyed objects. A held frame (Engine::hold) runs only the per-frame work of behaviours
+    /// that run while held, and frees destroyed objects.
+    void frame(bool held = false);
     bool begun() const { return begun_; }
     /// Calls onApplicationQuit of every living behaviour that has had its creation work, in creation order.
     void notifyApplicationQuit();
+    /// Calls onApplicationFocus of every living behaviour that has had its creation work.
+    void notifyApplicationFocus(bool focused);
 
     // RoutineClock
     double routineClock() const override;

@@ -24,7 +24,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr const char* kFileName = "settings.json";
 constexpr const char* kTempSuffix = ".tmp";
 // The generation before the current one: a damaged current file then costs at most the last write.
 constexpr const char* kPreviousSuffix = ".previous";
@@ -248,8 +247,8 @@ bool writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path folder, DebugLog& log)
-    : folder_(std::move(folder)), file_(folder_ / kFileName), log_(log) {
+SettingsStore::SettingsStore(std::filesystem::path folder, DebugLog& log, std::string fileName)
+    : folder_(std::move(folder)), file_(folder_ / fileName), log_(log) {
     previousFile_ = file_;
     previousFile_ += kPreviousSuffix;
     std::error_code ignored;  // a folder that cannot be made shows up as a failed save

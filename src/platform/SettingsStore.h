@@ -1,7 +1,7 @@
 #pragma once
 // The saved-settings store: a persistent map from key names to 32-bit ints or strings.
 //
-// Kept as one file, `settings.json`, in a folder. Every write reaches the disk before the call returns:
+// Kept as one file, `settings.json` unless told otherwise, in a folder. Every write reaches the disk before the call returns:
 // the whole map is written to a temporary file in the same folder and flushed with fsync; the file in place
 // is renamed to `settings.json.previous` (the previous generation), the temporary file is renamed over
 // `settings.json`, and the folder is fsynced after each rename. The file carries a checksum of its content,
@@ -26,8 +26,9 @@ class DebugLog;
 
 class SettingsStore {
 public:
-    /// Opens the store kept in `folder` (created if missing). `log` must outlive the store.
-    SettingsStore(std::filesystem::path folder, DebugLog& log);
+    /// Opens the store kept in `folder` (created if missing) in the file `fileName`. `log` must outlive the
+    /// store.
+    SettingsStore(std::filesystem::path folder, DebugLog& log, std::string fileName = "settings.json");
 
     /// The per-user data folder of the application (SDL's preference path for its organisation and name),
     /// or "./NAME-data" (the name in lower case) when SDL cannot provide one.

@@ -16,13 +16,14 @@ SoundPlayer::~SoundPlayer() {
 
 void SoundPlayer::onAttached() { scene().addTicker(this); }
 
-void SoundPlayer::playOneShot(const SoundClipRef& clip, float volumeScale) {
+void SoundPlayer::playOneShot(const SoundClipRef& clip, float volumeScale, float pan) {
     if (!clip) {
         engine().log().warning("a sound player on \"" + gameObject().name() + "\" was asked to play no clip");
         return;
     }
     engine().trace("sound", clip->name);
-    if (VoiceId v = engine().audio().play(clip, pitch_, volume_ * volumeScale, false)) oneShots_.push_back(v);
+    if (VoiceId v = engine().audio().play(clip, VoiceOptions{pitch_, volume_ * volumeScale, false, pan, channel_}))
+        oneShots_.push_back(v);
 }
 
 void SoundPlayer::play() {
@@ -30,7 +31,7 @@ void SoundPlayer::play() {
     engine().trace("sound", clip_->name);
     AudioBackend& audio = engine().audio();
     if (own_) audio.stop(own_);
-    own_ = audio.play(clip_, pitch_, volume_, loop_);
+    own_ = audio.play(clip_, VoiceOptions{pitch_, volume_, loop_, 0.0f, channel_});
     startedOnce_ = true;
 }
 

@@ -15,8 +15,9 @@ public:
     explicit SoundPlayer(SoundClipRef clip = {}, bool loop = false) : clip_(std::move(clip)), loop_(loop) {}
     ~SoundPlayer() override;
 
-    /// Plays `clip` once, overlapping whatever is playing. `volumeScale` multiplies the player's volume.
-    void playOneShot(const SoundClipRef& clip, float volumeScale = 1.0f);
+    /// Plays `clip` once, overlapping whatever is playing. `volumeScale` multiplies the player's volume;
+    /// `pan` turns it to the left (-1) or the right (1).
+    void playOneShot(const SoundClipRef& clip, float volumeScale = 1.0f, float pan = 0.0f);
     /// Plays the player's own clip from its start (restarting it when it is playing).
     void play();
     void stop();
@@ -28,6 +29,9 @@ public:
     void setPitch(float pitch);
     float volume() const { return volume_; }
     void setVolume(float volume) { volume_ = volume; }
+    /// The channel whose volume applies to this player's sounds (effects unless set).
+    SoundChannel channel() const { return channel_; }
+    void setChannel(SoundChannel channel) { channel_ = channel; }
     bool loop() const { return loop_; }
     void setLoop(bool loop) { loop_ = loop; }
     /// Play the own clip as soon as the object is in a running scene.
@@ -45,6 +49,7 @@ private:
     bool startedOnce_ = false;
     float pitch_ = 1.0f;
     float volume_ = 1.0f;
+    SoundChannel channel_ = SoundChannel::Effects;
     VoiceId own_ = 0;
     std::vector<VoiceId> oneShots_;
 };

@@ -30,8 +30,9 @@ public:
     /// A real frame is never counted as longer than this (a long stall counts as 0.1 s).
     static constexpr float kMaxFrameSeconds = 0.1f;
 
-    /// Starts a frame of `realSeconds` (the engine calls this). A held frame (the scene is held still, see
-    /// Engine::holdScene) passes real time only: its frame time is 0 and the game clock stands.
+    /// Starts a frame of `realSeconds` (the engine calls this). In a held frame (the engine holds the scene
+    /// still) no game time passes: the game clock stays where it is and the frame time is 0, while real
+    /// time and the frame count go on. The time scale and the physics step length are never touched.
     void beginFrame(float realSeconds, bool held = false) {
         if (realSeconds < 0.0f) realSeconds = 0.0f;
         if (realSeconds > kMaxFrameSeconds) realSeconds = kMaxFrameSeconds;

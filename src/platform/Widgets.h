@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Canvas.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
 
 namespace platform {
@@ -95,6 +97,16 @@ public:
     explicit Control(std::function<void()> onClick = {}) : onClick(std::move(onClick)) {}
     std::function<void()> onClick;
     bool interactable = true;
+    /// A touch that presses this control is the control's alone: the game's own touch handling never sees
+    /// it (a pause control that must not also kick).
+    bool capturesTouch = false;
+    /// Keys (or pad buttons) that click this control while it is active and interactable. When several
+    /// such controls are active, the one drawn on top takes the key, and the game no longer sees it.
+    std::vector<Key> shortcuts;
+    /// The arrows or the d-pad can move the menus' focus onto it, and Enter / A then clicks it.
+    bool focusable = false;
+    /// Where the focus lands first when the menu it belongs to comes up.
+    bool defaultFocus = false;
 
     /// Whether `referencePoint` (UI reference units) lies inside the object's rectangle.
     bool hitTest(Vec2 referencePoint) const;

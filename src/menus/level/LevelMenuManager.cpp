@@ -398,11 +398,19 @@ void LevelMenuManager::releaseAds() {
 
 // ---- Closing the game ----
 
-void LevelMenuManager::onApplicationQuit() {
+void LevelMenuManager::onApplicationQuit() { saveOnLeaving(); }
+
+bool LevelMenuManager::isMenuShown() const {
+    const platform::GameObject* backdrop = panel(kBackdrop);
+    return backdrop && backdrop->activeSelf();
+}
+
+void LevelMenuManager::saveOnLeaving() {
     // Coins won in the fight (and what a level-end menu on screen would save on the way out) would
-    // otherwise be lost when the game is closed before the player leaves through a menu. A way out
-    // already taken has saved everything.
+    // otherwise be lost when the player leaves before going through a menu. A way out already taken has
+    // saved everything.
     if (leaving || !sm || !spawner) return;
+    leaving = true;
     platform::SettingsStore& store = engine().store();
     const auto save = [&store](std::string_view key, int value) {
         if (!store.hasKey(key) || store.getInt(key) != value) store.setInt(key, value);

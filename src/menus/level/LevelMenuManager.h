@@ -79,6 +79,13 @@ public:
     void HandleOnAdClosed(platform::Advertisement& sender, const platform::AdEventArgs& args);
 
     bool buttonsEnabled() const { return enableButtons; }
+    /// A level-end menu, the gift offer or the loading cover is on screen (the menu backdrop shows).
+    bool isMenuShown() const;
+    /// Saves what leaving the fight outside its menus must not lose: the fight's coins, and what a
+    /// level-end menu on screen would save on its way out (a won zone's unlock and score, a beaten survive
+    /// high score). Used when the game is closed and by the spawner's way back to the main menu; once a
+    /// way out has been taken it saves nothing more.
+    void saveOnLeaving();
 
     void onCreate() override;
     void onFirstFrame() override;

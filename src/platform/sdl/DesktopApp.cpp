@@ -85,6 +85,9 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot start SDL: ") + SDL_GetError());
     sdl.sdl = true;
+    // Without controller support the game still runs on touches and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "sidekick: game controllers are not available: %s\n", SDL_GetError());
     if (TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     sdl.ttf = true;
 
@@ -93,6 +96,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     if (height > width) std::swap(width, height);  // the game is played in landscape
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    engine.setFullscreen(options.fullscreen);
     sdl.window = SDL_CreateWindow(engine.app().name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sdl.window) return fail(std::string("cannot open the window: ") + SDL_GetError());
     WindowDrawing drawing;  // goes before the window and the text library
@@ -105,15 +109,34 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     SDL_DisplayMode mode{};
     FramePacer pacer(SDL_GetWindowDisplayMode(sdl.window, &mode) == 0 ? mode.refresh_rate : 60);
 
+    // The game draws in the letterboxed band of the renderer's output; its screen is that band.
+    Viewport band;         // renderer pixels
+    Viewport bandPoints;   // the same band in window points, for the pointer
     auto syncScreenSize = [&] {
-        int w = 0, h = 0;
+        int w = 0, h = 0, ww = 0, wh = 0;
         drawing.outputSize(w, h);
-        if (w > 0 && h > 0 && (w != engine.screenWidth() || h != engine.screenHeight())) engine.setScreenSize(w, h);
+        SDL_GetWindowSize(sdl.window, &ww, &wh);
+        if (w <= 0 || h <= 0 || ww <= 0 || wh <= 0) return;
+        band = letterbox(w, h);
+        drawing.setBand(band);
+        const float sx = static_cast<float>(ww) / w, sy = static_cast<float>(wh) / h;
+        bandPoints = {static_cast<int>(band.x * sx), static_cast<int>(band.y * sy), static_cast<int>(band.width * sx),
+                      static_cast<int>(band.height * sy)};
+        if (band.width != engine.screenWidth() || band.height != engine.screenHeight())
+            engine.setScreenSize(band.width, band.height);
         drawing.invalidate();
+    };
+    // The window follows the game's fullscreen wish (the settings, F11).
+    auto applyFullscreen = [&] {
+        const bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (full == engine.fullscreen()) return;
+        SDL_SetWindowFullscreen(sdl.window, engine.fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        syncScreenSize();
     };
     syncScreenSize();
 
     TouchTracker touches;
+    Pads pads;
     bool running = true;
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -126,22 +149,33 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
                     running = false;
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:
+                    engine.setFocused(false);
                     if (options.onClosing) options.onClosing();
                     break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    engine.setFocused(true);
+                    break;
                 case SDL_WINDOWEVENT:
-                    if (event.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-                    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                        event.window.event == SDL_WINDOWEVENT_RESIZED)
-                        syncScreenSize();
-                    if (event.window.event == SDL_WINDOWEVENT_EXPOSED) drawing.invalidate();
+                    switch (event.window.event) {
+                        case SDL_WINDOWEVENT_CLOSE: running = false; break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        case SDL_WINDOWEVENT_RESIZED: syncScreenSize(); break;
+                        // Away from the game: it holds still (and the fight pauses) until the player is back.
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN: engine.setFocused(false); break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.setFocused(true); break;
+                        case SDL_WINDOWEVENT_EXPOSED: drawing.invalidate(); break;
+                        default: break;
+                    }
                     break;
                 case SDL_KEYDOWN: {
                     const SDL_Keycode code = event.key.keysym.sym;
                     if (code == SDLK_F11) {
                         if (!event.key.repeat) {
-                            const bool full = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                            SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                            syncScreenSize();
+                            engine.setFullscreen(!engine.fullscreen());
+                            applyFullscreen();
+                            if (options.onFullscreenChanged) options.onFullscreenChanged(engine.fullscreen());
                         }
                     } else if (Key key; !event.key.repeat && gameKey(code, key)) {
                         engine.input().pressKey(key);
@@ -152,7 +186,8 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
                     if (Key key; gameKey(event.key.keysym.sym, key)) engine.input().releaseKey(key);
                     break;
                 default:
-                    trackPointer(event, touches, sdl.window, engine.screenWidth(), engine.screenHeight());
+                    if (!pads.handle(event, engine.input()))
+                        trackPointer(event, touches, sdl.window, engine.screenWidth(), engine.screenHeight(), &bandPoints);
                     break;
             }
         }
@@ -168,6 +203,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
         if (engine.quitRequested()) break;
         // Escape (or back) that no scene took for itself closes the window.
         if (engine.input().pressedUntaken(Key::Escape)) break;
+        applyFullscreen();
 
         const bool presented = drawing.drawFrame(engine);
         pacer.wait(presented, engine.secondsUntilTimedWake());

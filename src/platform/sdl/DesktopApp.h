@@ -1,7 +1,9 @@
 #pragma once
 // The desktop front end: a resizable SDL window that feeds the engine touches (fingers and the held left
-// mouse button) and keys, runs a frame per refresh and draws the running scene (see WindowDrawing.h for
-// how, and for the idle frames that are neither drawn nor spun through).
+// mouse button), keys and game controllers (plugged in at any time), runs a frame per refresh and draws the
+// running scene (see WindowDrawing.h for how, and for the idle frames that are neither drawn nor spun
+// through), letterboxed when the window is taller than the game's layout. It follows the engine's
+// fullscreen wish, and tells the engine when the window loses or regains the player's attention.
 
 #include <functional>
 #include <string>
@@ -16,6 +18,8 @@ struct DesktopOptions {
     int width = 1280;   ///< window size in screen points (landscape)
     int height = 720;
     bool fullscreen = false;
+    /// Called when the player switches fullscreen with F11, so the choice can be kept.
+    std::function<void(bool fullscreen)> onFullscreenChanged;
     /// TrueType font for all text; empty: the file the application's font variable names, then DejaVu Sans
     /// Bold.
     std::string fontPath;

@@ -1,15 +1,18 @@
 #pragma once
 // Input helpers shared by the SDL front ends (desktop window and web page): the per-frame touch list made
-// from finger and mouse events, and the keys the game knows.
+// from finger and mouse events, the keys the game knows, and game controllers.
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "platform/Input.h"
 #include "platform/Math.h"
+#include "platform/Viewport.h"
 
 namespace platform {
 
@@ -91,7 +94,11 @@ inline bool gameKey(SDL_Keycode code, Key& key) {
     switch (code) {
         case SDLK_LEFT: key = Key::Left; return true;
         case SDLK_RIGHT: key = Key::Right; return true;
+        case SDLK_UP: key = Key::Up; return true;
+        case SDLK_DOWN: key = Key::Down; return true;
         case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key = Key::Enter; return true;
         // The phone's back key is Escape's twin.
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: key = Key::Escape; return true;
@@ -99,20 +106,121 @@ inline bool gameKey(SDL_Keycode code, Key& key) {
     }
 }
 
-/// Feeds a finger or left-mouse-button event to `touches`, in the pixels of a `width` x `height` screen
-/// (origin bottom-left) drawn over the whole of `window`. Mouse events SDL made from touches are left out
-/// (the fingers already count). False for any other event.
-inline bool trackPointer(const SDL_Event& event, TouchTracker& touches, SDL_Window* window, int width, int height) {
-    // Window points → screen pixels.
-    auto mousePixels = [&](int x, int y) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window, &ww, &wh);
-        const float sx = static_cast<float>(width) / std::max(ww, 1);
-        const float sy = static_cast<float>(height) / std::max(wh, 1);
-        return Vec2{x * sx, height - y * sy};
+/// A game controller's button as the key the game knows: d-pad and shoulder buttons are the arrows, A is
+/// Enter, B (and Back) is Escape, Start, X and Y are their own.
+inline bool padButton(Uint8 button, Key& key) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: key = Key::Left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: key = Key::Right; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; return true;
+        case SDL_CONTROLLER_BUTTON_A: key = Key::Enter; return true;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: key = Key::Escape; return true;
+        case SDL_CONTROLLER_BUTTON_START: key = Key::Start; return true;
+        case SDL_CONTROLLER_BUTTON_X: key = Key::PadX; return true;
+        case SDL_CONTROLLER_BUTTON_Y: key = Key::PadY; return true;
+        default: return false;
+    }
+}
+
+// Game controllers, opened when they are plugged in (also during play) and closed when they go. The left
+// stick acts as the d-pad: pushing it past a threshold presses that direction once; it must come back near
+// the centre before it presses again.
+class Pads {
+public:
+    Pads() = default;
+    Pads(const Pads&) = delete;
+    Pads& operator=(const Pads&) = delete;
+    ~Pads() {
+        for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
+    }
+    /// Feeds a controller event to `input`; false for any other event.
+    bool handle(const SDL_Event& event, Input& input) {
+        Key key;
+        switch (event.type) {
+            case SDL_CONTROLLERDEVICEADDED: added(event.cdevice.which); return true;
+            case SDL_CONTROLLERDEVICEREMOVED: removed(event.cdevice.which, input); return true;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (padButton(event.cbutton.button, key)) input.pressKey(key);
+                return true;
+            case SDL_CONTROLLERBUTTONUP:
+                if (padButton(event.cbutton.button, key)) input.releaseKey(key);
+                return true;
+            case SDL_CONTROLLERAXISMOTION: axis(event.caxis.which, event.caxis.axis, event.caxis.value, input); return true;
+            default: return false;
+        }
+    }
+    std::size_t count() const { return pads_.size(); }
+
+private:
+    static constexpr int kPressAt = 16000;
+    static constexpr int kReleaseAt = 8000;
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        int x = 0;  // -1, 0 or 1: the direction the stick holds now
+        int y = 0;
     };
+    void added(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+        if (!controller) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (pads_.count(id)) {
+            SDL_GameControllerClose(controller);
+            return;
+        }
+        pads_[id] = Pad{controller};
+    }
+    void removed(SDL_JoystickID id, Input& input) {
+        const auto found = pads_.find(id);
+        if (found == pads_.end()) return;
+        SDL_GameControllerClose(found->second.controller);
+        pads_.erase(found);
+        for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down}) input.releaseKey(k);
+    }
+    void axis(SDL_JoystickID id, Uint8 axis, Sint16 value, Input& input) {
+        const auto found = pads_.find(id);
+        if (found == pads_.end()) return;
+        Pad& pad = found->second;
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) stick(pad.x, value, Key::Left, Key::Right, input);
+        if (axis == SDL_CONTROLLER_AXIS_LEFTY) stick(pad.y, value, Key::Up, Key::Down, input);  // y grows downwards
+    }
+    static void stick(int& held, Sint16 value, Key negative, Key positive, Input& input) {
+        const int direction = value <= -kPressAt ? -1 : (value >= kPressAt ? 1 : 0);
+        if (held != 0 && std::abs(value) < kReleaseAt) {
+            input.releaseKey(held < 0 ? negative : positive);
+            held = 0;
+        }
+        if (direction != 0 && held != direction) {
+            if (held != 0) input.releaseKey(held < 0 ? negative : positive);
+            input.pressKey(direction < 0 ? negative : positive);
+            held = direction;
+        }
+    }
+    std::map<SDL_JoystickID, Pad> pads_;
+};
+
+/// Feeds a finger or left-mouse-button event to `touches`, in the pixels of a `width` x `height` screen
+/// (origin bottom-left) drawn over the whole of `window`, or over the band `drawnIn` of it (window points,
+/// when the window letterboxes the game). Mouse events SDL made from touches are left out (the fingers
+/// already count). False for any other event.
+inline bool trackPointer(const SDL_Event& event, TouchTracker& touches, SDL_Window* window, int width, int height,
+                         const Viewport* drawnIn = nullptr) {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const Viewport band = drawnIn ? *drawnIn : Viewport{0, 0, std::max(ww, 1), std::max(wh, 1)};
+    // Window points → screen pixels.
+    auto pointPixels = [&](float x, float y) {
+        const float sx = static_cast<float>(width) / std::max(band.width, 1);
+        const float sy = static_cast<float>(height) / std::max(band.height, 1);
+        return Vec2{(x - band.x) * sx, height - (y - band.y) * sy};
+    };
+    auto mousePixels = [&](int x, int y) { return pointPixels(static_cast<float>(x), static_cast<float>(y)); };
     // SDL's 0..1 finger coordinates, origin top-left → screen pixels.
-    auto fingerPixels = [&](float x, float y) { return Vec2{x * width, (1.0f - y) * height}; };
+    auto fingerPixels = [&](float x, float y) { return pointPixels(x * ww, y * wh); };
     switch (event.type) {
         case SDL_FINGERDOWN:
             touches.down(false, event.tfinger.fingerId, fingerPixels(event.tfinger.x, event.tfinger.y));

@@ -12,16 +12,17 @@ void SdlRenderTarget::clear(Color color) {
     SDL_RenderClear(renderer_);
 }
 
+// The viewport: the whole output unless the window letterboxes the game.
 int SdlRenderTarget::width() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return w;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    return viewport.w;
 }
 
 int SdlRenderTarget::height() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return h;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    return viewport.h;
 }
 
 void SdlRenderTarget::drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) {

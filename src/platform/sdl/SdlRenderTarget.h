@@ -35,7 +35,8 @@ public:
     bool loadFont(const std::string& path, std::string& error) { return text_.loadFont(path, error); }
     bool hasFont() const { return text_.hasFont(); }
 
-    /// Fills the whole target with `color`.
+    /// Fills the whole target with `color`, outside the viewport too. Drawing and the size go by the
+    /// renderer's viewport.
     void clear(Color color);
 
     int width() const override;

@@ -145,15 +145,22 @@ bool WindowDrawing::ensureTexture(int width, int height) {
 
 bool WindowDrawing::drawFrame(Engine& engine) {
     if (!recorder_) return false;
-    if (raster_) {
-        int w = 0, h = 0;
-        outputSize(w, h);
-        if (!ensureTexture(w, h)) return false;
-    }
+    int w = 0, h = 0;
+    outputSize(w, h);
+    const Viewport band = band_.width > 0 && band_.height > 0 ? band_ : Viewport{0, 0, w, h};
+    const SDL_Rect drawn{band.x, band.y, band.width, band.height};
+    if (raster_ && !ensureTexture(band.width, band.height)) return false;
+    // The accelerated target measures the frame by the renderer's viewport.
+    if (!raster_) SDL_RenderSetViewport(renderer_, &drawn);
     recorder_->clear();
     sceneRenderer_.render(engine, *canvas_);
     if (!mustPresent_ && recorder_->fingerprint() == shown_) return false;
 
+    // Black bars where the band leaves room; the viewport is set anew every frame, since a resize or a
+    // fullscreen switch may reset it.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
     if (raster_) {
         void* pixels = nullptr;
         int pitch = 0;
@@ -163,8 +170,9 @@ bool WindowDrawing::drawFrame(Engine& engine) {
         recorder_->replay();  // the rasteriser draws straight into the texture
         frame_->pixels = nullptr;
         SDL_UnlockTexture(texture_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &drawn);
     } else {
+        SDL_RenderSetViewport(renderer_, &drawn);
         accelerated_->clear({0, 0, 0, 255});
         recorder_->replay();
     }

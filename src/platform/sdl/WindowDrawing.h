@@ -17,6 +17,7 @@
 #include "platform/Canvas.h"
 #include "platform/FrameRecorder.h"
 #include "platform/Renderer.h"
+#include "platform/Viewport.h"
 
 namespace platform {
 
@@ -57,6 +58,12 @@ public:
     bool drawFrame(Engine& engine);
     /// The next frame is presented even if unchanged (the window was exposed, resized or remade).
     void invalidate() { mustPresent_ = true; }
+    /// Where in the output the game draws (a letterbox band, see Viewport.h); black around it. An empty band
+    /// is the whole output.
+    void setBand(const Viewport& band) {
+        band_ = band;
+        mustPresent_ = true;
+    }
 
 private:
     bool ensureTexture(int width, int height);
@@ -73,6 +80,7 @@ private:
     SceneRenderer sceneRenderer_;
     std::uint64_t shown_ = 0;
     bool mustPresent_ = true;
+    Viewport band_;
 };
 
 /// Paces the frame loop without spinning. While the picture changes, frames follow the display's refresh

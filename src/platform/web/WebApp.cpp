@@ -261,6 +261,8 @@ EMSCRIPTEN_KEEPALIVE void sidekick_web_page_hidden() {
     platform::WebRun* run = platform::current;
     if (!run || run->hidden) return;
     run->hidden = true;
+    // The game holds still while away, and a fight pauses.
+    run->engine.setFocused(false);
     // No frame may come again (a closing tab) or only much later: stop and save now.
     if (run->options.onHidden) run->options.onHidden();
     platform::syncPersistentFolder();
@@ -272,6 +274,7 @@ EMSCRIPTEN_KEEPALIVE void sidekick_web_page_shown() {
     run->hidden = false;
     // The time away is not game time.
     run->lastFrameMs = emscripten_get_now();
+    run->engine.setFocused(true);
     if (run->options.onShown) run->options.onShown();
 }
 

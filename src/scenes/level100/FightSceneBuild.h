@@ -8,6 +8,7 @@
 //   buildHud       score, coins, enemy counter, ultimate meter, level text, score keeper (HudContent.cpp)
 //   buildFighters  the three fighter objects, health bar and power controls              (FighterContent.cpp)
 //   buildMenus     the menu root with the level menu manager and its seven panels        (MenuContent.cpp)
+//   buildPause     the HUD's pause control, the pause panel and the settings panel       (PauseContent.cpp)
 
 #include <vector>
 
@@ -36,6 +37,11 @@ inline constexpr float kFighterHalfHeight = 1.35f; ///< fighter origin above the
 inline constexpr float kCameraHalfHeight = 5.0f;   ///< the camera's zoom at rest
 inline constexpr float kGravity = -25.0f;          ///< m/s², snappier than Earth's for short hops
 
+// The HUD's pause control sits in the top right corner; the coins keep clear of it. UI reference units.
+inline constexpr float kHudMargin = 36.0f;
+inline constexpr float kPauseButtonSize = 104.0f;
+inline constexpr float kPauseButtonTop = 24.0f;
+
 struct FightSceneBuild {
     platform::Scene& scene;
 
@@ -55,6 +61,7 @@ void buildWorld(FightSceneBuild& build);
 void buildHud(FightSceneBuild& build);
 void buildFighters(FightSceneBuild& build);
 void buildMenus(FightSceneBuild& build);
+void buildPause(FightSceneBuild& build);
 
 /// Builds the whole fight scene.
 void buildLevel100(platform::Scene& scene);

@@ -25,7 +25,7 @@ using platform::Vec2;
 namespace palette = content::palette;
 
 // ---- Layout, UI reference units (the screen is 1080 tall) ----
-constexpr float kMargin = 36.0f;
+constexpr float kMargin = kHudMargin;
 // Score at the top left: one line in story mode, two in survive mode, above the health bar (whose centre
 // is 150 below the top).
 constexpr Vec2 kScoreSize{640.0f, 100.0f};
@@ -36,6 +36,7 @@ constexpr Vec2 kCoinsSize{200.0f, 80.0f};
 constexpr float kCoinsTop = 28.0f;
 constexpr float kCoinsFont = 64.0f;
 constexpr float kCoinIconSize = 68.0f;
+constexpr float kCoinsBesidePause = 24.0f;  // between the coin number's box and the pause control
 // The enemy counter at the top centre: a dark plate with the emblem on its left and "struck/quota".
 constexpr Vec2 kCounterSize{330.0f, 96.0f};
 constexpr float kCounterTop = 20.0f;
@@ -91,7 +92,7 @@ platform::TextWidget& buildScore(platform::Scene& scene, GameObject& hud) {
 
 platform::TextWidget& buildCoins(platform::Scene& scene, GameObject& hud) {
     GameObject& object = uiObject(scene, "coinsDisplay", &hud, kCoinsSize, {1.0f, 1.0f}, {1.0f, 1.0f},
-                                  {-kMargin, -kCoinsTop});
+                                  {-kMargin - kPauseButtonSize - kCoinsBesidePause, -kCoinsTop});
     auto& text = object.add<platform::TextWidget>("0", kCoinsFont, palette::gold);
     text.align = platform::TextAlign::Left;
     // A child, so the coin pops with its number.

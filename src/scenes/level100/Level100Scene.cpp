@@ -13,6 +13,7 @@ void buildLevel100(platform::Scene& scene) {
     buildHud(build);
     buildFighters(build);
     buildMenus(build);
+    buildPause(build);
     if (build.spawner) build.spawner->players = build.fighters;
 }
 

@@ -196,6 +196,7 @@ void buildMusic(platform::Scene& scene) {
     GameObject& music = scene.createObject("backgroundMusic");
     auto& player = music.add<platform::SoundPlayer>(content::soundBank().music, true);
     player.setVolume(kMusicVolume);
+    player.setChannel(platform::SoundChannel::Music);
     player.setPlayOnStart(true);
     music.add<BackgroundMusic>();
 }

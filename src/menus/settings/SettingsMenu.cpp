@@ -1,0 +1,104 @@
+#include "menus/settings/SettingsMenu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Engine.h"
+#include "progress/PlayerOptions.h"
+
+namespace {
+
+void setText(platform::TextWidget* widget, const std::string& text) {
+    if (widget && widget->text != text) widget->text = text;
+}
+
+void showMuted(platform::GameObject* look, bool muted) {
+    if (!look || look->children().size() < 2) return;
+    if (look->child(0).activeSelf() == muted) look->child(0).setActive(!muted);
+    if (look->child(1).activeSelf() != muted) look->child(1).setActive(muted);
+}
+
+std::string volumeText(int percent, bool muted) { return muted ? "OFF" : std::to_string(percent) + "%"; }
+
+int stepped(int percent, int steps) { return std::clamp(percent + steps * progress::kVolumeStep, 0, 100); }
+
+}  // namespace
+
+void SettingsMenu::onCreate() {
+    // The panel is used while the fight is paused.
+    runsWhileHeld = true;
+}
+
+void SettingsMenu::onEnable() { refresh(); }
+
+// Fullscreen can also change with F11 while the panel shows.
+void SettingsMenu::onFrame() { refresh(); }
+
+template <class Change>
+void SettingsMenu::change(Change&& what) {
+    progress::PlayerOptions options = progress::readOptions(engine());
+    options.fullscreen = engine().fullscreen();
+    what(options);
+    progress::writeOptions(engine(), options);
+    refresh();
+    // After the change, so the click sounds at the new effects volume.
+    if (auto* sound = gameObject().get<platform::SoundPlayer>(); sound && clickSound) sound->playOneShot(clickSound);
+}
+
+void SettingsMenu::MusicDown() {
+    change([](progress::PlayerOptions& o) {
+        o.musicVolume = stepped(o.musicVolume, -1);
+        o.musicMuted = false;
+    });
+}
+
+void SettingsMenu::MusicUp() {
+    change([](progress::PlayerOptions& o) {
+        o.musicVolume = stepped(o.musicVolume, 1);
+        o.musicMuted = false;
+    });
+}
+
+void SettingsMenu::MusicMute() {
+    change([](progress::PlayerOptions& o) { o.musicMuted = !o.musicMuted; });
+}
+
+void SettingsMenu::EffectsDown() {
+    change([](progress::PlayerOptions& o) {
+        o.effectsVolume = stepped(o.effectsVolume, -1);
+        o.effectsMuted = false;
+    });
+}
+
+void SettingsMenu::EffectsUp() {
+    change([](progress::PlayerOptions& o) {
+        o.effectsVolume = stepped(o.effectsVolume, 1);
+        o.effectsMuted = false;
+    });
+}
+
+void SettingsMenu::EffectsMute() {
+    change([](progress::PlayerOptions& o) { o.effectsMuted = !o.effectsMuted; });
+}
+
+void SettingsMenu::ToggleFullscreen() {
+    change([](progress::PlayerOptions& o) { o.fullscreen = !o.fullscreen; });
+}
+
+void SettingsMenu::ToggleGore() {
+    change([](progress::PlayerOptions& o) { o.gore = !o.gore; });
+}
+
+void SettingsMenu::CloseSettings() {
+    if (onClose) onClose();
+}
+
+void SettingsMenu::refresh() {
+    const progress::PlayerOptions o = progress::readOptions(engine());
+    setText(musicValue, volumeText(o.musicVolume, o.musicMuted));
+    setText(effectsValue, volumeText(o.effectsVolume, o.effectsMuted));
+    showMuted(musicMuteLook, o.musicMuted);
+    showMuted(effectsMuteLook, o.effectsMuted);
+    setText(fullscreenLabel, engine().fullscreen() ? "ON" : "OFF");
+    setText(goreLabel, o.gore ? "BLOOD" : "SPARKS");
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The settings panel, the same in both scenes: music and effects volume with their mutes, fullscreen and the
+// gore option. Every change is saved to the options file and takes effect at once.
+
+#include <functional>
+
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/SoundPlayer.h"
+#include "platform/Widgets.h"
+
+class SettingsMenu : public platform::Behaviour {
+public:
+    platform::TextWidget* musicValue = nullptr;
+    platform::TextWidget* effectsValue = nullptr;
+    /// The mute controls' looks: child 0 sounding, child 1 muted.
+    platform::GameObject* musicMuteLook = nullptr;
+    platform::GameObject* effectsMuteLook = nullptr;
+    platform::TextWidget* fullscreenLabel = nullptr;
+    platform::TextWidget* goreLabel = nullptr;
+    platform::SoundClipRef clickSound;
+    /// What the panel's back control does (the scene returns to the panel it came from).
+    std::function<void()> onClose;
+
+    void MusicDown();
+    void MusicUp();
+    void MusicMute();
+    void EffectsDown();
+    void EffectsUp();
+    void EffectsMute();
+    void ToggleFullscreen();
+    void ToggleGore();
+    void CloseSettings();
+
+    void onCreate() override;
+    void onEnable() override;
+    void onFrame() override;
+
+private:
+    template <class Change>
+    void change(Change&& what);
+    void refresh();
+};

@@ -1,0 +1,35 @@
+#pragma once
+// Buttons shared by the panels both scenes show (the pause panel, the settings panel): a styled control with
+// an icon and a label, taking keyboard and pad focus.
+
+#include <functional>
+#include <string>
+
+#include "content/UiArt.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Scene.h"
+#include "platform/Widgets.h"
+
+namespace scenes {
+
+struct MenuButtonLook {
+    platform::Vec2 size;
+    platform::Color color;
+    content::Icon icon;
+    std::string label;     ///< empty: an icon alone, centred
+    float fontSize = 54.0f;
+};
+
+/// A focusable button named `name` centred at `position` on `parent`, calling `onClick`. Its label (if any)
+/// is the child `name + "Label"`, its icon the child `name + "Icon"`. The touch that presses it never
+/// reaches the fight.
+platform::GameObject& menuButton(platform::Scene& scene, const std::string& name, platform::GameObject* parent,
+                                 platform::Vec2 position, const MenuButtonLook& look, std::function<void()> onClick);
+
+/// A text centred at `position` on `parent`.
+platform::TextWidget& menuText(platform::Scene& scene, std::string name, platform::GameObject* parent,
+                               platform::Vec2 size, platform::Vec2 position, std::string text, float fontSize,
+                               platform::Color color = content::palette::textLight);
+
+}  // namespace scenes

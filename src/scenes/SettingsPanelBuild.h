@@ -1,0 +1,15 @@
+#pragma once
+// The settings panel both scenes show: built once per scene, hidden until opened.
+
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+class SettingsMenu;
+
+namespace scenes {
+
+/// Builds the inactive object "settingsPanel" under `parent` (a stretched UI root) with its SettingsMenu;
+/// the caller sets what its back control does (SettingsMenu::onClose).
+SettingsMenu& buildSettingsPanel(platform::Scene& scene, platform::GameObject& parent);
+
+}  // namespace scenes
