@@ -136,6 +136,10 @@ async function main() {
     await tapInto(page, "ChooseLevelMenuStart", "active tutorialMenu", "true");
     await tapInto(page, "PlayGame", "scene", "Level100");
     step("the fight is on");
+    // The fight's music plays through the page's OpenAL (a source in the playing state).
+    await page.until(`typeof AL !== "undefined" && AL.currentCtx &&
+                      Object.values(AL.currentCtx.sources).some(function (s) { return s.state === 0x1012; })`,
+                     10000, "no sound is playing in the fight");
     await sleep(1500);
     await shot(page, "fight.png");
 
