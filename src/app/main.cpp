@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/Harness.h"
 #include "app/Trace.h"
 #include "content/SoundBank.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "platform/sdl/DesktopApp.h"
@@ -128,9 +130,10 @@ int runWindow(const app::Options& o) {
     platform::DrawingPath drawingPath = platform::DrawingPath::Auto;
     if (!platform::parseDrawingPath(drawing, drawingPath))
         return fail("SIDEKICK_DRAWING needs auto, software or accelerated, not \"" + drawing + "\"");
-    // The sounds are synthesized while the window, renderer and font come up.
+    // The sounds are synthesized, and the sound device opened, while the window, renderer and font come up.
     content::prepareSoundBankInBackground();
-    platform::Engine engine(configFor(o, 1280, 720, false));
+    std::future<platform::OpenAlDevice> soundDevice = std::async(std::launch::async, platform::openOpenAlDevice);
+    platform::Engine engine(configFor(o, 1280, 720, true));  // the device's backend comes before the first scene
     app::setUpGame(engine);
     if (!engine.hasScene(openingScene(o))) return fail("--scene: there is no scene \"" + o.scene + "\"");
     app::applyStoreSettings(engine, o.sets);
@@ -156,6 +159,7 @@ int runWindow(const app::Options& o) {
     return platform::runDesktop(engine, options, [&] {
         if (!started) {
             started = true;
+            engine.setAudio(platform::createOpenAlBackend(engine.log(), soundDevice.get()));
             engine.loadScene(openingScene(o));
         }
         if (bot) bot(engine);

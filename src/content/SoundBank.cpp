@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "content/Synth.h"
@@ -616,16 +620,40 @@ SoundBank fillBank(MakeClip&& clip) {
 }  // namespace
 
 SoundBank buildSoundBank() {
-    return fillBank([](std::string name, auto&& synthesize, float fadeIn, float fadeOut) {
-        if (name == "music") {  // a loop: no fades, its own level
-            auto clip = std::make_shared<platform::SoundClip>();
-            clip->name = std::move(name);
-            clip->samples = synthesize();
-            clip->sampleRate = kSampleRate;
-            return platform::SoundClipRef(clip);
-        }
-        return finish(std::move(name), synthesize(), fadeIn, fadeOut);
+    // Each clip is made on its own: a few threads share them, so the bank is ready sooner. Every clip is
+    // finished before the bank is handed out, so nobody sees one half made.
+    struct Job {
+        std::shared_ptr<platform::SoundClip> clip;
+        std::function<Buffer()> synthesize;
+        float fadeIn, fadeOut;
+    };
+    std::vector<Job> jobs;
+    SoundBank bank = fillBank([&jobs](std::string name, auto&& synthesize, float fadeIn, float fadeOut) {
+        auto clip = std::make_shared<platform::SoundClip>();
+        clip->name = std::move(name);
+        clip->sampleRate = kSampleRate;
+        jobs.push_back({clip, std::function<Buffer()>(synthesize), fadeIn, fadeOut});
+        return platform::SoundClipRef(clip);
     });
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            Job& job = jobs[i];
+            if (job.clip->name == "music") {  // a loop: no fades, its own level
+                job.clip->samples = job.synthesize();
+                continue;
+            }
+            job.clip->samples = finish(job.clip->name, job.synthesize(), job.fadeIn, job.fadeOut)->samples;
+        }
+    };
+    // The music is the longest: it goes first, and the other clips share the remaining threads.
+    std::stable_partition(jobs.begin(), jobs.end(), [](const Job& j) { return j.clip->name == "music"; });
+    const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1u);
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    return bank;
 }
 
 SoundBank silentSoundBank() {

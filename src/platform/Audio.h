@@ -67,8 +67,19 @@ public:
     bool isPlaying(VoiceId) const override { return false; }
 };
 
+/// The default sound device opened with an OpenAL context on it, or why that failed. Opening a device
+/// takes a while (the sound server is asked): it may be done on any thread, while the window comes up.
+struct OpenAlDevice {
+    void* device = nullptr;   // ALCdevice*
+    void* context = nullptr;  // ALCcontext*
+    std::string failure;      // empty when both were had
+};
+OpenAlDevice openOpenAlDevice();
+
 /// OpenAL Soft backend on the default device. Returns nullptr (after one warning on `log`) when no device
 /// or context can be opened; the caller then uses a NullAudioBackend.
 std::unique_ptr<AudioBackend> createOpenAlBackend(DebugLog& log);
+/// The same on a device opened before (on the game thread; the device is the backend's from now on).
+std::unique_ptr<AudioBackend> createOpenAlBackend(DebugLog& log, OpenAlDevice opened);
 
 }  // namespace platform

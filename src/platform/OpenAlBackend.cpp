@@ -290,15 +290,36 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> createOpenAlBackend(DebugLog& log) {
+OpenAlDevice openOpenAlDevice() {
+    OpenAlDevice opened;
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
-        log.warning("no sound device could be opened; the game runs without sound");
-        return nullptr;
+        opened.failure = "no sound device could be opened; the game runs without sound";
+        return opened;
     }
     ALCcontext* context = alcCreateContext(device, nullptr);
-    if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
-        if (context != nullptr) alcDestroyContext(context);
+    if (context == nullptr) {
+        alcCloseDevice(device);
+        opened.failure = "no OpenAL context could be made on the sound device; the game runs without sound";
+        return opened;
+    }
+    opened.device = device;
+    opened.context = context;
+    return opened;
+}
+
+std::unique_ptr<AudioBackend> createOpenAlBackend(DebugLog& log) { return createOpenAlBackend(log, openOpenAlDevice()); }
+
+std::unique_ptr<AudioBackend> createOpenAlBackend(DebugLog& log, OpenAlDevice opened) {
+    if (!opened.failure.empty() || !opened.device || !opened.context) {
+        log.warning(opened.failure.empty() ? "no sound device could be opened; the game runs without sound"
+                                           : opened.failure);
+        return nullptr;
+    }
+    auto* device = static_cast<ALCdevice*>(opened.device);
+    auto* context = static_cast<ALCcontext*>(opened.context);
+    if (alcMakeContextCurrent(context) != ALC_TRUE) {
+        alcDestroyContext(context);
         alcCloseDevice(device);
         log.warning("no OpenAL context could be made on the sound device; the game runs without sound");
         return nullptr;
