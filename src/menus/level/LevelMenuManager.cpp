@@ -4,11 +4,14 @@
 
 #include "fighters/opponents/EnemyController.h"
 #include "fighters/player/PlayerController.h"
+#include "match/FightTags.h"
 #include "match/FightTime.h"
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/UiPlacement.h"
+#include "progress/Prices.h"
 #include "progress/SavedKeys.h"
 #include "progress/SceneNames.h"
 #include "progress/UnlockRules.h"
@@ -28,20 +31,68 @@ enum Panel : std::size_t {
 // Child of the victory panel that is the next control; its child 0 carries the label.
 constexpr std::size_t kNextControl = 3;
 
-constexpr int kContinuePrice = 10;
 constexpr int kRewardedCoins = 10;
 // The gift's coins: 20 to 30, both included (the engine's integer range excludes its upper bound).
 constexpr int kGiftCoinsMin = 20;
 constexpr int kGiftCoinsMax = 30;
 constexpr float kGiftShowSeconds = 2.3f;
+// The gift's burst of coins shows this far above the gift panel's centre, world units.
+constexpr float kGiftBurstRaise = 1.0f;
 constexpr float kMenuLockSeconds = 1.3f;
 constexpr float kSurviveScoreFontSize = 85.0f;
 constexpr float kEnemySpeedAfterContinue = 5.0f;
 
-// Show (1), hide (0) or leave (-1).
-constexpr int kOn = 1;
-constexpr int kOff = 0;
-constexpr int kKeep = -1;
+// What a change of menus does to one object: show it, hide it or leave it as it is.
+enum class Show { Keep, On, Off };
+constexpr Show kOn = Show::On;
+constexpr Show kOff = Show::Off;
+constexpr Show kKeep = Show::Keep;
+
+// The menu root's panels in each state of the level-end menus; a panel not named is left as it is.
+struct PanelStates {
+    Show backdrop = kKeep, result = kKeep, defeat = kKeep, victory = kKeep, loading = kKeep, zone = kKeep,
+         gift = kKeep;
+};
+constexpr PanelStates kDefeatMenu{
+    .backdrop = kOn, .result = kOn, .defeat = kOn, .victory = kOff, .loading = kOff, .zone = kOn};
+constexpr PanelStates kVictoryMenu{
+    .backdrop = kOn, .result = kOn, .defeat = kOff, .victory = kOn, .loading = kOff, .zone = kOn};
+// A bought continue: every panel goes and the fight resumes.
+constexpr PanelStates kBackToTheFight{
+    .backdrop = kOff, .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOff, .zone = kOff};
+constexpr PanelStates kLeavingForTheMainMenu{
+    .backdrop = kOn, .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOn, .zone = kOff};
+// The gift offer stands in for the defeat menu until it is taken or closed.
+constexpr PanelStates kGiftOffer{.backdrop = kOn,
+                                 .result = kOff,
+                                 .defeat = kOff,
+                                 .victory = kOff,
+                                 .loading = kOff,
+                                 .zone = kOff,
+                                 .gift = kOn};
+constexpr PanelStates kDefeatMenuAfterTheGift{.backdrop = kOn,
+                                              .result = kOn,
+                                              .defeat = kOn,
+                                              .victory = kOff,
+                                              .loading = kOff,
+                                              .zone = kOn,
+                                              .gift = kOff};
+
+// Coins for a won zone of story level 1, 2 and 3, and for a won challenge 1 and 2.
+constexpr int kZoneRewardCoins[] = {3, 5, 7};
+constexpr int kChallengeRewardCoins[] = {100, 200};
+
+// The zone bar fills in hundredths: after a victory to a little over full (a fill above 1 shows a full
+// bar), one hundredth every 5 ms of game time, after a defeat to the share of the quota beaten, one every
+// 10 ms; each step lasts at least a frame.
+constexpr float kZoneBarStep = 0.01f;
+constexpr float kZoneBarWonFill = 1.01f;
+constexpr float kZoneBarWonStepSeconds = 0.005f;
+constexpr float kZoneBarLostStepSeconds = 0.01f;
+
+constexpr platform::RoutineName kShowAdsDelay{"ShowAdsDelay"};
+constexpr platform::RoutineName kZoneBarComplete{"ZoneBarComplete"};
+constexpr platform::RoutineName kGiftAfterDelay{"GiftAfterDelay"};
 
 // The open zones read at creation: every unlock rule compares against them.
 progress::OpenZones openZonesOf(const LevelMenuManager& menus) {
@@ -64,10 +115,29 @@ void setChildActive(platform::GameObject* parent, std::size_t index, bool active
     if (platform::GameObject* c = childOf(parent, index)) c->setActive(active);
 }
 
-// Sets children 0 to 4 of `parent`; kKeep leaves one as it is.
-void setFive(platform::GameObject* parent, const int (&states)[5]) {
-    for (std::size_t i = 0; i < 5; ++i)
-        if (states[i] != kKeep) setChildActive(parent, i, states[i] == kOn);
+void setShown(platform::GameObject* parent, std::size_t index, Show show) {
+    if (show != kKeep) setChildActive(parent, index, show == kOn);
+}
+
+// Sets children 0 to 4 of `parent`.
+void setFive(platform::GameObject* parent, const Show (&states)[5]) {
+    for (std::size_t i = 0; i < 5; ++i) setShown(parent, i, states[i]);
+}
+
+// The menu root's children, set as `states` says.
+void showPanels(platform::GameObject& menuRoot, const PanelStates& states) {
+    setShown(&menuRoot, kBackdrop, states.backdrop);
+    setShown(&menuRoot, kResultPanel, states.result);
+    setShown(&menuRoot, kDefeatPanel, states.defeat);
+    setShown(&menuRoot, kVictoryPanel, states.victory);
+    setShown(&menuRoot, kLoadingCover, states.loading);
+    setShown(&menuRoot, kZonePanel, states.zone);
+    setShown(&menuRoot, kGiftPanel, states.gift);
+}
+
+int zoneReward(int level) { return kZoneRewardCoins[level == 1 ? 0 : (level == 2 ? 1 : 2)]; }
+int challengeReward(int challenge) {
+    return challenge == 1 || challenge == 2 ? kChallengeRewardCoins[challenge - 1] : 0;
 }
 
 // The emblem of a story level (children of zoneEnemies: 0 always, 1-3 one per level).
@@ -110,7 +180,7 @@ void LevelMenuManager::ActivateMenuLose() {
 
     play(loseSound);
     engine().analytics().logEvent("level_defeat");
-    startRoutine(ShowAdsDelay(), "ShowAdsDelay");
+    startRoutine(ShowAdsDelay(), kShowAdsDelay);
     isWin = false;
     setText(coinsTextLose, std::to_string(sm->coins));
     if (isStory(*spawner)) {
@@ -121,7 +191,7 @@ void LevelMenuManager::ActivateMenuLose() {
                 "SCORE: " + std::to_string(sm->score) + "\nHIGHSCORE: " + std::to_string(sm->highscore));
     }
     if (animMenuIn) animMenuIn->play();
-    showPanels(kOn, kOn, kOn, kOff, kOff, kOn, kKeep);
+    showPanels(gameObject(), kDefeatMenu);
     prepareZonePanel();
 }
 
@@ -136,7 +206,7 @@ void LevelMenuManager::ActivateMenuWin() {
                                       "_complete");
     else
         engine().analytics().logEvent("callenges_complete_" + std::to_string(spawner->challenge));
-    startRoutine(ShowAdsDelay(), "ShowAdsDelay");
+    startRoutine(ShowAdsDelay(), kShowAdsDelay);
     isWin = true;
 
     int reward = 0;
@@ -144,7 +214,7 @@ void LevelMenuManager::ActivateMenuWin() {
     if (story) {
         const int level = spawner->level;
         const int zone = spawner->zone;
-        reward = level == 1 ? 3 : (level == 2 ? 5 : 7);
+        reward = zoneReward(level);
         if (level == 3 && zone == 10) {
             setText(levelText, "CONGRATULATIONS!\nALL LEVELS COMPLETE!");
         } else {
@@ -152,7 +222,7 @@ void LevelMenuManager::ActivateMenuWin() {
             nextLeadsToMenu = false;
         }
     } else {
-        reward = spawner->challenge == 1 ? 100 : (spawner->challenge == 2 ? 200 : 0);
+        reward = challengeReward(spawner->challenge);
         setText(levelText, "CHALLENGE COMPLETE!");
     }
     sm->coins = progress::grown(sm->coins, reward);
@@ -164,7 +234,7 @@ void LevelMenuManager::ActivateMenuWin() {
     setText(coinsTextWin, std::to_string(sm->coins));
     setText(coinsScoreWin, "SCORE: " + std::to_string(sm->score));
     if (animMenuIn) animMenuIn->play();
-    showPanels(kOn, kOn, kOff, kOn, kOff, kOn, kKeep);
+    showPanels(gameObject(), kVictoryMenu);
     prepareZonePanel();
 }
 
@@ -172,7 +242,7 @@ platform::Routine LevelMenuManager::ShowAdsDelay() {
     co_await platform::WaitSeconds{kMenuLockSeconds};
     enableButtons = true;
     ShowInterstitialAd();
-    startRoutine(ZoneBarComplete(), "ZoneBarComplete");
+    startRoutine(ZoneBarComplete(), kZoneBarComplete);
     if (animMenuIn) animMenuIn->play("ContinueButtonAnimation");
     ShowGiftMenu();
 }
@@ -181,7 +251,7 @@ platform::Routine LevelMenuManager::ShowAdsDelay() {
 
 void LevelMenuManager::Continue() {
     if (!enableButtons || !sm || !spawner) return;
-    if (sm->coins < kContinuePrice) {
+    if (sm->coins < progress::price::kContinue) {
         play(errorSound);
         if (animMenuIn) animMenuIn->play("LevelMenuNoCoins");
         return;
@@ -189,11 +259,11 @@ void LevelMenuManager::Continue() {
     play(clickSound);
     play(coinsSound);
     engine().analytics().logEvent("level_defeat_buy_continue");
-    sm->coins -= kContinuePrice;
+    sm->coins -= progress::price::kContinue;
     setText(sm->coinsDisplay, std::to_string(sm->coins));
-    showPanels(kOff, kOff, kOff, kOff, kOff, kOff, kKeep);
+    showPanels(gameObject(), kBackToTheFight);
 
-    for (platform::GameObject* enemy : scene().findAllWithTag("Enemy")) {
+    for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy)) {
         auto* controller = enemy->get<EnemyController>();
         if (!controller) continue;
         controller->speed = kEnemySpeedAfterContinue;
@@ -238,7 +308,7 @@ void LevelMenuManager::NextLevel() {
         }
         store.setInt(progress::key::fromLevel, 1);
     }
-    showPanels(kOn, kOff, kOff, kOff, kOn, kOff, kKeep);
+    showPanels(gameObject(), kLeavingForTheMainMenu);
     engine().loadSceneInBackground(progress::scene::kMainMenu);
 }
 
@@ -251,7 +321,7 @@ void LevelMenuManager::BackToMenu() {
     } else if (isSurvive(*spawner) && sm->score > sm->highscore) {
         engine().store().setInt(progress::key::highScore, sm->score);
     }
-    showPanels(kOn, kOff, kOff, kOff, kOn, kOff, kKeep);
+    showPanels(gameObject(), kLeavingForTheMainMenu);
     engine().loadSceneInBackground(progress::scene::kMainMenu);
 }
 
@@ -280,7 +350,7 @@ void LevelMenuManager::ShowGiftMenu() {
     store.setInt(progress::key::defeats, defeats);
     if (defeats < defeatsToGift) return;
     if (!rewardedAd || !rewardedAd->isLoaded()) return;
-    showPanels(kOn, kOff, kOff, kOff, kOff, kOff, kOn);
+    showPanels(gameObject(), kGiftOffer);
     if (giftAnimation) giftAnimation->play("GiftAnimation");
     defeats = 0;
     store.setInt(progress::key::defeats, 0);
@@ -290,7 +360,7 @@ void LevelMenuManager::ShowGiftMenu() {
 
 void LevelMenuManager::CloseGiftMenu() {
     play(clickSound);
-    showPanels(kOn, kOn, kOn, kOff, kOff, kOn, kOff);
+    showPanels(gameObject(), kDefeatMenuAfterTheGift);
     isGift = false;
     engine().analytics().logEvent("gift_close");
 }
@@ -303,16 +373,16 @@ platform::Routine LevelMenuManager::GiftAfterDelay() {
     play(winSound);
     if (giftAnimation) giftAnimation->play("GiftOpenAnimation");
     if (platform::GameObject* giftPanel = panel(kGiftPanel); giftPanel && coinsGiftParticle) {
-        const platform::Vec3 at = worldPositionOf(*giftPanel) + platform::Vec3{0.0f, 1.0f, 0.0f};
+        const platform::Vec3 at = platform::worldPointUnder(*giftPanel) + platform::Vec3{0.0f, kGiftBurstRaise, 0.0f};
         platform::GameObject& burst = scene().instantiate(coinsGiftParticle, at);
-        if (burst.get<platform::UiRect>()) placeOnMenu(burst, *giftPanel, 1.0f);
+        platform::placeOnUi(burst, gameObject(), *giftPanel, kGiftBurstRaise);
     }
     if (coinsGiftText) {
         coinsGiftText->setActive(true);
         setText(coinsGiftText->get<platform::TextWidget>(), "+" + std::to_string(amount));
     }
     co_await platform::WaitSeconds{kGiftShowSeconds};
-    showPanels(kOn, kOn, kOn, kOff, kOff, kOn, kOff);
+    showPanels(gameObject(), kDefeatMenuAfterTheGift);
     if (coinsGiftText) coinsGiftText->setActive(false);
     if (animMenuIn) animMenuIn->play("LevelMenuAddCoins");
     if (sm) {
@@ -359,7 +429,7 @@ void LevelMenuManager::ShowInterstitialAd() {
 
 void LevelMenuManager::HandleUserEarnedReward(platform::Advertisement&, const platform::AdEventArgs&) {
     if (isGift) {
-        startRoutine(GiftAfterDelay(), "GiftAfterDelay");
+        startRoutine(GiftAfterDelay(), kGiftAfterDelay);
         return;
     }
     if (!sm) return;
@@ -457,69 +527,36 @@ void LevelMenuManager::prepareZonePanel() {
             std::to_string(sm->score - sm->startrScore) + "/" + std::to_string(spawner->maxEnemiesInlevelStart));
 }
 
+platform::Routine LevelMenuManager::FillZoneBar(float upTo, float stepSeconds) {
+    for (float fill = 0.0f; fill <= upTo; fill += kZoneBarStep) {
+        if (zoneBar) zoneBar->setFill(fill);
+        co_await platform::WaitSeconds{stepSeconds};
+    }
+}
+
 platform::Routine LevelMenuManager::ZoneBarComplete() {
     if (isWin) {
-        // 102 fills from 0 to about 1.01; a fill above 1 shows a full bar.
-        for (float i = 0.0f; i <= 1.01f; i += 0.01f) {
-            if (zoneBar) zoneBar->setFill(i);
-            co_await platform::WaitSeconds{0.005f};
-        }
+        co_await FillZoneBar(kZoneBarWonFill, kZoneBarWonStepSeconds);
         play(winSound);
         setChildActive(zoneStatusFinish, 0, false);
         setChildActive(zoneStatusFinish, 1, true);
         if (platform::GameObject* marker = childOf(zoneStatusFinish, 0); marker && zoneCompletePoint) {
-            platform::GameObject& burst = scene().instantiate(zoneCompletePoint, worldPositionOf(*marker));
-            if (burst.get<platform::UiRect>()) placeOnMenu(burst, *marker, 0.0f);
+            platform::GameObject& burst = scene().instantiate(zoneCompletePoint, platform::worldPointUnder(*marker));
+            platform::placeOnUi(burst, gameObject(), *marker);
         }
     } else {
         const int quota = spawner ? spawner->maxEnemiesInlevelStart : 0;
         const int defeated = sm ? sm->score - sm->startrScore : 0;
         // The quota is always positive while a zone or round runs; without one the bar stays empty.
         const float target = quota > 0 ? static_cast<float>(defeated) / static_cast<float>(quota) : 0.0f;
-        for (float i = 0.0f; i <= target; i += 0.01f) {
-            if (zoneBar) zoneBar->setFill(i);
-            co_await platform::WaitSeconds{0.01f};
-        }
+        co_await FillZoneBar(target, kZoneBarLostStepSeconds);
         play(errorSound);
     }
-}
-
-platform::Vec3 LevelMenuManager::worldPositionOf(const platform::GameObject& object) const {
-    // A menu object sits in UI reference units; its place in the world is the point under it on screen.
-    const auto* rect = object.get<platform::UiRect>();
-    const platform::Camera* camera = scene().mainCamera();
-    if (!rect || !camera) return object.transform().position();
-    const platform::Vec2 pixels = rect->referenceRect().center() * platform::UiRect::pixelsPerUnit(engine());
-    const platform::Vec3 world = camera->screenToWorld({pixels.x, pixels.y, 0.0f});
-    return {world.x, world.y, 0.0f};
-}
-
-void LevelMenuManager::placeOnMenu(platform::GameObject& object, const platform::GameObject& marker, float raise) {
-    // An effect drawn as part of the menu goes on top of the panels, centred where the marker shows, raised
-    // by `raise` world units.
-    const auto* markerRect = marker.get<platform::UiRect>();
-    auto* rect = object.get<platform::UiRect>();
-    if (!markerRect || !rect) return;
-    const auto* rootRect = gameObject().get<platform::UiRect>();
-    const platform::Vec2 origin = rootRect ? rootRect->referenceRect().min : platform::Vec2{};
-    object.setParent(&gameObject());
-    rect->anchor = {0.0f, 0.0f};
-    const platform::Camera* camera = scene().mainCamera();
-    const float unitsPerWorldUnit =
-        camera && camera->orthographicSize > 0.0f ? platform::kUiReferenceHeight / (2.0f * camera->orthographicSize) : 0.0f;
-    object.transform().setLocalPosition(
-        platform::Vec3{markerRect->referenceRect().center() - origin + platform::Vec2{0.0f, raise * unitsPerWorldUnit}});
 }
 
 // ---- Helpers ----
 
 platform::GameObject* LevelMenuManager::panel(std::size_t index) const { return childOf(&gameObject(), index); }
-
-void LevelMenuManager::showPanels(int backdrop, int result, int defeat, int victory, int loading, int zone, int giftPanel) {
-    const int states[] = {backdrop, result, defeat, victory, loading, zone, giftPanel};
-    for (std::size_t i = 0; i < std::size(states); ++i)
-        if (states[i] != kKeep) setChildActive(&gameObject(), i, states[i] == kOn);
-}
 
 void LevelMenuManager::play(const platform::SoundClipRef& clip) {
     if (audioSource && clip) audioSource->playOneShot(clip);

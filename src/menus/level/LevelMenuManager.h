@@ -94,6 +94,8 @@ public:
 private:
     platform::Routine ShowAdsDelay();
     platform::Routine ZoneBarComplete();
+    /// Fills the zone bar from empty in hundredths, one every `stepSeconds`, while the fill is at most `upTo`.
+    platform::Routine FillZoneBar(float upTo, float stepSeconds);
     platform::Routine GiftAfterDelay();
     /// Unregisters the advertisements' notifications and destroys the interstitial (the way out).
     void releaseAds();
@@ -103,10 +105,7 @@ private:
     void applyUnlockRule();
     /// The unlock rule of a won story zone, written through `write` (key, value).
     void unlock(const std::function<void(std::string_view, int)>& write) const;
-    platform::Vec3 worldPositionOf(const platform::GameObject& object) const;
-    void placeOnMenu(platform::GameObject& object, const platform::GameObject& marker, float raise);
     platform::GameObject* panel(std::size_t index) const;
-    void showPanels(int backdrop, int result, int defeat, int victory, int loading, int zone, int giftPanel);
     void play(const platform::SoundClipRef& clip);
 
     PlayerController* playerController = nullptr;

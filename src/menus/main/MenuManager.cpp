@@ -5,13 +5,12 @@
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "progress/Prices.h"
 #include "progress/SavedKeys.h"
 #include "progress/SceneNames.h"
 
 namespace {
 
-constexpr int kKungfuPrice = 50;
-constexpr int kKickboxPrice = 100;
 /// The price text of a fighter the balance cannot pay for.
 constexpr platform::Color kPriceColour{197, 68, 63, 255};
 /// A fade half takes 1 / 2.5 = 0.4 s of game time.
@@ -220,11 +219,11 @@ void MenuManager::ChooseKaratePlayer() {
 }
 
 void MenuManager::ChooseKungfuPlayer() {
-    choosePaidFighter(chooseKungfu, kKungfuPrice, progress::key::kungfu, 2, "buy_kung_fu");
+    choosePaidFighter(chooseKungfu, progress::price::kKungfu, progress::key::kungfu, 2, "buy_kung_fu");
 }
 
 void MenuManager::ChooseKickboxPlayer() {
-    choosePaidFighter(chooseKickbox, kKickboxPrice, progress::key::kickbox, 3, "buy_kickbox");
+    choosePaidFighter(chooseKickbox, progress::price::kKickbox, progress::key::kickbox, 3, "buy_kickbox");
 }
 
 void MenuManager::choosePaidFighter(platform::GameObject* card, int price, std::string_view ownershipKey,
@@ -281,7 +280,7 @@ void MenuManager::commitPendingCoins() {
 void MenuManager::colourPrices() {
     // A price the balance reaches again gets the colour the scene gave it back.
     const int balance = committedCoins();
-    const std::array<int, 2> fighterPrices{kKungfuPrice, kKickboxPrice};
+    const std::array<int, 2> fighterPrices{progress::price::kKungfu, progress::price::kKickbox};
     for (std::size_t k = 0; k < fighterPrices.size() && k < prices.size(); ++k) {
         if (!prices[k]) continue;
         if (balance < fighterPrices[k])

@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
+#include "progress/Prices.h"
 #include "scenes/AdUnits.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
@@ -159,7 +160,8 @@ void buildMenus(FightSceneBuild& build) {
     continueButton.add<platform::Control>([lm] { lm->Continue(); });
     textObject(scene, "ContinueLabel", &continueButton, {330.0f, 70.0f}, {0.0f, 34.0f}, "CONTINUE", 54.0f);
     iconObject(scene, "ContinuePriceIcon", &continueButton, 50.0f, {-34.0f, -40.0f}, content::Icon::Coin);
-    textObject(scene, "ContinuePrice", &continueButton, {110.0f, 60.0f}, {28.0f, -40.0f}, "10", 50.0f, palette::gold);
+    textObject(scene, "ContinuePrice", &continueButton, {110.0f, 60.0f}, {28.0f, -40.0f},
+               std::to_string(progress::price::kContinue), 50.0f, palette::gold);
 
     // 3: the victory menu. Child 3 is the next control, its child 0 the label.
     GameObject& victory = uiObject(scene, "victoryPanel", &root, kCardSize, {0.0f, kCardY});

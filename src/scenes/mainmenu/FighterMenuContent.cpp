@@ -4,6 +4,7 @@
 #include "menus/main/MenuManager.h"
 #include "platform/Engine.h"
 #include "platform/Visual.h"
+#include "progress/Prices.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
 namespace scenes::mainmenu {
@@ -42,8 +43,10 @@ struct FighterCard {
 
 constexpr FighterCard kCards[] = {
     {"chooseKarate", "ChooseKaratePlayer", "KARATE", content::PlayerStyle::Karate, 1.0f, 0, ""},
-    {"chooseKungfu", "ChooseKungfuPlayer", "KUNG FU", content::PlayerStyle::Kungfu, 1.0f, 50, "kungfuPrice"},
-    {"chooseKickbox", "ChooseKickboxPlayer", "KICKBOX", content::PlayerStyle::Kickbox, -1.0f, 100, "kickboxPrice"},
+    {"chooseKungfu", "ChooseKungfuPlayer", "KUNG FU", content::PlayerStyle::Kungfu, 1.0f, progress::price::kKungfu,
+     "kungfuPrice"},
+    {"chooseKickbox", "ChooseKickboxPlayer", "KICKBOX", content::PlayerStyle::Kickbox, -1.0f, progress::price::kKickbox,
+     "kickboxPrice"},
 };
 
 // The card's touch area draws nothing but a light wash while a finger is on it.
