@@ -34,6 +34,10 @@ struct Options {
     bool help = false;
 };
 
+/// How long an advertisement takes to load in a window of the game (the desktop's and the web page's)
+/// when --ads-fill is not given.
+inline constexpr double kWindowAdFillSeconds = 1.0;
+
 /// Parses argv[1..]. On a bad command line returns nullopt and sets `error` to a message for the user.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 

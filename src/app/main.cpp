@@ -39,9 +39,8 @@ platform::EngineConfig configFor(const app::Options& o, int defaultWidth, int de
     config.dataFolder = o.store.empty() ? platform::SettingsStore::defaultFolder(config.app) : std::filesystem::path(o.store);
     config.silent = silent;
     // Scripted runs see advertisements only when they ask for them.
-    constexpr double kWindowAdFillSeconds = 1.0;
     const bool scripted = o.headless || !o.screenshot.empty();
-    config.adFillSeconds = o.adsFillGiven ? o.adsFill : (scripted ? -1.0 : kWindowAdFillSeconds);
+    config.adFillSeconds = o.adsFillGiven ? o.adsFill : (scripted ? -1.0 : app::kWindowAdFillSeconds);
     if (o.seedGiven)
         config.seed = o.seed;
     else if (o.headless || !o.screenshot.empty())

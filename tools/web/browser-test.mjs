@@ -2,12 +2,15 @@
 // phone's size (844x390 CSS pixels at 3x, touch on), fingers tap through the DevTools protocol, and the
 // page's read-only query (sidekick_query: the harness's WHAT questions) tells what the real game shows.
 // The test walks the main menu into a survive fight, kicks until the score and the coins rise, sends the
-// page to the background (the game saves), reloads it, and checks the coins are still saved.
+// page to the background (the fight pauses, the game saves), reloads it, and checks the coins are still
+// saved; then it watches the main menu's rewarded advertisement to the end, checks the ten coins it pays
+// are pushed to IndexedDB at once, and reloads again to find them there.
 //
 //   node tools/web/browser-test.mjs BUILD_WEB_DIR [--shots DIR]
 //
-// Fails (exit 1) when the page shows no game, when a tap does not kick, when the score does not rise, or
-// when the coins won are gone after a reload.
+// Fails (exit 1) when the page shows no game (no frame, a message, a card over the canvas or a blank
+// canvas), when a tap does not kick, when the score does not rise, when the coins won are gone after a
+// reload, or when the advertisement does not load, pay or stay paid.
 
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
@@ -50,8 +53,10 @@ async function retry(what, act, reached) {
   throw new Error(what);
 }
 
-// Taps the control of that name (once it is on screen) until WHAT shows VALUE.
+// Taps the control of that name (once it is on screen) until WHAT shows VALUE (or an answer for which
+// VALUE, a function, holds).
 async function tapInto(page, name, what, value) {
+  const reached = typeof value === "function" ? value : (answer) => answer === value;
   await page.until(`Module.ccall("sidekick_query", "string", ["string"], [${JSON.stringify("where " + name)}]) !== "(none)"`,
                    10000, `"${name}" did not appear on screen`);
   await retry(`tapping "${name}" did not lead to ${what} ${value}`, async () => {
@@ -59,7 +64,7 @@ async function tapInto(page, name, what, value) {
     if (!at) return;  // already gone: the last tap is taking effect
     await page.tap(at[0], at[1]);
     step(`tapped ${name}`);
-  }, async () => (await query(page, what)) === value);
+  }, async () => reached(await query(page, what)));
 }
 
 // The score shown in the fight ("SCORE: 3\nHIGHSCORE: 7" -> 3).
@@ -74,6 +79,29 @@ async function shot(page, name) {
   const { data } = await page.send("Page.captureScreenshot", { format: "png" });
   writeFileSync(join(shotsAt, name), Buffer.from(data, "base64"));
   step(`screenshot ${join(shotsAt, name)}`);
+}
+
+// How many different colours the canvas shows on a 16x9 grid of its pixels, read right after a frame is
+// drawn; -1 when no frame comes.
+async function canvasColours(page) {
+  return page.evaluate(`new Promise(function (done) {
+    var timer = setTimeout(function () { Module.sidekickAfterFrame = null; done(-1); }, 5000);
+    Module.sidekickAfterFrame = function () {
+      clearTimeout(timer);
+      var canvas = Module.canvas;
+      var gl = canvas.getContext("webgl2") || canvas.getContext("webgl");
+      var flat = gl ? null : canvas.getContext("2d");
+      var pixel = new Uint8Array(4);
+      var seen = {};
+      for (var i = 0; i < 16; ++i) for (var j = 0; j < 9; ++j) {
+        var x = Math.floor((i + 0.5) * canvas.width / 16), y = Math.floor((j + 0.5) * canvas.height / 9);
+        if (gl) gl.readPixels(x, y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        else pixel = flat.getImageData(x, y, 1, 1).data;
+        seen[Array.prototype.join.call(pixel, ",")] = true;
+      }
+      done(Object.keys(seen).length);
+    };
+  })`);
 }
 
 // Loads the page and waits for the game's frames; fails when the page shows no game.
@@ -91,6 +119,13 @@ async function openGame(page, url) {
     "the page shows no game: no frame was drawn within 30 s");
   const message = await page.evaluate(shownMessage);
   if (message) throw new Error(`the page shows no game but a message: ${message}`);
+  const onTop = await page.evaluate(`(function () {
+    var at = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+    return at === Module.canvas ? "" : (at ? at.id || at.tagName : "nothing");
+  })()`);
+  if (onTop) throw new Error(`the page shows no game: "${onTop}" covers the canvas`);
+  const colours = await canvasColours(page);
+  if (colours < 4) throw new Error(`the page shows no game: the canvas shows ${colours} colour(s)`);
   const canvas = await page.evaluate(`[Module.canvas.width, Module.canvas.height]`);
   if (canvas[0] !== kWidth * kPixelRatio || canvas[1] !== kHeight * kPixelRatio)
     throw new Error(`the canvas is ${canvas[0]}x${canvas[1]}, not the screen at the device's pixel ratio`);
@@ -150,18 +185,20 @@ async function main() {
       throw new Error(`the fight shows no score or coins (score "${score0}", coins "${coins0}")`);
     let score = score0;
     let coins = coins0;
-    const end = Date.now() + 90000;
+    const kickingSeconds = 90;
+    const end = Date.now() + kickingSeconds * 1000;
     for (let i = 0; coins <= coins0 && Date.now() < end; ++i) {
       await page.tap(i % 2 ? kWidth * 0.8 : kWidth * 0.2, kHeight * 0.6);
       await sleep(120);
       score = await shownScore(page);
       coins = Number(await query(page, "text coinsDisplay"));
     }
-    if (!(score > score0)) throw new Error(`the score did not rise in 40 s of kicks (still ${score})`);
+    if (!(score > score0)) throw new Error(`the score did not rise in ${kickingSeconds} s of kicks (still ${score})`);
     step(`kicks scored: score ${score0} -> ${score}, coins ${coins0} -> ${coins}`);
     if (!(coins > coins0)) throw new Error(`the coins did not rise with the score (${coins0} -> ${coins})`);
 
-    // The page goes to the background (another tab): the game saves and pushes to IndexedDB.
+    // The page goes to the background (another tab): the fight pauses, the game saves and pushes to
+    // IndexedDB.
     const other = await page.send("Target.createTarget", { url: "about:blank" });
     await page.until(`document.visibilityState === "hidden"`, 5000, "the page did not go to the background");
     await page.until(`Module.sidekickStorage && Module.sidekickStorage.pushes > 0 && !Module.sidekickStorage.running`,
@@ -169,12 +206,40 @@ async function main() {
     const saved = Number(await query(page, "store coins"));
     if (saved !== coins) throw new Error(`the store holds ${saved} coins, the fight showed ${coins}`);
     await page.send("Target.closeTarget", { targetId: other.targetId });
+    await page.until(`document.visibilityState === "visible"`, 5000, "the page did not come back");
+    await sleep(500);
+    if ((await query(page, "active pauseMenu")) !== "true")
+      throw new Error("back on the page, the fight is not paused");
+    step("the hidden page paused the fight and pushed the save to IndexedDB");
 
     // A reload: the coins won are still there.
     await openGame(page, url);
     const reloaded = Number(await query(page, "store coins"));
     step(`after a reload the store holds ${reloaded} coins`);
     if (reloaded !== coins) throw new Error(`after a reload the store holds ${reloaded} coins, not ${coins}`);
+
+    // The main menu's rewarded advertisement loads, plays to its end under a finger and pays ten coins,
+    // which are pushed to IndexedDB as soon as they are saved (the page stays in front).
+    await page.until(`Module.ccall("sidekick_query", "string", ["string"], ["scene"]) === "MainMenu"`, 10000,
+                     "the reloaded game did not open on the main menu");
+    const pushesBefore = await page.evaluate(`Module.sidekickStorage ? Module.sidekickStorage.pushes : 0`);
+    await tapInto(page, "ShowRewardedAd", "active adOverlay", "true");
+    await page.until(`Module.ccall("sidekick_query", "string", ["string"], ["text AdCountdown"]) === "Reward earned!"`,
+                     20000, "the rewarded advertisement did not play to its end");
+    // (A closed card is gone from the overlay.)
+    await tapInto(page, "AdClose", "active adOverlay", (answer) => answer !== "true");
+    const rewarded = Number(await query(page, "store coins"));
+    if (rewarded !== coins + 10) throw new Error(`the advertisement paid ${rewarded - coins} coins, not 10`);
+    if (Number(await query(page, "text coinsDisplay")) !== rewarded)
+      throw new Error(`the main menu shows ${await query(page, "text coinsDisplay")} coins, the store holds ${rewarded}`);
+    await page.until(`Module.sidekickStorage && Module.sidekickStorage.pushes > ${pushesBefore} &&
+                      !Module.sidekickStorage.running`, 10000,
+                     "the paid coins were not pushed to IndexedDB while the page stayed in front");
+    step(`the rewarded advertisement paid: ${coins} -> ${rewarded} coins, pushed to IndexedDB`);
+    await openGame(page, url);
+    const kept = Number(await query(page, "store coins"));
+    if (kept !== rewarded) throw new Error(`after a second reload the store holds ${kept} coins, not ${rewarded}`);
+    step(`after a second reload the store holds ${kept} coins`);
   } catch (error) {
     if (page) console.error(page.console.slice(-20).join("\n"));
     throw error;

@@ -1,6 +1,7 @@
 // Sidekick in a web page: the game's entry point for the WebAssembly build. The page passes the options of
 // its address as a command line (`?bot` is `--bot`, `?seed=7` is `--seed 7`, `?scene=Level100` is
-// `--scene Level100`); the saved progress lives in the browser's IndexedDB.
+// `--scene Level100`, `?ads-fill=never` is `--ads-fill never`); the saved progress lives in the
+// browser's IndexedDB.
 
 #include <emscripten.h>
 
@@ -35,6 +36,7 @@ std::string refusedOption(const app::Options& o) {
     if (!o.sets.empty()) return "set";
     if (o.width > 0) return "size";
     if (o.fullscreen) return "fullscreen";
+    if (!o.drawing.empty()) return "drawing";
     if (o.help) return "help";
     return {};
 }
@@ -46,13 +48,17 @@ void start(const app::Options& o, const std::filesystem::path& folder, const std
     config.height = 720;
     config.dataFolder = folder;
     config.silent = false;
+    // Advertisements load as in the desktop window (a page address may ask for another delay).
+    config.adFillSeconds = o.adsFillGiven ? o.adsFill : app::kWindowAdFillSeconds;
     config.seed = o.seedGiven ? o.seed
                               : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     theEngine = new platform::Engine(config);  // lives as long as the page
     platform::Engine& engine = *theEngine;
     if (!folderError.empty()) engine.log().warning(folderError);
-    // An acknowledged write is pushed to IndexedDB at once, so it survives a closed tab.
+    // An acknowledged write (progress or the player's options) is pushed to IndexedDB at once, so it
+    // survives a closed tab.
     engine.store().setSavedListener(platform::syncPersistentFolder);
+    engine.options().setSavedListener(platform::syncPersistentFolder);
     app::setUpGame(engine);
     const std::string opening = o.scene.empty() ? std::string(scenes::firstScene()) : o.scene;
     if (!engine.hasScene(opening)) {
@@ -114,7 +120,7 @@ int main(int argc, char** argv) {
     }
     if (const std::string refused = refusedOption(*options); !refused.empty()) {
         platform::showPageMessage("Sidekick cannot start: the page address cannot ask for \"" + refused +
-                                  "\" (it takes bot, seed and scene)");
+                                  "\" (it takes bot, seed, scene and ads-fill)");
         return 2;
     }
     const std::filesystem::path folder = platform::SettingsStore::defaultFolder(app::gameIdentity());

@@ -82,7 +82,8 @@ EM_JS(void, sidekick_js_watch_page, (), {
 
 // Frame figures for the page and its tests: frames drawn, when the first was drawn (ms since the page's
 // start), and since the figures were last reset (`since`): frames, the longest gap between two frames, and
-// the game's own work per frame (updating and issuing the drawing; ms, total and longest).
+// the game's own work per frame (updating and issuing the drawing; ms, total and longest). Then
+// Module.sidekickAfterFrame, when set, runs once.
 EM_JS(void, sidekick_js_frame_drawn, (double workMs), {
     var now = performance.now();
     var stats = Module.sidekickFrames || (Module.sidekickFrames = {count: 0, firstAt: now, lastAt: 0, since: now,
@@ -94,6 +95,13 @@ EM_JS(void, sidekick_js_frame_drawn, (double workMs), {
     stats.workMax = Math.max(stats.workMax, workMs);
     stats.lastAt = now;
     if (stats.count === 1 && Module.onFirstFrame) Module.onFirstFrame(now);
+    // A one-off look at the frame just drawn, while the canvas still holds it (the browser clears a WebGL
+    // canvas once it has shown it): the browser test reads its pixels here.
+    var look = Module.sidekickAfterFrame;
+    if (look) {
+        Module.sidekickAfterFrame = null;
+        look();
+    }
 });
 
 // The game closed itself (the back gesture on its first screen): the page leaves the way the browser's
