@@ -347,6 +347,18 @@ TEST_F(RoutineTest, AwaitingAChildGoesOnInTheFrameTheChildEnds) {
     EXPECT_EQ(host_->runningRoutines(), 0u);
 }
 
+TEST_F(RoutineTest, AChildTakesItsTurnWhereItsParentStands) {
+    // The parent's second child starts after `later` was started: it still acts before `later` each frame,
+    // as the same timeline written without children would.
+    host_->startRoutine([](Log* log, Engine* engine) -> Routine {
+        co_await noteFrames(log, "first", 1, engine);
+        co_await noteFrames(log, "second", 3, engine);
+    }(&log_, engine()));
+    start(other_, "later", 3);
+    tx_.frames(5);
+    EXPECT_EQ(log_, (Log{"first@0", "later@0", "second@1", "later@1", "second@2", "later@2", "second@3"}));
+}
+
 TEST_F(RoutineTest, AChildEndsWithItsParent) {
     enum class End { StopByName, StopAll, DestroyOwner };
     for (End end : {End::StopByName, End::StopAll, End::DestroyOwner}) {

@@ -11,10 +11,13 @@
 
 namespace {
 
-
+// A tenth point and the quota's point hold the world still this long, seconds of game time.
+constexpr float kPointFreezeSeconds = 0.1f;
 // The quota's point zooms in harder than every tenth point.
 constexpr float kTenthPointZoom = 1.0f;
 constexpr float kQuotaPointZoom = 1.5f;
+
+constexpr platform::RoutineName kFreezeTime{"FreezeTime"};
 
 platform::ClipAnimation* clipOn(platform::GameObject* object) {
     return object ? object->get<platform::ClipAnimation>() : nullptr;
@@ -76,12 +79,12 @@ void ScoreManager::addScore() {
         match::restoreTimeScale(eng);
         match::hitFreeze(eng);
         match::zoomStep(scene(), -kQuotaPointZoom);
-        startRoutine(FreezeTime(true), "FreezeTime");
+        startRoutine(FreezeTime(true), kFreezeTime);
         return;  // the quota's point fills no meter and earns no coin
     }
     if (score % 10 == 0 && eng.time().timeScale() == 1.0f) {
         match::hitFreeze(eng);
-        startRoutine(FreezeTime(false), "FreezeTime");
+        startRoutine(FreezeTime(false), kFreezeTime);
         match::zoomStep(scene(), -kTenthPointZoom);
     }
 
@@ -107,7 +110,7 @@ void ScoreManager::resetUltimate() {
 }
 
 platform::Routine ScoreManager::FreezeTime(bool winGame) {
-    co_await platform::WaitSeconds{0.1f};
+    co_await platform::WaitSeconds{kPointFreezeSeconds};
     match::restoreTimeScale(engine());
     if (winGame && spawner && spawner->mode == progress::kStoryMode) {
         for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy)) scene().destroy(*enemy);

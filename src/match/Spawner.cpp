@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fighters/opponents/EnemyController.h"
+#include "match/FightTags.h"
 #include "match/ScoreManager.h"
 #include "menus/level/LevelMenuManager.h"
 #include "platform/Camera.h"
@@ -13,13 +14,41 @@
 
 namespace {
 
-constexpr const char* kEnemyTag = "Enemy";
-
 // Spawns happen this far beyond the screen edge, in world units, so enemies run in from off screen.
 constexpr float kSpawnBeyondEdge = 3.0f;
 
 // The survive emblem among the counter's children; 1 to 3 are the story levels.
 constexpr int kSurviveEmblem = 4;
+
+// The level's or round's title shows this long, seconds of game time.
+constexpr float kTitleSeconds = 3.3f;
+// A survive round starts this long after its title shows, seconds of game time.
+constexpr float kRoundStartSeconds = 3.5f;
+
+// Survive round n: quota 5·n + 5 enemies, weaponChance max(14 − n, 3), spawn interval step 2; plain enemies
+// from templates 0 to 8, armed ones from 9 to 17 (the ranges exclude their upper bound).
+constexpr int kRoundQuotaPerRound = 5;
+constexpr int kRoundQuotaBase = 5;
+constexpr int kRoundWeaponBase = 14;
+constexpr int kRoundWeaponMin = 3;
+constexpr int kRoundIntervalStep = 2;
+constexpr int kRoundPlainFirst = 0;
+constexpr int kRoundPlainEnd = 9;
+constexpr int kRoundArmedFirst = 9;
+constexpr int kRoundArmedEnd = 18;
+// Coins for a survived round: rounds 1 to 5, 6 to 10, and after.
+constexpr int kRoundCoinsEarly = 3;
+constexpr int kRoundCoinsMiddle = 5;
+constexpr int kRoundCoinsLate = 7;
+constexpr int kLastEarlyRound = 5;
+constexpr int kLastMiddleRound = 10;
+// A challenge is won when its tenth round is survived.
+constexpr int kChallengeRounds = 10;
+// Between rounds the quota left is set out of reach, so that the round's end comes once.
+constexpr int kBetweenRoundsQuota = 100;
+
+constexpr platform::RoutineName kDeleteLevelText{"DeleteLevelText"};
+constexpr platform::RoutineName kChooseRoundDifficultyDelay{"ChooseRoundDifficultyDelay"};
 
 // Spawn interval of a zone or round: z × (−k) / 100 + 1.3 seconds in single precision, never below 1 s.
 float spawnInterval(int n, int k) { return std::max(static_cast<float>(n * -k) / 100.0f + 1.3f, 1.0f); }
@@ -109,7 +138,7 @@ void Spawner::storySetUp() {
     rangeEnemyWeaponB = story.armedFirst + 3;
     showCounterEmblem(level);
 
-    startRoutine(DeleteLevelText(), "DeleteLevelText");
+    startRoutine(DeleteLevelText(), kDeleteLevelText);
     const std::size_t background = static_cast<std::size_t>(level - 1);
     if (background < backgrounds.size() && backgrounds[background])
         scene().instantiate(backgrounds[background], {0.0f, 0.0f, 0.0f});
@@ -121,7 +150,7 @@ void Spawner::surviveSetUp() {
     if (static_cast<std::size_t>(r) < backgrounds.size() && backgrounds[static_cast<std::size_t>(r)])
         scene().instantiate(backgrounds[static_cast<std::size_t>(r)], {0.0f, 0.0f, 0.0f});
     pause = true;
-    startRoutine(ChooseRoundDifficultyDelay(), "ChooseRoundDifficultyDelay");
+    startRoutine(ChooseRoundDifficultyDelay(), kChooseRoundDifficultyDelay);
 }
 
 void Spawner::showCounterEmblem(int shown) {
@@ -132,7 +161,7 @@ void Spawner::showCounterEmblem(int shown) {
 }
 
 platform::Routine Spawner::DeleteLevelText() {
-    co_await platform::WaitSeconds{3.3f};
+    co_await platform::WaitSeconds{kTitleSeconds};
     if (levelText) levelText->gameObject().setActive(false);
 }
 
@@ -142,20 +171,20 @@ platform::Routine Spawner::ChooseRoundDifficultyDelay() {
         if (levelTextAnimation) levelTextAnimation->play();
     }
     if (levelText) levelText->text = "SURVIVE MODE\n ROUND " + std::to_string(round);
-    startRoutine(DeleteLevelText(), "DeleteLevelText");
-    co_await platform::WaitSeconds{3.5f};
+    startRoutine(DeleteLevelText(), kDeleteLevelText);
+    co_await platform::WaitSeconds{kRoundStartSeconds};
     ChooseRoundDifficulty();
 }
 
 void Spawner::ChooseRoundDifficulty() {
     const int n = round;
-    rangeEnemyA = 0;
-    rangeEnemyB = 9;
-    rangeEnemyWeaponA = 9;
-    rangeEnemyWeaponB = 18;
-    maxEnemiesInlevel = maxEnemiesInlevelStart = 5 * n + 5;
-    weaponChance = std::max(14 - n, 3);
-    startTimeBtwSpawn = spawnInterval(n, 2);
+    rangeEnemyA = kRoundPlainFirst;
+    rangeEnemyB = kRoundPlainEnd;
+    rangeEnemyWeaponA = kRoundArmedFirst;
+    rangeEnemyWeaponB = kRoundArmedEnd;
+    maxEnemiesInlevel = maxEnemiesInlevelStart = kRoundQuotaPerRound * n + kRoundQuotaBase;
+    weaponChance = std::max(kRoundWeaponBase - n, kRoundWeaponMin);
+    startTimeBtwSpawn = spawnInterval(n, kRoundIntervalStep);
     pause = false;
     if (sm) {
         if (sm->enemiesCounter) sm->enemiesCounter->text = "0/" + std::to_string(maxEnemiesInlevelStart);
@@ -168,7 +197,7 @@ void Spawner::onFrame() {
         timeBtwSpawn -= engine().time().deltaTime();
         return;
     }
-    const std::size_t n = scene().countWithTag(kEnemyTag);
+    const std::size_t n = scene().countWithTag(match::tag::kEnemy);
     if (static_cast<int>(n) < maxEnemiesInScene && maxEnemiesInlevel >= 1) {
         if (!pause) spawnEnemy();
     } else if (maxEnemiesInlevel == 0 && mode == progress::kSurviveMode && !pause) {
@@ -202,15 +231,18 @@ void Spawner::spawnEnemy() {
 
 void Spawner::roundEnd() {
     pause = true;
-    maxEnemiesInlevel = 100;
+    maxEnemiesInlevel = kBetweenRoundsQuota;
     round += 1;
-    if (sm) sm->coins = progress::grown(sm->coins, round <= 5 ? 3 : (round <= 10 ? 5 : 7));
+    const int reward = round <= kLastEarlyRound    ? kRoundCoinsEarly
+                       : round <= kLastMiddleRound ? kRoundCoinsMiddle
+                                                   : kRoundCoinsLate;
+    if (sm) sm->coins = progress::grown(sm->coins, reward);
 
-    if (round == 11 && challenge >= 1) {
-        for (platform::GameObject* enemy : scene().findAllWithTag(kEnemyTag)) scene().destroy(*enemy);
+    if (round == kChallengeRounds + 1 && challenge >= 1) {
+        for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy)) scene().destroy(*enemy);
         if (lm) lm->ActivateMenuWin();
     } else {
-        startRoutine(ChooseRoundDifficultyDelay(), "ChooseRoundDifficultyDelay");
+        startRoutine(ChooseRoundDifficultyDelay(), kChooseRoundDifficultyDelay);
     }
 
     if (sm) {

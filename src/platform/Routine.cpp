@@ -41,7 +41,13 @@ RoutineId RoutineScheduler::add(Routine routine, const void* owner, std::string 
     handle.promise().scheduler = this;
     handle.promise().id = entry->id;
     Entry& ref = *entry;
-    entries_.push_back(std::move(entry));
+    // A child takes its turn right after the routine awaiting it, so that a timeline split into children
+    // acts in the same order among the other routines as written in one piece.
+    auto at = entries_.end();
+    if (parent != 0)
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if ((*it)->id == parent) at = std::next(it);
+    entries_.insert(at, std::move(entry));
     const RoutineId id = ref.id;
     resume(ref);
     const bool ended = ref.stopped || !ref.handle || ref.handle.done();
@@ -133,7 +139,8 @@ void RoutineScheduler::advance() {
     const std::uint64_t frame = clock_.routineFrame();
     const double now = clock_.routineClock();
     // Routines started during this pass were suspended in this frame and are not due yet, so iterating
-    // by index over a growing list is safe.
+    // by index over a growing list is safe. A child is put before the current index only when the entry
+    // there has just ended (a child handing over to its parent), so the one place it moves along skips nothing.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = *entries_[i];
         if (entry.stopped || entry.running || !entry.handle || entry.handle.done()) continue;

@@ -176,8 +176,9 @@ public:
     /// routine was empty or finished without waiting).
     RoutineId start(Routine routine, const void* owner, std::string name);
     /// Starts `child` on behalf of the running routine `parent`, for the same owner and name, and runs it at
-    /// once up to its first wait. Returns its id (0 when it finished without waiting). The child ends with
-    /// its parent; when it ends by returning, the parent goes on at once, in that same frame.
+    /// once up to its first wait. Returns its id (0 when it finished without waiting). The child takes its
+    /// turn in each frame right after its parent's, and ends with its parent; when it ends by returning, the
+    /// parent goes on at once, in that same frame.
     RoutineId startChild(Routine child, RoutineId parent);
     /// Stops one routine (and the child it awaits). Safe from inside any routine, including the one being
     /// stopped.

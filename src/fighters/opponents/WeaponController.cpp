@@ -12,6 +12,10 @@ namespace {
 constexpr float kSpin = 300.0f;
 // A strike slows the weapon to a third for its bounce.
 constexpr float kStrikeSlowDown = 3.0f;
+// A struck weapon bounces this long before it goes, seconds of game time.
+constexpr float kBounceSeconds = 0.35f;
+
+constexpr platform::RoutineName kDestroyWeapon{"DestroyWeapon"};
 
 const platform::Vec2 kBounceLeft = platform::Vec2{-0.5f, 1.0f}.normalized();
 const platform::Vec2 kBounceRight = platform::Vec2{0.5f, 1.0f}.normalized();
@@ -87,7 +91,7 @@ void WeaponController::KickPlayer() {
     speed = speed / kStrikeSlowDown;
     const platform::Vec2 q = hits.front().point;
     if (auto* fighter = hits.front().object().get<PlayerController>()) fighter->TakeDamage(q, !isLeftSide);
-    startRoutine(DestroyWeapon(), "DestroyWeapon");
+    startRoutine(DestroyWeapon(), kDestroyWeapon);
 }
 
 void WeaponController::KickEnemy() {
@@ -98,10 +102,10 @@ void WeaponController::KickEnemy() {
     speed = speed / kStrikeSlowDown;
     const platform::Vec2 q = hits.front().point;
     if (auto* enemy = hits.front().object().get<EnemyController>()) enemy->TakeDamage(q);
-    startRoutine(DestroyWeapon(), "DestroyWeapon");
+    startRoutine(DestroyWeapon(), kDestroyWeapon);
 }
 
 platform::Routine WeaponController::DestroyWeapon() {
-    co_await platform::WaitSeconds{0.35f};
+    co_await platform::WaitSeconds{kBounceSeconds};
     scene().destroy(gameObject());
 }

@@ -31,10 +31,6 @@ enum Panel : std::size_t {
 // Child of the victory panel that is the next control; its child 0 carries the label.
 constexpr std::size_t kNextControl = 3;
 
-constexpr int kRewardedCoins = 10;
-// The gift's coins: 20 to 30, both included (the engine's integer range excludes its upper bound).
-constexpr int kGiftCoinsMin = 20;
-constexpr int kGiftCoinsMax = 30;
 constexpr float kGiftShowSeconds = 2.3f;
 // The gift's burst of coins shows this far above the gift panel's centre, world units.
 constexpr float kGiftBurstRaise = 1.0f;
@@ -80,7 +76,7 @@ constexpr PanelStates kDefeatMenuAfterTheGift{.backdrop = kOn,
 
 // Coins for a won zone of story level 1, 2 and 3, and for a won challenge 1 and 2.
 constexpr int kZoneRewardCoins[] = {3, 5, 7};
-constexpr int kChallengeRewardCoins[] = {100, 200};
+constexpr int kChallengeRewardCoins[] = {progress::reward::kChallengeOne, progress::reward::kChallengeTwo};
 
 // The zone bar fills in hundredths: after a victory to a little over full (a fill above 1 shows a full
 // bar), one hundredth every 5 ms of game time, after a defeat to the share of the quota beaten, one every
@@ -367,7 +363,8 @@ void LevelMenuManager::CloseGiftMenu() {
 
 platform::Routine LevelMenuManager::GiftAfterDelay() {
     isGift = false;
-    const int amount = engine().random().range(kGiftCoinsMin, kGiftCoinsMax + 1);
+    // The engine's integer range excludes its upper bound.
+    const int amount = engine().random().range(progress::reward::kGiftMin, progress::reward::kGiftMax + 1);
     if (sm) sm->coins = progress::grown(sm->coins, amount);
     play(coinsSound);
     play(winSound);
@@ -433,7 +430,7 @@ void LevelMenuManager::HandleUserEarnedReward(platform::Advertisement&, const pl
         return;
     }
     if (!sm) return;
-    sm->coins = progress::grown(sm->coins, kRewardedCoins);
+    sm->coins = progress::grown(sm->coins, progress::reward::kWatchedAd);
     play(coinsSound);
     const std::string coins = std::to_string(sm->coins);
     setText(coinsTextLose, coins);

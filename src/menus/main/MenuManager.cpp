@@ -16,7 +16,9 @@ constexpr platform::Color kPriceColour{197, 68, 63, 255};
 /// A fade half takes 1 / 2.5 = 0.4 s of game time.
 constexpr float kFadeSpeed = 2.5f;
 constexpr float kCoinStepSeconds = 0.001f;
-constexpr int kRewardedCoins = 10;
+
+constexpr platform::RoutineName kFadeObjects{"FadeObjects"};
+constexpr platform::RoutineName kCoinsTimer{"CoinsTimer"};
 
 constexpr const char* kPlayLabel = "PLAY";
 constexpr const char* kNextLabel = "NEXT";
@@ -101,30 +103,25 @@ void MenuManager::onFrame() {
 
 platform::Routine MenuManager::FadeObjects(platform::GameObject* obj1, platform::GameObject* obj2) {
     setGroupAlpha(obj2, 0.0f);
-    float i = 1.0f;
-    setGroupAlpha(obj1, i);
-    co_await platform::NextFrame{};
-    for (;;) {
-        i -= kFadeSpeed * engine().time().deltaTime();
-        if (i < 0.0f) break;
-        setGroupAlpha(obj1, i);
-        co_await platform::NextFrame{};
-    }
+    co_await FadeGroup(obj1, 1.0f, -kFadeSpeed);
     setActive(obj1, false);
     setActive(obj2, true);
-    float j = 0.0f;
-    setGroupAlpha(obj2, j);
-    co_await platform::NextFrame{};
+    co_await FadeGroup(obj2, 0.0f, kFadeSpeed);
+}
+
+platform::Routine MenuManager::FadeGroup(platform::GameObject* panel, float from, float perSecond) {
+    float alpha = from;
+    setGroupAlpha(panel, alpha);
     for (;;) {
-        j += kFadeSpeed * engine().time().deltaTime();
-        if (j > 1.0f) break;
-        setGroupAlpha(obj2, j);
         co_await platform::NextFrame{};
+        alpha += perSecond * engine().time().deltaTime();
+        if (alpha < 0.0f || alpha > 1.0f) co_return;
+        setGroupAlpha(panel, alpha);
     }
 }
 
 void MenuManager::launchFade(platform::GameObject* obj1, platform::GameObject* obj2) {
-    startRoutine(FadeObjects(obj1, obj2), "FadeObjects");
+    startRoutine(FadeObjects(obj1, obj2), kFadeObjects);
 }
 
 // ---- Mode choice and panels ----
@@ -239,7 +236,7 @@ void MenuManager::choosePaidFighter(platform::GameObject* card, int price, std::
             return;
         }
         play(coinsSound);
-        startRoutine(CoinsTimer(price), "CoinsTimer");
+        startRoutine(CoinsTimer(price), kCoinsTimer);
         store.setInt(ownershipKey, 1);
         setChildActive(card, kUnselected, false);
         setChildActive(card, kLocked, false);
@@ -419,7 +416,7 @@ void MenuManager::HandleUserEarnedReward(platform::Advertisement&, const platfor
         isChallengeChoose = false;
         return;
     }
-    coins = progress::grown(coins, kRewardedCoins);
+    coins = progress::grown(coins, progress::reward::kWatchedAd);
     play(coinsSound);
     // Saved at once; a coin countdown still running has its charge taken off what is saved.
     engine().store().setInt(progress::key::coins, committedCoins());

@@ -93,6 +93,9 @@ private:
     void offerChallenges(platform::GameObject* panel);
 
     platform::Routine FadeObjects(platform::GameObject* obj1, platform::GameObject* obj2);
+    /// Sets the panel's group alpha to `from`, then moves it by `perSecond` per second of game time each
+    /// frame, and ends in the first frame it would leave 0..1 (that value is not shown).
+    platform::Routine FadeGroup(platform::GameObject* panel, float from, float perSecond);
     platform::Routine CoinsTimer(int coinsSubstraction);
     void launchFade(platform::GameObject* obj1, platform::GameObject* obj2);
 

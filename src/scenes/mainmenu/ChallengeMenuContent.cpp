@@ -2,7 +2,10 @@
 // way back to the panel it was offered over; and the main panel's control that pays coins for a watched
 // advertisement (the same advertisement opens challenge two).
 
+#include <string>
+
 #include "menus/main/MenuManager.h"
+#include "progress/Prices.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
@@ -27,7 +30,7 @@ struct ChallengeCard {
     const char* heading;
     const char* rule;
     const char* access;
-    const char* reward;
+    int rewardCoins;
     content::PlayerStyle fighter;
     content::EnemyStyle thug;
 };
@@ -46,7 +49,8 @@ GameObject& challengeCard(platform::Scene& scene, GameObject& parent, float x, c
           palette::textMuted);
     GameObject& reward = box(scene, name + "Reward", &plateObject, {460.0f, 64.0f}, {0.0f, -154.0f});
     icon(scene, name + "RewardIcon", &reward, 54.0f, {-190.0f, 0.0f}, content::Icon::Coin);
-    label(scene, name + "RewardText", &reward, {380.0f, 60.0f}, {30.0f, 0.0f}, card.reward, 48.0f, palette::gold);
+    label(scene, name + "RewardText", &reward, {380.0f, 60.0f}, {30.0f, 0.0f},
+          "+" + std::to_string(card.rewardCoins) + " COINS", 48.0f, palette::gold);
     return plateObject;
 }
 
@@ -61,7 +65,8 @@ void buildRewardedCoins(MainMenuBuild& build) {
     content::styleButton(adCoins, palette::success);
     adCoins.add<platform::Control>([menu] { menu->ShowRewardedAd(); });
     icon(scene, "ShowRewardedAdIcon", &adCoins, 54.0f, {-115.0f, 0.0f}, content::Icon::Play, palette::textLight);
-    label(scene, "ShowRewardedAdLabel", &adCoins, {150.0f, 64.0f}, {-5.0f, 0.0f}, "+10", 56.0f, palette::gold);
+    label(scene, "ShowRewardedAdLabel", &adCoins, {150.0f, 64.0f}, {-5.0f, 0.0f},
+          "+" + std::to_string(progress::reward::kWatchedAd), 56.0f, palette::gold);
     icon(scene, "ShowRewardedAdCoin", &adCoins, 54.0f, {110.0f, 0.0f}, content::Icon::Coin);
 }
 
@@ -76,12 +81,12 @@ void buildChallengeMenu(MainMenuBuild& build) {
 
     GameObject& one = challengeCard(scene, challenges, -kCardSpacing,
                                     {"challengeOneCard", "CHALLENGE 1", "SURVIVE PAST ROUND 10", "FREE TO PLAY",
-                                     "+100 COINS", content::PlayerStyle::Karate, content::EnemyStyle::MoscowGopnik});
+                                     progress::reward::kChallengeOne, content::PlayerStyle::Karate, content::EnemyStyle::MoscowGopnik});
     button(scene, "ChallengeOne", &one, kCardButtonSize, {0.0f, kCardButtonY}, {0.5f, 0.5f}, palette::success,
            content::Icon::Play, "PLAY", [menu] { menu->ChallengeOne(); });
     GameObject& two = challengeCard(scene, challenges, kCardSpacing,
                                     {"challengeTwoCard", "CHALLENGE 2", "SURVIVE PAST ROUND 10", "OPENED BY WATCHING AN AD",
-                                     "+200 COINS", content::PlayerStyle::Kickbox, content::EnemyStyle::WashingtonAgent});
+                                     progress::reward::kChallengeTwo, content::PlayerStyle::Kickbox, content::EnemyStyle::WashingtonAgent});
     button(scene, "ChallengeTwo", &two, kCardButtonSize, {0.0f, kCardButtonY}, {0.5f, 0.5f}, palette::accent,
            content::Icon::Play, "WATCH AD", [menu] { menu->ChallengeTwo(); });
 
