@@ -31,13 +31,52 @@ using platform::Vec2;
 using platform::Vec3;
 namespace palette = content::palette;
 
-// Layout, UI reference units (1080 tall), relative to the screen's centre.
+// Layout, UI reference units (1080 tall), relative to the screen's centre unless said otherwise.
+// The card that the defeat and victory menus share, and the zone bar's panel above it.
 constexpr Vec2 kCardSize{1180.0f, 610.0f};
 constexpr float kCardY = -125.0f;
 constexpr Vec2 kZonePanelSize{1180.0f, 210.0f};
 constexpr float kZonePanelY = 305.0f;
+// The big buttons along the bottom of the card; their centres this far above its bottom edge.
 constexpr float kButtonHeight = 150.0f;
-constexpr float kButtonRowY = 110.0f;  // button centres above the card's bottom edge
+constexpr float kButtonRowY = 110.0f;
+// The main-menu button both menus share, on the left; the advertisement's coins on the right, beside the
+// coin total (positions on the card).
+constexpr float kMenuButtonWidth = 300.0f;
+constexpr float kMenuButtonX = -390.0f;
+constexpr Vec2 kAdCoinsSize{280.0f, 100.0f};
+constexpr Vec2 kAdCoinsAt{410.0f, -18.0f};
+// The defeat menu (positions on the card): title, score, coins, then retry and the larger continue.
+constexpr float kDefeatTitleY = 205.0f;
+constexpr float kDefeatScoreY = 70.0f;
+constexpr float kDefeatCoinsY = -65.0f;
+constexpr float kRetryWidth = 320.0f;
+constexpr float kRetryX = -30.0f;
+constexpr Vec2 kContinueSize{360.0f, kButtonHeight + 20.0f};
+constexpr float kContinueX = 370.0f;
+// The victory menu: what was won, score, coins, and the larger next control.
+constexpr float kVictoryTextY = 170.0f;
+constexpr float kVictoryScoreY = 30.0f;
+constexpr float kVictoryCoinsY = -70.0f;
+constexpr Vec2 kNextSize{440.0f, kButtonHeight + 20.0f};
+constexpr float kNextX = 300.0f;
+constexpr Vec2 kStarAt{500.0f, 215.0f};  // the right star; the left one mirrors it
+// The zone panel (positions on it): the level's emblem, the start and finish numbers with the bar
+// between them, the count below.
+constexpr float kEmblemX = -500.0f;
+constexpr float kZoneNumberX = 360.0f;  // the start number at −x, the finish number at +x
+constexpr float kZoneRowY = 14.0f;
+constexpr Vec2 kZoneBarSize{560.0f, 44.0f};
+constexpr float kZoneCounterY = -54.0f;
+// The gift panel (positions on it).
+constexpr Vec2 kGiftPanelSize{940.0f, 700.0f};
+constexpr float kGiftPanelY = -40.0f;
+constexpr float kGiftTitleY = 255.0f;
+constexpr float kGiftHintY = 175.0f;
+constexpr float kGiftBoxY = -10.0f;
+constexpr float kGiftButtonWidth = 380.0f;
+constexpr float kGiftButtonX = 215.0f;  // close at −x, open at +x
+constexpr float kGiftButtonBottom = 60.0f;
 
 // Clip timings, seconds of game time.
 constexpr float kMenuInSeconds = 0.55f;
@@ -46,7 +85,6 @@ constexpr float kNoCoinsSeconds = 0.5f;
 constexpr float kAddCoinsSeconds = 0.6f;
 constexpr float kGiftWobbleSeconds = 1.2f;
 constexpr float kGiftOpenSeconds = 0.7f;
-
 
 // Centred on its parent's `anchor` point, moved by `position`.
 GameObject& uiObject(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position,
@@ -107,87 +145,106 @@ struct Slide {
     platform::GroupAlpha* alpha;
 };
 
-}  // namespace
+// What the panels hand to the menu root's clips.
+struct CardPanel {
+    GameObject* panel;
+    platform::GroupAlpha* alpha;
+};
+struct ButtonPanel {
+    GameObject* panel;
+    platform::GroupAlpha* alpha;
+    GameObject* button;  ///< the control that breathes to invite a press
+};
 
-void buildMenus(FightSceneBuild& build) {
-    platform::Scene& scene = build.scene;
-    const content::SoundBank& sounds = content::soundBank();
+// An effect made in the world that shows on the menu (over the panels): a burst of sparks with a UiRect.
+platform::Template menuSparks(std::string name, Color colour) {
+    const platform::Template sparks = content::sparkBurstTemplate(colour);
+    return {name, [name, makeSparks = sparks.build](platform::Scene& s) -> GameObject& {
+                GameObject& burst = makeSparks(s);
+                burst.setName(name);
+                burst.add<platform::UiRect>(Vec2{100.0f, 100.0f});
+                return burst;
+            }};
+}
 
-    GameObject& root = scene.createObject("menuRoot");
-    root.add<platform::UiRect>(platform::UiRect::stretched());
-    auto& menu = root.add<LevelMenuManager>();
-    root.add<platform::SoundPlayer>();
-    auto& clips = root.add<platform::ClipAnimation>();
-    menu.clickSound = sounds.click;
-    menu.errorSound = sounds.error;
-    menu.coinsSound = sounds.coins;
-    menu.winSound = sounds.win;
-    menu.loseSound = sounds.lose;
-    menu.rewardedAdUnitId = std::string(adunits::kFightRewarded);
-    menu.interstitialAdUnitId = std::string(adunits::kFightInterstitial);
-    build.levelMenu = &menu;
-    LevelMenuManager* lm = &menu;
-
-    // 0: darkens the fight behind every menu.
+// 0: darkens the fight behind every menu.
+platform::GroupAlpha* buildBackdrop(platform::Scene& scene, GameObject& root) {
     GameObject& backdrop = fullScreen(scene, "menuBackdrop", &root, palette::backdrop);
-    platform::GroupAlpha* backdropAlpha = &backdrop.add<platform::GroupAlpha>();
+    return &backdrop.add<platform::GroupAlpha>();
+}
 
-    // 1: the card both menus sit on, with the main-menu button they share.
+// 1: the card both menus sit on, with the main-menu button they share and the coins for watching an
+// advertisement, beside the coin total of either menu.
+CardPanel buildResultCard(platform::Scene& scene, GameObject& root, LevelMenuManager* lm) {
     GameObject& result = uiObject(scene, "resultPanel", &root, kCardSize, {0.0f, kCardY});
     content::stylePanel(result);
     auto& resultAlpha = result.add<platform::GroupAlpha>();
-    cardButton(scene, "BackToMenu", &result, 300.0f, -390.0f, palette::action, content::Icon::Menu, "MENU",
+    cardButton(scene, "BackToMenu", &result, kMenuButtonWidth, kMenuButtonX, palette::action, content::Icon::Menu, "MENU",
                [lm] { lm->BackToMenu(); });
-    // Coins for watching an advertisement, beside the coin total of either menu.
-    GameObject& adCoins = uiObject(scene, "ShowRewardedAd", &result, {280.0f, 100.0f}, {410.0f, -18.0f});
+    GameObject& adCoins = uiObject(scene, "ShowRewardedAd", &result, kAdCoinsSize, kAdCoinsAt);
     content::styleButton(adCoins, palette::action);
     adCoins.add<platform::Control>([lm] { lm->ShowRewardedAd(); });
     iconObject(scene, "ShowRewardedAdIcon", &adCoins, 56.0f, {-92.0f, 0.0f}, content::Icon::Play, palette::textLight);
-    textObject(scene, "ShowRewardedAdLabel", &adCoins, {110.0f, 70.0f}, {8.0f, 0.0f}, "+10", 54.0f, palette::gold);
+    textObject(scene, "ShowRewardedAdLabel", &adCoins, {110.0f, 70.0f}, {8.0f, 0.0f},
+               "+" + std::to_string(progress::reward::kWatchedAd), 54.0f, palette::gold);
     iconObject(scene, "ShowRewardedAdCoin", &adCoins, 52.0f, {92.0f, 0.0f}, content::Icon::Coin);
+    return {&result, &resultAlpha};
+}
 
-    // 2: the defeat menu.
+// 2: the defeat menu.
+ButtonPanel buildDefeatMenu(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
+    LevelMenuManager* lm = &menu;
     GameObject& defeat = uiObject(scene, "defeatPanel", &root, kCardSize, {0.0f, kCardY});
     auto& defeatAlpha = defeat.add<platform::GroupAlpha>();
-    textObject(scene, "defeatTitle", &defeat, {1000.0f, 130.0f}, {0.0f, 205.0f}, "K.O.", 120.0f, palette::danger);
-    menu.coinsScoreLose = &textObject(scene, "coinsScoreLose", &defeat, {1000.0f, 190.0f}, {0.0f, 70.0f}, "SCORE: 0", 80.0f);
-    menu.coinsTextLose = &coinRow(scene, "coinsRowLose", "coinsTextLose", &defeat, {0.0f, -65.0f}, 76.0f);
-    cardButton(scene, "RestartLevel", &defeat, 320.0f, -30.0f, palette::accent, content::Icon::Restart, "RETRY",
+    textObject(scene, "defeatTitle", &defeat, {1000.0f, 130.0f}, {0.0f, kDefeatTitleY}, "K.O.", 120.0f, palette::danger);
+    menu.coinsScoreLose =
+        &textObject(scene, "coinsScoreLose", &defeat, {1000.0f, 190.0f}, {0.0f, kDefeatScoreY}, "SCORE: 0", 80.0f);
+    menu.coinsTextLose = &coinRow(scene, "coinsRowLose", "coinsTextLose", &defeat, {0.0f, kDefeatCoinsY}, 76.0f);
+    cardButton(scene, "RestartLevel", &defeat, kRetryWidth, kRetryX, palette::accent, content::Icon::Restart, "RETRY",
                [lm] { lm->RestartLevel(); });
-    GameObject& continueButton = uiObject(scene, "Continue", &defeat, {360.0f, kButtonHeight + 20.0f},
-                                          {370.0f, kButtonRowY + 10.0f}, {0.5f, 0.0f});
+    GameObject& continueButton =
+        uiObject(scene, "Continue", &defeat, kContinueSize, {kContinueX, kButtonRowY + 10.0f}, {0.5f, 0.0f});
     content::styleButton(continueButton, palette::success);
     continueButton.add<platform::Control>([lm] { lm->Continue(); });
     textObject(scene, "ContinueLabel", &continueButton, {330.0f, 70.0f}, {0.0f, 34.0f}, "CONTINUE", 54.0f);
     iconObject(scene, "ContinuePriceIcon", &continueButton, 50.0f, {-34.0f, -40.0f}, content::Icon::Coin);
     textObject(scene, "ContinuePrice", &continueButton, {110.0f, 60.0f}, {28.0f, -40.0f},
                std::to_string(progress::price::kContinue), 50.0f, palette::gold);
+    return {&defeat, &defeatAlpha, &continueButton};
+}
 
-    // 3: the victory menu. Child 3 is the next control, its child 0 the label.
+// 3: the victory menu. Child 3 is the next control, its child 0 the label.
+ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
+    LevelMenuManager* lm = &menu;
     GameObject& victory = uiObject(scene, "victoryPanel", &root, kCardSize, {0.0f, kCardY});
     auto& victoryAlpha = victory.add<platform::GroupAlpha>();
-    menu.levelText = &textObject(scene, "victoryText", &victory, {1060.0f, 200.0f}, {0.0f, 170.0f},
+    menu.levelText = &textObject(scene, "victoryText", &victory, {1060.0f, 200.0f}, {0.0f, kVictoryTextY},
                                  "LEVEL 1 ZONE 1\nCOMPLETE!", 78.0f, palette::gold);
-    menu.coinsScoreWin = &textObject(scene, "coinsScoreWin", &victory, {1000.0f, 100.0f}, {0.0f, 30.0f}, "SCORE: 0", 70.0f);
-    menu.coinsTextWin = &coinRow(scene, "coinsRowWin", "coinsTextWin", &victory, {0.0f, -70.0f}, 76.0f);
-    GameObject& next = uiObject(scene, "NextLevel", &victory, {440.0f, kButtonHeight + 20.0f}, {300.0f, kButtonRowY + 10.0f},
-                                {0.5f, 0.0f});
+    menu.coinsScoreWin =
+        &textObject(scene, "coinsScoreWin", &victory, {1000.0f, 100.0f}, {0.0f, kVictoryScoreY}, "SCORE: 0", 70.0f);
+    menu.coinsTextWin = &coinRow(scene, "coinsRowWin", "coinsTextWin", &victory, {0.0f, kVictoryCoinsY}, 76.0f);
+    GameObject& next = uiObject(scene, "NextLevel", &victory, kNextSize, {kNextX, kButtonRowY + 10.0f}, {0.5f, 0.0f});
     content::styleButton(next, palette::success);
     next.add<platform::Control>([lm] { lm->NextLevel(); });
     textObject(scene, "NextLevelLabel", &next, {320.0f, 90.0f}, {-30.0f, 0.0f}, "NEXT", 64.0f);
     iconObject(scene, "NextLevelIcon", &next, 76.0f, {150.0f, 0.0f}, content::Icon::Next, palette::textLight);
-    iconObject(scene, "victoryStarLeft", &victory, 110.0f, {-500.0f, 215.0f}, content::Icon::Star);
-    iconObject(scene, "victoryStarRight", &victory, 110.0f, {500.0f, 215.0f}, content::Icon::Star);
+    iconObject(scene, "victoryStarLeft", &victory, 110.0f, {-kStarAt.x, kStarAt.y}, content::Icon::Star);
+    iconObject(scene, "victoryStarRight", &victory, 110.0f, kStarAt, content::Icon::Star);
+    return {&victory, &victoryAlpha, &next};
+}
 
-    // 4: covers everything while the main menu loads.
+// 4: covers everything while the main menu loads.
+void buildLoadingCover(platform::Scene& scene, GameObject& root) {
     GameObject& loading = fullScreen(scene, "loadingCover", &root, palette::ink);
     textObject(scene, "loadingText", &loading, {900.0f, 120.0f}, {0.0f, 0.0f}, "LOADING...", 90.0f, palette::textMuted);
+}
 
-    // 5: how far the zone or round got.
+// 5: how far the zone or round got.
+CardPanel buildZonePanel(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
     GameObject& zonePanel = uiObject(scene, "zoneProgressPanel", &root, kZonePanelSize, {0.0f, kZonePanelY});
     content::stylePanel(zonePanel);
     auto& zoneAlpha = zonePanel.add<platform::GroupAlpha>();
-    GameObject& emblems = uiObject(scene, "zoneEnemies", &zonePanel, {130.0f, 130.0f}, {-500.0f, 0.0f});
+    GameObject& emblems = uiObject(scene, "zoneEnemies", &zonePanel, {130.0f, 130.0f}, {kEmblemX, 0.0f});
     {
         GameObject& frame = uiObject(scene, "zoneEmblemFrame", &emblems, {136.0f, 136.0f}, {0.0f, 0.0f});
         auto& ring = frame.add<platform::ImageWidget>(palette::panelInner, platform::ImageWidget::Shape::Circle);
@@ -200,26 +257,26 @@ void buildMenus(FightSceneBuild& build) {
         iconObject(scene, "zoneEmblemSurvive", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Survive).setActive(false);
     }
     const auto numberBubble = [&](std::string name, float x) -> platform::TextWidget& {
-        GameObject& bubble = uiObject(scene, name + "Bubble", &zonePanel, {104.0f, 104.0f}, {x, 14.0f});
+        GameObject& bubble = uiObject(scene, name + "Bubble", &zonePanel, {104.0f, 104.0f}, {x, kZoneRowY});
         auto& disc = bubble.add<platform::ImageWidget>(palette::action, platform::ImageWidget::Shape::Circle);
         disc.outlineColor = palette::textLight;
         disc.outlineWidth = 5.0f;
         return textObject(scene, std::move(name), &bubble, {104.0f, 80.0f}, {0.0f, 0.0f}, "", 56.0f);
     };
-    menu.zoneTextStart = &numberBubble("zoneTextStart", -360.0f);
-    GameObject& bar = uiObject(scene, "zoneBar", &zonePanel, {560.0f, 44.0f}, {0.0f, 14.0f});
+    menu.zoneTextStart = &numberBubble("zoneTextStart", -kZoneNumberX);
+    GameObject& bar = uiObject(scene, "zoneBar", &zonePanel, kZoneBarSize, {0.0f, kZoneRowY});
     auto& barImage = bar.add<platform::ImageWidget>(palette::gold, platform::ImageWidget::Shape::RoundedRect);
-    barImage.cornerRadius = 22.0f;
+    barImage.cornerRadius = kZoneBarSize.y * 0.5f;
     barImage.fillMethod = platform::FillMethod::Horizontal;
     barImage.trackColor = palette::barTrack;
     barImage.outlineColor = palette::panelEdge.withAlpha(160);
     barImage.outlineWidth = 3.0f;
     barImage.setFill(0.0f);
     menu.zoneBar = &barImage;
-    menu.zoneTextFinish = &numberBubble("zoneTextFinish", 360.0f);
+    menu.zoneTextFinish = &numberBubble("zoneTextFinish", kZoneNumberX);
     // The finish markers sit on the finish number: a ring until the bar completes, then a gold ring with a
     // check; above it the flag of the next zone, or the emblem of the level that the last zone opens.
-    GameObject& markers = uiObject(scene, "zoneStatusFinish", &zonePanel, {150.0f, 150.0f}, {360.0f, 14.0f});
+    GameObject& markers = uiObject(scene, "zoneStatusFinish", &zonePanel, {150.0f, 150.0f}, {kZoneNumberX, kZoneRowY});
     {
         GameObject& open = uiObject(scene, "zoneMarkerOpen", &markers, {128.0f, 128.0f}, {0.0f, 0.0f});
         auto& openRing = open.add<platform::ImageWidget>(Color{0, 0, 0, 0}, platform::ImageWidget::Shape::Circle);
@@ -238,69 +295,28 @@ void buildMenus(FightSceneBuild& build) {
     }
     menu.zoneStatusFinish = &markers;
     menu.zoneEnemies = &emblems;
-    menu.zoneEnemiesCounter =
-        &textObject(scene, "zoneEnemiesCounter", &zonePanel, {400.0f, 56.0f}, {0.0f, -54.0f}, "0/0", 46.0f, palette::textMuted);
-    {
-        // The completion burst is a menu object, so it shows over the panels rather than under them.
-        const platform::Template sparks = content::sparkBurstTemplate(palette::gold);
-        menu.zoneCompletePoint = {"zoneCompletePoint", [makeSparks = sparks.build](platform::Scene& s) -> GameObject& {
-                                      GameObject& burst = makeSparks(s);
-                                      burst.setName("zoneCompletePoint");
-                                      burst.add<platform::UiRect>(Vec2{100.0f, 100.0f});
-                                      return burst;
-                                  }};
-    }
+    menu.zoneEnemiesCounter = &textObject(scene, "zoneEnemiesCounter", &zonePanel, {400.0f, 56.0f},
+                                          {0.0f, kZoneCounterY}, "0/0", 46.0f, palette::textMuted);
+    // The completion burst is a menu object, so it shows over the panels rather than under them.
+    menu.zoneCompletePoint = menuSparks("zoneCompletePoint", palette::gold);
+    return {&zonePanel, &zoneAlpha};
+}
 
-    // 6: the gift offer: a wobbling gift box that opens for an advertisement, or can be turned down.
-    GameObject& giftPanel = uiObject(scene, "giftPanel", &root, {940.0f, 700.0f}, {0.0f, -40.0f});
-    content::stylePanel(giftPanel);
-    textObject(scene, "giftTitle", &giftPanel, {860.0f, 110.0f}, {0.0f, 255.0f}, "A GIFT FOR YOU!", 92.0f, palette::gold);
-    textObject(scene, "giftHint", &giftPanel, {860.0f, 60.0f}, {0.0f, 175.0f}, "Watch an ad to open it: 20 to 30 coins",
-               44.0f, palette::textMuted);
-    GameObject& giftBox = uiObject(scene, "gift", &giftPanel, {300.0f, 300.0f}, {0.0f, -10.0f});
-    giftBox.add<content::IconVisual>(content::Icon::Gift);
-    auto& giftAlpha = giftBox.add<platform::GroupAlpha>();
-    auto& giftClips = giftBox.add<platform::ClipAnimation>();
-    menu.gift = &giftBox;
-    GameObject& giftCoins = uiObject(scene, "coinsGiftText", &giftPanel, {500.0f, 170.0f}, {0.0f, 10.0f});
-    giftCoins.add<platform::TextWidget>("+0", 150.0f, palette::gold);
-    giftCoins.setActive(false);
-    menu.coinsGiftText = &giftCoins;
-    const auto giftButton = [&](std::string name, float x, Color base, std::function<void()> onClick) {
-        GameObject& button = uiObject(scene, name, &giftPanel, {380.0f, kButtonHeight}, {x, 60.0f + kButtonHeight * 0.5f},
-                                      {0.5f, 0.0f});
-        content::styleButton(button, base);
-        button.add<platform::Control>(std::move(onClick));
-        return &button;
-    };
-    GameObject* closeGift = giftButton("CloseGiftMenu", -215.0f, palette::locked, [lm] { lm->CloseGiftMenu(); });
-    textObject(scene, "CloseGiftMenuLabel", closeGift, {340.0f, 80.0f}, {0.0f, 0.0f}, "NO THANKS", 50.0f);
-    GameObject* openGift = giftButton("ShowRewardedAd", 215.0f, palette::success, [lm] { lm->ShowRewardedAd(); });
-    textObject(scene, "ShowRewardedAdLabel", openGift, {270.0f, 80.0f}, {38.0f, 0.0f}, "OPEN", 54.0f);
-    iconObject(scene, "ShowRewardedAdIcon", openGift, 64.0f, {-120.0f, 0.0f}, content::Icon::Play, palette::textLight);
-    {
-        const platform::Template coinSparks = content::sparkBurstTemplate(palette::coin);
-        menu.coinsGiftParticle = {"coinsGiftParticle", [makeSparks = coinSparks.build](platform::Scene& s) -> GameObject& {
-                                      GameObject& burst = makeSparks(s);
-                                      burst.setName("coinsGiftParticle");
-                                      burst.add<platform::UiRect>(Vec2{100.0f, 100.0f});
-                                      return burst;
-                                  }};
-    }
-    // The gift rocks and hops, asking to be opened.
-    giftClips.addClip({"GiftAnimation", kGiftWobbleSeconds, true, [giftAlpha = &giftAlpha](GameObject& box, float t) {
+// The gift rocks and hops, asking to be opened; when opened it bursts: a squeeze, then it swells and
+// vanishes behind its coins.
+void addGiftClips(platform::ClipAnimation& giftClips, platform::GroupAlpha* giftAlpha) {
+    giftClips.addClip({"GiftAnimation", kGiftWobbleSeconds, true, [giftAlpha](GameObject& box, float t) {
                            giftAlpha->alpha = 1.0f;
                            const float u = t / kGiftWobbleSeconds;
                            const float hop = std::max(0.0f, std::sin(2.0f * platform::kPi * u)) * 26.0f;
-                           box.transform().setLocalPosition({0.0f, -10.0f + hop, 0.0f});
+                           box.transform().setLocalPosition({0.0f, kGiftBoxY + hop, 0.0f});
                            box.transform().setLocalRotation(7.0f * std::sin(4.0f * platform::kPi * u));
                            const float squash = 1.0f + 0.05f * std::cos(4.0f * platform::kPi * u);
                            box.transform().setLocalScale({squash, 2.0f - squash, 1.0f});
                        }});
-    // It bursts open: a squeeze, then it swells and vanishes behind its coins.
-    giftClips.addClip({"GiftOpenAnimation", kGiftOpenSeconds, false, [giftAlpha = &giftAlpha](GameObject& box, float t) {
+    giftClips.addClip({"GiftOpenAnimation", kGiftOpenSeconds, false, [giftAlpha](GameObject& box, float t) {
                            box.transform().setLocalRotation(0.0f);
-                           box.transform().setLocalPosition({0.0f, -10.0f, 0.0f});
+                           box.transform().setLocalPosition({0.0f, kGiftBoxY, 0.0f});
                            if (t < 0.2f) {
                                const float u = t / 0.2f;
                                box.transform().setLocalScale({1.0f + 0.15f * u, 1.0f - 0.2f * u, 1.0f});
@@ -312,15 +328,53 @@ void buildMenus(FightSceneBuild& build) {
                                giftAlpha->alpha = 1.0f - u;
                            }
                        }});
+}
 
-    for (GameObject* panel : root.children()) panel->setActive(false);
+// 6: the gift offer: a wobbling gift box that opens for an advertisement, or can be turned down.
+void buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
+    LevelMenuManager* lm = &menu;
+    GameObject& giftPanel = uiObject(scene, "giftPanel", &root, kGiftPanelSize, {0.0f, kGiftPanelY});
+    content::stylePanel(giftPanel);
+    textObject(scene, "giftTitle", &giftPanel, {860.0f, 110.0f}, {0.0f, kGiftTitleY}, "A GIFT FOR YOU!", 92.0f,
+               palette::gold);
+    textObject(scene, "giftHint", &giftPanel, {860.0f, 60.0f}, {0.0f, kGiftHintY},
+               "Watch an ad to open it: " + std::to_string(progress::reward::kGiftMin) + " to " +
+                   std::to_string(progress::reward::kGiftMax) + " coins",
+               44.0f, palette::textMuted);
+    GameObject& giftBox = uiObject(scene, "gift", &giftPanel, {300.0f, 300.0f}, {0.0f, kGiftBoxY});
+    giftBox.add<content::IconVisual>(content::Icon::Gift);
+    auto& giftAlpha = giftBox.add<platform::GroupAlpha>();
+    auto& giftClips = giftBox.add<platform::ClipAnimation>();
+    menu.gift = &giftBox;
+    GameObject& giftCoins = uiObject(scene, "coinsGiftText", &giftPanel, {500.0f, 170.0f}, {0.0f, 10.0f});
+    giftCoins.add<platform::TextWidget>("+0", 150.0f, palette::gold);
+    giftCoins.setActive(false);
+    menu.coinsGiftText = &giftCoins;
+    const auto giftButton = [&](std::string name, float x, Color base, std::function<void()> onClick) {
+        GameObject& button = uiObject(scene, name, &giftPanel, {kGiftButtonWidth, kButtonHeight},
+                                      {x, kGiftButtonBottom + kButtonHeight * 0.5f}, {0.5f, 0.0f});
+        content::styleButton(button, base);
+        button.add<platform::Control>(std::move(onClick));
+        return &button;
+    };
+    GameObject* closeGift = giftButton("CloseGiftMenu", -kGiftButtonX, palette::locked, [lm] { lm->CloseGiftMenu(); });
+    textObject(scene, "CloseGiftMenuLabel", closeGift, {340.0f, 80.0f}, {0.0f, 0.0f}, "NO THANKS", 50.0f);
+    GameObject* openGift = giftButton("ShowRewardedAd", kGiftButtonX, palette::success, [lm] { lm->ShowRewardedAd(); });
+    textObject(scene, "ShowRewardedAdLabel", openGift, {270.0f, 80.0f}, {38.0f, 0.0f}, "OPEN", 54.0f);
+    iconObject(scene, "ShowRewardedAdIcon", openGift, 64.0f, {-120.0f, 0.0f}, content::Icon::Play, palette::textLight);
+    menu.coinsGiftParticle = menuSparks("coinsGiftParticle", palette::coin);
+    addGiftClips(giftClips, &giftAlpha);
+}
 
-    // ---- The menu root's clips ----
-    const std::vector<Slide> cardSlides{{&result, {0.0f, kCardY}, &resultAlpha},
-                                        {&defeat, {0.0f, kCardY}, &defeatAlpha},
-                                        {&victory, {0.0f, kCardY}, &victoryAlpha}};
-    const Slide zoneSlide{&zonePanel, {0.0f, kZonePanelY}, &zoneAlpha};
-    GameObject* pulsing[] = {&continueButton, &next};
+// The menu root's clips: the menus coming in, the inviting pulse, no coins and coins added.
+void addMenuClips(platform::ClipAnimation& clips, LevelMenuManager& menu, platform::GroupAlpha* backdropAlpha,
+                  const CardPanel& result, const ButtonPanel& defeat, const ButtonPanel& victory,
+                  const CardPanel& zone) {
+    const std::vector<Slide> cardSlides{{result.panel, {0.0f, kCardY}, result.alpha},
+                                        {defeat.panel, {0.0f, kCardY}, defeat.alpha},
+                                        {victory.panel, {0.0f, kCardY}, victory.alpha}};
+    const Slide zoneSlide{zone.panel, {0.0f, kZonePanelY}, zone.alpha};
+    GameObject* pulsing[] = {defeat.button, victory.button};
     const auto restButtons = [pulsing] {
         for (GameObject* b : pulsing) b->transform().setLocalScale({1.0f, 1.0f, 1.0f});
     };
@@ -377,6 +431,40 @@ void buildMenus(FightSceneBuild& build) {
                        coinsLoseText->color = mix(palette::textLight, palette::gold, u);
                    }});
     clips.setDefaultClip("LevelMenuIn");
+}
+
+}  // namespace
+
+void buildMenus(FightSceneBuild& build) {
+    platform::Scene& scene = build.scene;
+    const content::SoundBank& sounds = content::soundBank();
+
+    GameObject& root = scene.createObject("menuRoot");
+    root.add<platform::UiRect>(platform::UiRect::stretched());
+    auto& menu = root.add<LevelMenuManager>();
+    root.add<platform::SoundPlayer>();
+    auto& clips = root.add<platform::ClipAnimation>();
+    menu.clickSound = sounds.click;
+    menu.errorSound = sounds.error;
+    menu.coinsSound = sounds.coins;
+    menu.winSound = sounds.win;
+    menu.loseSound = sounds.lose;
+    menu.rewardedAdUnitId = std::string(adunits::kFightRewarded);
+    menu.interstitialAdUnitId = std::string(adunits::kFightInterstitial);
+    build.levelMenu = &menu;
+
+    // The panels, children of the root in this order (LevelMenuManager finds them by index).
+    platform::GroupAlpha* backdropAlpha = buildBackdrop(scene, root);
+    const CardPanel result = buildResultCard(scene, root, &menu);
+    const ButtonPanel defeat = buildDefeatMenu(scene, root, menu);
+    const ButtonPanel victory = buildVictoryMenu(scene, root, menu);
+    buildLoadingCover(scene, root);
+    const CardPanel zone = buildZonePanel(scene, root, menu);
+    buildGiftPanel(scene, root, menu);
+
+    for (GameObject* panel : root.children()) panel->setActive(false);
+
+    addMenuClips(clips, menu, backdropAlpha, result, defeat, victory, zone);
 }
 
 }  // namespace scenes::level100
