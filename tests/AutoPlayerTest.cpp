@@ -1,14 +1,14 @@
 // The auto-player's choices: what it kicks first, when it goes after enemies that hang back, and when it
 // spends a granted power.
 
-#include "PlayerFightFixture.h"
+#include "FightFixture.h"
 #include "fighters/player/AutoPlayer.h"
 
 namespace {
 
 using fighters::AutoPlayer;
 
-class AutoPlayerTest : public PlayerFightFixture {
+class AutoPlayerTest : public FightTest {
 protected:
     int side() { return AutoPlayer::chooseSide(scene(), *fighter()); }
 };

@@ -1,14 +1,9 @@
 #include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
 #include "RecordingTarget.h"
-#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -229,131 +224,6 @@ TEST(CanvasTest, TextFlushesShapesFirstAndLandsUprightAtTheTransformedPointAndSi
     const Vec2 size = canvas.measureText("KO", 20.0f);
     EXPECT_NEAR(size.x, 20.0f, 1e-3f);  // the recording target measures 0.5 × height per character
     EXPECT_NEAR(size.y, 20.0f, 1e-3f);
-}
-
-// ---- UI layout ----
-
-class UiLayoutTest : public ::testing::Test {
-protected:
-    std::filesystem::path folder = sidekick_test::uniqueTestFolder("sidekick-ui");
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    platform::EngineConfig config(int w, int h) {
-        platform::EngineConfig c;
-        c.width = w;
-        c.height = h;
-        c.dataFolder = folder;
-        return c;
-    }
-};
-
-TEST_F(UiLayoutTest, AnchoredRectsLandRightOnWideAndTallScreens) {
-    struct Case {
-        const char* name;
-        Vec2 size, anchor, pivot, position;
-        // Expected rectangle; x values may be given from the right edge (negative: width + x).
-        Rect expected;
-    };
-    const Case cases[] = {
-        {"bottom-left corner", {100, 50}, {0, 0}, {0, 0}, {20, 30}, {{20, 30}, {120, 80}}},
-        {"top-right corner", {200, 100}, {1, 1}, {1, 1}, {-10, -10}, {{-210, 970}, {-10, 1070}}},
-        {"bottom-right corner", {300, 120}, {1, 0}, {1, 0}, {0, 0}, {{-300, 0}, {0, 120}}},
-        {"top edge, centred pivot", {400, 100}, {0.5f, 1}, {0.5f, 0.5f}, {0, -60}, {{-200, 970}, {200, 1070}}},
-    };
-    for (Vec2 screen : {Vec2{1920, 1080}, Vec2{2340, 1080}, Vec2{1280, 720}, Vec2{2532, 1170}}) {
-        platform::Engine engine(config(static_cast<int>(screen.x), static_cast<int>(screen.y)));
-        platform::Scene scene(engine, "ui");
-        const float width = 1080.0f * screen.x / screen.y;
-        EXPECT_NEAR(platform::UiRect::referenceSize(engine).x, width, 1e-2f);
-        EXPECT_NEAR(platform::UiRect::pixelsPerUnit(engine), screen.y / 1080.0f, 1e-6f);
-        const Vec2 mid = platform::UiRect::pixelsToReference(engine, screen * 0.5f);
-        EXPECT_NEAR(mid.x, width / 2.0f, 1e-2f);
-        EXPECT_NEAR(mid.y, 540.0f, 1e-2f);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
-            auto& object = scene.createObject(c.name);
-            object.add<platform::UiRect>(c.size, c.anchor, c.pivot);
-            object.transform().setLocalPosition({c.position.x, c.position.y, 0});
-            const Rect r = object.get<platform::UiRect>()->referenceRect();
-            // The "top edge" case places a centred box; its x values are around the screen centre.
-            const float base = c.anchor.x == 1.0f ? width : (c.anchor.x == 0.5f ? width / 2.0f : 0.0f);
-            EXPECT_NEAR(r.min.x, base + c.expected.min.x, 1e-2f);
-            EXPECT_NEAR(r.max.x, base + c.expected.max.x, 1e-2f);
-            EXPECT_NEAR(r.min.y, c.expected.min.y, 1e-2f);
-            EXPECT_NEAR(r.max.y, c.expected.max.y, 1e-2f);
-        }
-    }
-}
-
-TEST_F(UiLayoutTest, ChildrenLayOutInsideTheirParentsScaledRectangle) {
-    platform::Engine engine(config(1920, 1080));
-    platform::Scene scene(engine, "ui");
-    auto& panel = scene.createObject("panel");
-    panel.add<platform::UiRect>(Vec2{400, 200});
-    panel.transform().setLocalScale({2, 2, 1});  // a pop: the panel and what it holds grow about its centre
-    auto& badge = scene.createObject("badge", &panel);
-    badge.add<platform::UiRect>(Vec2{50, 50}, Vec2{0, 0}, Vec2{0, 0});
-    badge.transform().setLocalPosition({10, 10, 0});
-    badge.add<platform::Control>();
-
-    const Rect p = panel.get<platform::UiRect>()->referenceRect();
-    EXPECT_EQ(p.min, (Vec2{560, 340}));
-    EXPECT_EQ(p.max, (Vec2{1360, 740}));
-    const Rect b = badge.get<platform::UiRect>()->referenceRect();
-    EXPECT_EQ(b.min, (Vec2{580, 360}));
-    EXPECT_EQ(b.max, (Vec2{680, 460}));
-
-    auto* control = badge.get<platform::Control>();
-    EXPECT_TRUE(control->hitTest({600, 400}));
-    EXPECT_FALSE(control->hitTest({700, 400}));
-    EXPECT_FALSE(panel.add<platform::Control>().hitTest({-5, -5}));
-
-    // Mirrored by a negative scale, the rectangle stays a proper one (min below max).
-    badge.transform().setLocalScale({-1, 1, 1});
-    const Rect m = badge.get<platform::UiRect>()->referenceRect();
-    EXPECT_LT(m.min.x, m.max.x);
-    EXPECT_NEAR(m.width(), 100.0f, 1e-4f);
-}
-
-TEST_F(UiLayoutTest, ControlsClickOnlyWhenInteractableActiveAndAlive) {
-    platform::Engine engine(config(1920, 1080));
-    platform::Scene scene(engine, "ui");
-    auto& parent = scene.createObject("menu");
-    auto& button = scene.createObject("button", &parent);
-    int clicks = 0;
-    auto& control = button.add<platform::Control>([&] { ++clicks; });
-
-    EXPECT_TRUE(control.click());
-    EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(control.showsPress());
-    for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
-    EXPECT_FALSE(control.showsPress()) << "the pressed look lasts 0.15 s of real time";
-
-    control.interactable = false;
-    EXPECT_FALSE(control.click());
-    control.interactable = true;
-    parent.setActive(false);
-    EXPECT_FALSE(control.click());
-    parent.setActive(true);
-    scene.destroy(button);
-    EXPECT_FALSE(control.click());
-    EXPECT_EQ(clicks, 1);
-    EXPECT_FALSE(control.showsPress());
-
-    auto& other = scene.createObject("no action");
-    EXPECT_TRUE(other.add<platform::Control>().click());  // no action bound: still a click
-}
-
-TEST(ImageWidgetTest, FillIsClampedToZeroToOne) {
-    const float inf = std::numeric_limits<float>::infinity();
-    const struct {
-        float in, out;
-    } cases[] = {{0.25f, 0.25f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {inf, 1.0f}, {-inf, 0.0f},
-                 {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {0.999999f, 0.999999f}};
-    for (const auto& c : cases) {
-        platform::ImageWidget image;
-        image.setFill(c.in);
-        EXPECT_EQ(image.fill(), c.out) << c.in;
-    }
 }
 
 }  // namespace

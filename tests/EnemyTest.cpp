@@ -56,7 +56,7 @@ TEST_F(EnemyTest, AnEnemyStopsWithinReachAndKicksThePlayer) {
         platform::GameObject& e = enemyAt(3, start);
         EnemyController& enemy = controller(e);
         ASSERT_TRUE(stepUntil([&] { return enemy.isKicking; }, 5.0));
-        const float reach = std::abs(xOf(e) - xOf(fighter()));
+        const float reach = std::abs(xOf(e) - xOf(fighter()->gameObject()));
         EXPECT_GT(reach, 1.6f);
         EXPECT_LT(reach, 2.2f);
         EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Idle");
@@ -265,7 +265,7 @@ TEST_F(EnemyTest, AKickAlwaysEnds) {
     for (During during : {During::AnEnemyInTheWay, During::AThrowBegunBefore, During::AThrowReadyToStart}) {
         SCOPED_TRACE(static_cast<int>(during));
         const bool armed = during != During::AnEnemyInTheWay;
-        const float near = xOf(fighter()) + 1.9f;  // within reach
+        const float near = xOf(fighter()->gameObject()) + 1.9f;  // within reach
         platform::GameObject& e = enemyAt(armed ? 9 : 3, during == During::AThrowBegunBefore ? near + 1.5f : 7.0f);
         EnemyController& enemy = controller(e);
         if (during == During::AThrowBegunBefore) {
@@ -303,7 +303,7 @@ TEST_F(EnemyTest, AnEnemyTheFighterHasPassedTurnsTowardsIt) {
     EnemyController& enemy = controller(e);
     frames(1);
     ASSERT_FALSE(enemy.isLeftSide);
-    fighter().transform().setPosition({-8.0f, fighter().transform().position().y, 0.0f});
+    fighter()->transform().setPosition({-8.0f, fighter()->transform().position().y, 0.0f});
     frames(1);
     EXPECT_TRUE(enemy.isLeftSide);
     EXPECT_EQ(e.transform().localScale().x, 1.0f) << "drawn facing left again";

@@ -1,14 +1,14 @@
 // The fight's presentation around the fighter: the camera follows it, the background strip never ends,
 // and the music's pitch follows the time scale.
 
-#include "PlayerFightFixture.h"
+#include "FightFixture.h"
 #include "platform/Camera.h"
 #include "presentation/BackgroundMusic.h"
 #include "presentation/ScrollingBackground.h"
 
 namespace {
 
-class FightPresentationTest : public PlayerFightFixture {
+class FightPresentationTest : public FightTest {
 protected:
     void moveFighterTo(float x) {
         const platform::Vec3 p = fighter()->transform().position();

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "PlayerFightFixture.h"
+#include "FightFixture.h"
 #include "app/Harness.h"
 #include "menus/level/LevelMenuManager.h"
 #include "platform/Camera.h"
 
 namespace {
 
-class PlayerDamageTest : public PlayerFightFixture {
+class PlayerDamageTest : public FightTest {
 protected:
     // A hit as an enemy standing to the fighter's right would deal it.
     void hitFromRight() {
@@ -98,7 +98,7 @@ TEST_F(PlayerDamageTest, AHitFreezesZoomsTurnsBleedsPushesAndResetsTheMeter) {
     harness->step();
     ASSERT_TRUE(waitKickEnd());
     ASSERT_FALSE(fighter()->isLeftSide);
-    score()->ultimateBar->setFill(0.5f);
+    score().ultimateBar->setFill(0.5f);
     const float zoom = scene().mainCamera()->orthographicSize;
     const platform::Vec3 p = fighter()->transform().position();
     const std::size_t before = scene().objects().size();
@@ -113,7 +113,7 @@ TEST_F(PlayerDamageTest, AHitFreezesZoomsTurnsBleedsPushesAndResetsTheMeter) {
     EXPECT_EQ(velocity().x, -2.0f * fighter()->speed);
     EXPECT_EQ(velocity().y, 0.0f);
     EXPECT_EQ(value("fill healthBar"), "0.8");
-    EXPECT_EQ(score()->ultimateBar->fill(), 0.1f);
+    EXPECT_EQ(score().ultimateBar->fill(), 0.1f);
     EXPECT_EQ(value("timescale"), "0.1");
     EXPECT_FLOAT_EQ(engine->time().fixedDeltaTime(), 0.002f);
     EXPECT_FLOAT_EQ(scene().mainCamera()->orthographicSize, zoom - 1.0f);

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "PlayerFightFixture.h"
+#include "FightFixture.h"
 
 namespace {
 
-class PlayerKickTest : public PlayerFightFixture {};
+class PlayerKickTest : public FightTest {};
 
 struct TouchCase {
     int screenWidth;
@@ -97,7 +97,7 @@ TEST_F(PlayerKickTest, AKickStrikesOneEnemyEvenWithTwoInReach) {
     harness->step();
     ASSERT_TRUE(waitKickEnd());
     EXPECT_EQ(damagedEnemies(), 1);
-    EXPECT_EQ(score()->score, 1);
+    EXPECT_EQ(score().score, 1);
     EXPECT_EQ(value("text scoreDisplay"), "SCORE: 1");
     EXPECT_FALSE(fighter()->isKickingEnemy);
 
@@ -110,7 +110,7 @@ TEST_F(PlayerKickTest, AKickStrikesOneEnemyEvenWithTwoInReach) {
     ASSERT_TRUE(waitKickEnd());
     ASSERT_EQ(enemies().size(), 1u);
     EXPECT_TRUE(enemies().front()->damaged);
-    EXPECT_EQ(score()->score, 2);
+    EXPECT_EQ(score().score, 2);
 }
 
 TEST_F(PlayerKickTest, AKickSendsBackOneWeaponEvenWithTwoInItsWideCircle) {

@@ -1,10 +1,11 @@
 // The two powers of a full ultimate meter: the grant, the super kick and slow motion, and what cuts them short.
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "PlayerFightFixture.h"
+#include "FightFixture.h"
 #include "RecordingTarget.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-class PowersTest : public PlayerFightFixture {
+class PowersTest : public FightTest {
 protected:
     platform::GameObject& superKick() { return *fighter()->superKickButton; }
     platform::GameObject& slowMo() { return *fighter()->slowMoButton; }
@@ -36,17 +37,17 @@ protected:
 TEST_F(PowersTest, NinePointsAfterAResetFillTheMeterAndTheNextFrameGrantsAControl) {
     startFight();
     grant(false, false);
-    score()->resetUltimate();
-    for (int point = 1; point <= 8; ++point) score()->addScore();
+    score().resetUltimate();
+    for (int point = 1; point <= 8; ++point) score().addScore();
     harness->step();
-    EXPECT_LT(score()->ultimateBar->fill(), 1.0f);
+    EXPECT_LT(score().ultimateBar->fill(), 1.0f);
     EXPECT_EQ(value("active SuperKick"), "false");
     EXPECT_EQ(value("active SlowMoKick"), "false");
 
-    score()->addScore();
+    score().addScore();
     EXPECT_EQ(value("fill ultimateBar"), "1");
     harness->step();
-    EXPECT_EQ(score()->ultimateBar->fill(), 0.1f);
+    EXPECT_EQ(score().ultimateBar->fill(), 0.1f);
     EXPECT_NE(superKick().activeSelf(), slowMo().activeSelf()) << "exactly one control is granted";
     if (slowMo().activeSelf()) {
         EXPECT_EQ(slowMoFill(), 1.0f);
@@ -71,9 +72,9 @@ TEST_F(PowersTest, TheGrantShowsTheMissingControlOrNothingWhenBothAreShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         grant(c.super, c.slow, c.slowFill);
-        score()->ultimateBar->setFill(1.0f);
+        score().ultimateBar->setFill(1.0f);
         harness->step();
-        EXPECT_EQ(score()->ultimateBar->fill(), 0.1f);
+        EXPECT_EQ(score().ultimateBar->fill(), 0.1f);
         EXPECT_EQ(superKick().activeSelf(), c.superAfter);
         EXPECT_EQ(slowMo().activeSelf(), c.slowAfter);
         EXPECT_EQ(slowMoFill(), c.slowFillAfter);
@@ -83,7 +84,7 @@ TEST_F(PowersTest, TheGrantShowsTheMissingControlOrNothingWhenBothAreShown) {
     for (std::uint64_t seed = 1; seed <= 12 && !(sawSuper && sawSlow); ++seed) {
         startFight(seed);
         grant(false, false, 0.5f);
-        score()->ultimateBar->setFill(1.0f);
+        score().ultimateBar->setFill(1.0f);
         harness->step();
         ASSERT_NE(superKick().activeSelf(), slowMo().activeSelf());
         sawSuper |= superKick().activeSelf();
@@ -107,21 +108,21 @@ TEST_F(PowersTest, TheSuperKickReturnsWeaponsSlowsEnemiesAndAtItsEndShakesAndStr
     harness->step();
     const float walk = left.speed;
     grant(true, false);
-    score()->ultimateBar->setFill(0.6f);
+    score().ultimateBar->setFill(0.6f);
 
     run("press SuperKick");
     EXPECT_TRUE(traced("log", "super"));
     EXPECT_TRUE(traced("sound", "superKick"));
     EXPECT_EQ(returnedWeapons(), 2);
     EXPECT_EQ(value("active SuperKick"), "false");
-    EXPECT_EQ(score()->ultimateBar->fill(), 0.1f);
+    EXPECT_EQ(score().ultimateBar->fill(), 0.1f);
     EXPECT_EQ(state(), "Karate_Kick_Super");
     EXPECT_EQ(velocity().y, 3.0f * fighter()->jumpForce);
     EXPECT_TRUE(fighter()->isKicking && fighter()->isKickingEnemy);
     EXPECT_FLOAT_EQ(left.speed, walk / 5.0f);
     EXPECT_FLOAT_EQ(far.speed, walk / 5.0f);
     EXPECT_FLOAT_EQ(left.gameObject().get<platform::StateAnimator>()->speed(), 0.2f);
-    const int scoreBefore = score()->score;
+    const int scoreBefore = score().score;
 
     // An enemy that comes during the leap is not slowed, but is struck at the end like the others.
     EnemyController& late = placeEnemy(-11.0f);
@@ -131,7 +132,7 @@ TEST_F(PowersTest, TheSuperKickReturnsWeaponsSlowsEnemiesAndAtItsEndShakesAndStr
     for (EnemyController* e : {&left, &far, &still, &late}) EXPECT_TRUE(e->damaged);
     EXPECT_FLOAT_EQ(left.speed, walk);
     EXPECT_FLOAT_EQ(late.speed, walk * 5.0f);
-    EXPECT_EQ(score()->score, scoreBefore + 4);
+    EXPECT_EQ(score().score, scoreBefore + 4);
 }
 
 TEST_F(PowersTest, AHitDuringTheSuperKickCancelsItsEnd) {
@@ -151,7 +152,7 @@ TEST_F(PowersTest, AHitDuringTheSuperKickCancelsItsEnd) {
     harness->wait(3.0);
     EXPECT_FALSE(e.damaged);
     EXPECT_FALSE(traced("sound", "cameraShake"));
-    EXPECT_EQ(score()->score, 0);
+    EXPECT_EQ(score().score, 0);
 }
 
 // An enemy that came in during the leap was never slowed, so the cancel leaves its pace alone; sped up five
@@ -209,22 +210,24 @@ TEST_F(PowersTest, SlowMotionRunsFiveSecondsOfGameTimeWhileItsControlDrains) {
     auto* music = find<BackgroundMusic>();
     ASSERT_NE(music, nullptr);
     grant(false, true);
-    score()->ultimateBar->setFill(0.7f);
+    score().ultimateBar->setFill(0.7f);
     run("press SlowMoKick");
     EXPECT_TRUE(traced("sound", "slowMotion"));
     EXPECT_EQ(value("timescale"), "0.45");
     EXPECT_FLOAT_EQ(engine->time().fixedDeltaTime(), 0.009f);
     EXPECT_FLOAT_EQ(animator().speed(), 1.7f);
-    EXPECT_EQ(score()->ultimateBar->fill(), 0.1f);
+    EXPECT_EQ(score().ultimateBar->fill(), 0.1f);
     harness->step();
     EXPECT_FLOAT_EQ(music->audioSource->pitch(), 0.45f);
 
     const double startClock = engine->time().time();
     float last = slowMoFill();
     bool draining = true;
+    const std::uint64_t drainFrom = engine->time().frameCount();
     const bool ended = stepUntil(
         [&] {
             if (!slowMo().activeSelf()) return true;
+            if (engine->time().frameCount() == drainFrom) return false;  // no frame has run yet
             draining = draining && slowMoFill() < last;
             last = slowMoFill();
             return false;
