@@ -212,6 +212,24 @@ async function main() {
       throw new Error("back on the page, the fight is not paused");
     step("the hidden page paused the fight and pushed the save to IndexedDB");
 
+    // The settings' fullscreen toggle takes the page out of fullscreen and back in, and shows what the
+    // page does.
+    await tapInto(page, "OpenSettings", "active settingsPanel", "true");
+    const fullAtFirst = await page.evaluate(`!!document.fullscreenElement`);
+    const label = (on) => (on ? "ON" : "OFF");
+    if ((await query(page, "text FullscreenLabel")) !== label(fullAtFirst))
+      throw new Error(`the settings show fullscreen ${await query(page, "text FullscreenLabel")}, the page is ${label(fullAtFirst)}`);
+    for (const on of [!fullAtFirst, fullAtFirst]) {
+      await tapInto(page, "Fullscreen", "text FullscreenLabel", label(on));
+      await page.until(`!!document.fullscreenElement === ${on}`, 5000,
+                       `the settings' toggle did not take the page ${on ? "into" : "out of"} fullscreen`);
+      await sleep(300);
+      if ((await query(page, "text FullscreenLabel")) !== label(on))
+        throw new Error(`the page is fullscreen ${label(on)}, the settings show ${await query(page, "text FullscreenLabel")}`);
+    }
+    step(`the settings' fullscreen toggle went ${label(!fullAtFirst)} and ${label(fullAtFirst)} with the page`);
+    await tapInto(page, "CloseSettings", "active settingsPanel", "false");
+
     // A reload: the coins won are still there.
     await openGame(page, url);
     const reloaded = Number(await query(page, "store coins"));

@@ -113,6 +113,34 @@ EM_JS(void, sidekick_js_leave, (), {
     if (history.length > 2) history.go(-2);
 });
 
+// Whether the page fills the screen now.
+EM_JS(int, sidekick_js_page_fullscreen, (), {
+    return (document.fullscreenElement || document.webkitFullscreenElement) ? 1 : 0;
+});
+
+// Asks the browser to fill the screen with the page, or to leave fullscreen. A browser that refuses (no
+// touch shortly before, no fullscreen at all) sets Module.sidekickFullscreenRefused.
+EM_JS(void, sidekick_js_request_fullscreen, (int on), {
+    var refused = function() { Module.sidekickFullscreenRefused = true; };
+    try {
+        var page = document.documentElement;
+        var call = on ? (page.requestFullscreen || page.webkitRequestFullscreen)
+                      : (document.exitFullscreen || document.webkitExitFullscreen);
+        if (!call) return refused();
+        var done = on ? call.call(page, {navigationUI: "hide"}) : call.call(document);
+        if (done && done.catch) done.catch(refused);
+    } catch (e) {
+        refused();
+    }
+});
+
+// Whether the browser refused the last fullscreen request (and forgets it).
+EM_JS(int, sidekick_js_fullscreen_refused, (), {
+    var refused = Module.sidekickFullscreenRefused ? 1 : 0;
+    Module.sidekickFullscreenRefused = false;
+    return refused;
+});
+
 // Shows a message over the game (the engine's quit message, or why the game could not start).
 EM_JS(void, sidekick_js_show_message, (const char* text), {
     var message = UTF8ToString(text);
@@ -136,6 +164,8 @@ struct WebRun {
     double lastFrameMs = 0.0;
     bool hidden = false;
     bool backPressed = false;
+    bool pageFullscreen = false;  ///< the page's state as last seen
+    bool fullscreenWish = false;  ///< the game's wish as last followed
 
     WebRun(Engine& e, WebOptions o) : engine(e), options(std::move(o)) {}
 
@@ -167,9 +197,25 @@ struct WebRun {
         }
     }
 
+    // The game's fullscreen wish and the page's state follow each other: the browser may change it (the
+    // first tap, the player leaving fullscreen through the browser), and the game may ask (its settings),
+    // which the browser allows shortly after a touch.
+    void followFullscreen() {
+        const bool page = sidekick_js_page_fullscreen() != 0;
+        if (page != pageFullscreen || sidekick_js_fullscreen_refused()) {
+            pageFullscreen = page;
+            fullscreenWish = page;
+            engine.setFullscreen(page);
+        } else if (engine.fullscreen() != fullscreenWish) {
+            fullscreenWish = engine.fullscreen();
+            if (fullscreenWish != page) sidekick_js_request_fullscreen(fullscreenWish ? 1 : 0);
+        }
+    }
+
     void frame() {
         const double now = emscripten_get_now();
         pollEvents();
+        followFullscreen();
         // The browser's back gesture is the game's back, as Escape and a phone's back key are.
         if (backPressed) {
             backPressed = false;
@@ -246,6 +292,8 @@ int startWeb(Engine& engine, WebOptions options) {
     run->canvas = std::make_unique<Canvas>(*run->target);
     run->syncScreenSize();
     run->lastFrameMs = emscripten_get_now();
+    // The page opens in a window whatever the saved choice: only a touch lets it fill the screen.
+    engine.setFullscreen(false);
 
     current = run.release();  // lives as long as the page
     sidekick_js_watch_page();
