@@ -17,6 +17,31 @@ platform::GameObject& uiObject(platform::Scene& scene, std::string name, platfor
     return object;
 }
 
+platform::GameObject& box(platform::Scene& scene, std::string name, platform::GameObject* parent, platform::Vec2 size,
+                          platform::Vec2 position, platform::Vec2 anchor) {
+    return uiObject(scene, std::move(name), parent, size, anchor, {0.5f, 0.5f}, position);
+}
+
+platform::TextWidget& label(platform::Scene& scene, std::string name, platform::GameObject* parent, platform::Vec2 size,
+                            platform::Vec2 position, std::string text, float fontSize, platform::Color color) {
+    platform::GameObject& object = box(scene, std::move(name), parent, size, position);
+    return object.add<platform::TextWidget>(std::move(text), fontSize, color);
+}
+
+platform::GameObject& icon(platform::Scene& scene, std::string name, platform::GameObject* parent, float size,
+                           platform::Vec2 position, content::Icon iconShape) {
+    platform::GameObject& object = box(scene, std::move(name), parent, {size, size}, position);
+    object.add<content::IconVisual>(iconShape);
+    return object;
+}
+
+platform::GameObject& icon(platform::Scene& scene, std::string name, platform::GameObject* parent, float size,
+                           platform::Vec2 position, content::Icon iconShape, platform::Color color) {
+    platform::GameObject& object = box(scene, std::move(name), parent, {size, size}, position);
+    object.add<content::IconVisual>(iconShape, color);
+    return object;
+}
+
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 float easeOutCubic(float u) { return 1.0f - std::pow(1.0f - u, 3.0f); }

@@ -1,12 +1,14 @@
 #pragma once
-// Small helpers shared by the scenes' UI builders: making a rectangle object, and the easing curves and
-// colour blends their clip animations use.
+// Small helpers shared by the scenes' UI builders: making a rectangle object, a centred box, a label or an
+// icon in one, and the easing curves and colour blends their clip animations use.
 
 #include <string>
 
+#include "content/UiArt.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "platform/Widgets.h"
 
 namespace scenes {
 
@@ -15,6 +17,19 @@ namespace scenes {
 platform::GameObject& uiObject(platform::Scene& scene, std::string name, platform::GameObject* parent,
                                platform::Vec2 size, platform::Vec2 anchor, platform::Vec2 pivot,
                                platform::Vec2 position);
+
+/// A rectangle centred on its parent's `anchor` point moved by `position`.
+platform::GameObject& box(platform::Scene& scene, std::string name, platform::GameObject* parent, platform::Vec2 size,
+                          platform::Vec2 position, platform::Vec2 anchor = {0.5f, 0.5f});
+/// A text in a centred box.
+platform::TextWidget& label(platform::Scene& scene, std::string name, platform::GameObject* parent, platform::Vec2 size,
+                            platform::Vec2 position, std::string text, float fontSize,
+                            platform::Color color = content::palette::textLight);
+/// An icon in a centred square box `size` on a side, in its own colours or all in `color`.
+platform::GameObject& icon(platform::Scene& scene, std::string name, platform::GameObject* parent, float size,
+                           platform::Vec2 position, content::Icon iconShape);
+platform::GameObject& icon(platform::Scene& scene, std::string name, platform::GameObject* parent, float size,
+                           platform::Vec2 position, content::Icon iconShape, platform::Color color);
 
 float clamp01(float v);
 /// Fast start, soft landing.

@@ -86,55 +86,29 @@ constexpr float kAddCoinsSeconds = 0.6f;
 constexpr float kGiftWobbleSeconds = 1.2f;
 constexpr float kGiftOpenSeconds = 0.7f;
 
-// Centred on its parent's `anchor` point, moved by `position`.
-GameObject& uiObject(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position,
-                     Vec2 anchor = {0.5f, 0.5f}) {
-    return scenes::uiObject(scene, std::move(name), parent, size, anchor, {0.5f, 0.5f}, position);
-}
-
-platform::TextWidget& textObject(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position,
-                                 std::string text, float fontSize, Color color = palette::textLight) {
-    GameObject& object = uiObject(scene, std::move(name), parent, size, position);
-    return object.add<platform::TextWidget>(std::move(text), fontSize, color);
-}
-
-GameObject& iconObject(platform::Scene& scene, std::string name, GameObject* parent, float size, Vec2 position,
-                       content::Icon icon) {
-    GameObject& object = uiObject(scene, std::move(name), parent, {size, size}, position);
-    object.add<content::IconVisual>(icon);
-    return object;
-}
-
-GameObject& iconObject(platform::Scene& scene, std::string name, GameObject* parent, float size, Vec2 position,
-                       content::Icon icon, Color color) {
-    GameObject& object = uiObject(scene, std::move(name), parent, {size, size}, position);
-    object.add<content::IconVisual>(icon, color);
-    return object;
-}
-
 // A big button along the bottom of the card: an icon on the left of its label.
 GameObject& cardButton(platform::Scene& scene, std::string name, GameObject* parent, float width, float x, Color base,
-                       content::Icon icon, std::string label, std::function<void()> onClick) {
-    GameObject& button = uiObject(scene, name, parent, {width, kButtonHeight}, {x, kButtonRowY}, {0.5f, 0.0f});
+                       content::Icon iconShape, std::string text, std::function<void()> onClick) {
+    GameObject& button = box(scene, name, parent, {width, kButtonHeight}, {x, kButtonRowY}, {0.5f, 0.0f});
     content::styleButton(button, base);
     button.add<platform::Control>(std::move(onClick));
-    textObject(scene, name + "Label", &button, {width - 110.0f, 80.0f}, {38.0f, 0.0f}, std::move(label), 54.0f);
-    iconObject(scene, name + "Icon", &button, 70.0f, {-width * 0.5f + 58.0f, 0.0f}, icon, palette::textLight);
+    label(scene, name + "Label", &button, {width - 110.0f, 80.0f}, {38.0f, 0.0f}, std::move(text), 54.0f);
+    icon(scene, name + "Icon", &button, 70.0f, {-width * 0.5f + 58.0f, 0.0f}, iconShape, palette::textLight);
     return button;
 }
 
 // An icon and a number side by side: the coin totals.
 platform::TextWidget& coinRow(platform::Scene& scene, std::string rowName, std::string textName, GameObject* parent,
                               Vec2 position, float fontSize) {
-    GameObject& row = uiObject(scene, std::move(rowName), parent, {360.0f, fontSize * 1.2f}, position);
-    iconObject(scene, row.name() + "Icon", &row, fontSize, {-70.0f, 0.0f}, content::Icon::Coin);
-    return textObject(scene, std::move(textName), &row, {220.0f, fontSize * 1.2f}, {50.0f, 0.0f}, "0", fontSize,
-                      palette::gold);
+    GameObject& row = box(scene, std::move(rowName), parent, {360.0f, fontSize * 1.2f}, position);
+    icon(scene, row.name() + "Icon", &row, fontSize, {-70.0f, 0.0f}, content::Icon::Coin);
+    return label(scene, std::move(textName), &row, {220.0f, fontSize * 1.2f}, {50.0f, 0.0f}, "0", fontSize,
+                 palette::gold);
 }
 
 // A full-screen rectangle, oversized so that no aspect ratio shows its edges.
 GameObject& fullScreen(platform::Scene& scene, std::string name, GameObject* parent, Color color) {
-    GameObject& object = uiObject(scene, std::move(name), parent, {6000.0f, 1400.0f}, {0.0f, 0.0f});
+    GameObject& object = box(scene, std::move(name), parent, {6000.0f, 1400.0f}, {0.0f, 0.0f});
     object.add<platform::ImageWidget>(color, platform::ImageWidget::Shape::Rect);
     return object;
 }
@@ -176,95 +150,94 @@ platform::GroupAlpha* buildBackdrop(platform::Scene& scene, GameObject& root) {
 // 1: the card both menus sit on, with the main-menu button they share and the coins for watching an
 // advertisement, beside the coin total of either menu.
 CardPanel buildResultCard(platform::Scene& scene, GameObject& root, LevelMenuManager* lm) {
-    GameObject& result = uiObject(scene, "resultPanel", &root, kCardSize, {0.0f, kCardY});
+    GameObject& result = box(scene, "resultPanel", &root, kCardSize, {0.0f, kCardY});
     content::stylePanel(result);
     auto& resultAlpha = result.add<platform::GroupAlpha>();
-    cardButton(scene, "BackToMenu", &result, kMenuButtonWidth, kMenuButtonX, palette::action, content::Icon::Menu, "MENU",
-               [lm] { lm->BackToMenu(); });
-    GameObject& adCoins = uiObject(scene, "ShowRewardedAd", &result, kAdCoinsSize, kAdCoinsAt);
+    cardButton(scene, "BackToMenu", &result, kMenuButtonWidth, kMenuButtonX, palette::action, content::Icon::Menu,
+               "MENU", [lm] { lm->BackToMenu(); });
+    GameObject& adCoins = box(scene, "ShowRewardedAd", &result, kAdCoinsSize, kAdCoinsAt);
     content::styleButton(adCoins, palette::action);
     adCoins.add<platform::Control>([lm] { lm->ShowRewardedAd(); });
-    iconObject(scene, "ShowRewardedAdIcon", &adCoins, 56.0f, {-92.0f, 0.0f}, content::Icon::Play, palette::textLight);
-    textObject(scene, "ShowRewardedAdLabel", &adCoins, {110.0f, 70.0f}, {8.0f, 0.0f},
-               "+" + std::to_string(progress::reward::kWatchedAd), 54.0f, palette::gold);
-    iconObject(scene, "ShowRewardedAdCoin", &adCoins, 52.0f, {92.0f, 0.0f}, content::Icon::Coin);
+    icon(scene, "ShowRewardedAdIcon", &adCoins, 56.0f, {-92.0f, 0.0f}, content::Icon::Play, palette::textLight);
+    label(scene, "ShowRewardedAdLabel", &adCoins, {110.0f, 70.0f}, {8.0f, 0.0f},
+          "+" + std::to_string(progress::reward::kWatchedAd), 54.0f, palette::gold);
+    icon(scene, "ShowRewardedAdCoin", &adCoins, 52.0f, {92.0f, 0.0f}, content::Icon::Coin);
     return {&result, &resultAlpha};
 }
 
 // 2: the defeat menu.
 ButtonPanel buildDefeatMenu(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
     LevelMenuManager* lm = &menu;
-    GameObject& defeat = uiObject(scene, "defeatPanel", &root, kCardSize, {0.0f, kCardY});
+    GameObject& defeat = box(scene, "defeatPanel", &root, kCardSize, {0.0f, kCardY});
     auto& defeatAlpha = defeat.add<platform::GroupAlpha>();
-    textObject(scene, "defeatTitle", &defeat, {1000.0f, 130.0f}, {0.0f, kDefeatTitleY}, "K.O.", 120.0f, palette::danger);
+    label(scene, "defeatTitle", &defeat, {1000.0f, 130.0f}, {0.0f, kDefeatTitleY}, "K.O.", 120.0f, palette::danger);
     menu.coinsScoreLose =
-        &textObject(scene, "coinsScoreLose", &defeat, {1000.0f, 190.0f}, {0.0f, kDefeatScoreY}, "SCORE: 0", 80.0f);
+        &label(scene, "coinsScoreLose", &defeat, {1000.0f, 190.0f}, {0.0f, kDefeatScoreY}, "SCORE: 0", 80.0f);
     menu.coinsTextLose = &coinRow(scene, "coinsRowLose", "coinsTextLose", &defeat, {0.0f, kDefeatCoinsY}, 76.0f);
     cardButton(scene, "RestartLevel", &defeat, kRetryWidth, kRetryX, palette::accent, content::Icon::Restart, "RETRY",
                [lm] { lm->RestartLevel(); });
     GameObject& continueButton =
-        uiObject(scene, "Continue", &defeat, kContinueSize, {kContinueX, kButtonRowY + 10.0f}, {0.5f, 0.0f});
+        box(scene, "Continue", &defeat, kContinueSize, {kContinueX, kButtonRowY + 10.0f}, {0.5f, 0.0f});
     content::styleButton(continueButton, palette::success);
     continueButton.add<platform::Control>([lm] { lm->Continue(); });
-    textObject(scene, "ContinueLabel", &continueButton, {330.0f, 70.0f}, {0.0f, 34.0f}, "CONTINUE", 54.0f);
-    iconObject(scene, "ContinuePriceIcon", &continueButton, 50.0f, {-34.0f, -40.0f}, content::Icon::Coin);
-    textObject(scene, "ContinuePrice", &continueButton, {110.0f, 60.0f}, {28.0f, -40.0f},
-               std::to_string(progress::price::kContinue), 50.0f, palette::gold);
+    label(scene, "ContinueLabel", &continueButton, {330.0f, 70.0f}, {0.0f, 34.0f}, "CONTINUE", 54.0f);
+    icon(scene, "ContinuePriceIcon", &continueButton, 50.0f, {-34.0f, -40.0f}, content::Icon::Coin);
+    label(scene, "ContinuePrice", &continueButton, {110.0f, 60.0f}, {28.0f, -40.0f},
+          std::to_string(progress::price::kContinue), 50.0f, palette::gold);
     return {&defeat, &defeatAlpha, &continueButton};
 }
 
 // 3: the victory menu. Child 3 is the next control, its child 0 the label.
 ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
     LevelMenuManager* lm = &menu;
-    GameObject& victory = uiObject(scene, "victoryPanel", &root, kCardSize, {0.0f, kCardY});
+    GameObject& victory = box(scene, "victoryPanel", &root, kCardSize, {0.0f, kCardY});
     auto& victoryAlpha = victory.add<platform::GroupAlpha>();
-    menu.levelText = &textObject(scene, "victoryText", &victory, {1060.0f, 200.0f}, {0.0f, kVictoryTextY},
-                                 "LEVEL 1 ZONE 1\nCOMPLETE!", 78.0f, palette::gold);
+    menu.levelText = &label(scene, "victoryText", &victory, {1060.0f, 200.0f}, {0.0f, kVictoryTextY},
+                            "LEVEL 1 ZONE 1\nCOMPLETE!", 78.0f, palette::gold);
     menu.coinsScoreWin =
-        &textObject(scene, "coinsScoreWin", &victory, {1000.0f, 100.0f}, {0.0f, kVictoryScoreY}, "SCORE: 0", 70.0f);
+        &label(scene, "coinsScoreWin", &victory, {1000.0f, 100.0f}, {0.0f, kVictoryScoreY}, "SCORE: 0", 70.0f);
     menu.coinsTextWin = &coinRow(scene, "coinsRowWin", "coinsTextWin", &victory, {0.0f, kVictoryCoinsY}, 76.0f);
-    GameObject& next = uiObject(scene, "NextLevel", &victory, kNextSize, {kNextX, kButtonRowY + 10.0f}, {0.5f, 0.0f});
+    GameObject& next = box(scene, "NextLevel", &victory, kNextSize, {kNextX, kButtonRowY + 10.0f}, {0.5f, 0.0f});
     content::styleButton(next, palette::success);
     next.add<platform::Control>([lm] { lm->NextLevel(); });
-    textObject(scene, "NextLevelLabel", &next, {320.0f, 90.0f}, {-30.0f, 0.0f}, "NEXT", 64.0f);
-    iconObject(scene, "NextLevelIcon", &next, 76.0f, {150.0f, 0.0f}, content::Icon::Next, palette::textLight);
-    iconObject(scene, "victoryStarLeft", &victory, 110.0f, {-kStarAt.x, kStarAt.y}, content::Icon::Star);
-    iconObject(scene, "victoryStarRight", &victory, 110.0f, kStarAt, content::Icon::Star);
+    label(scene, "NextLevelLabel", &next, {320.0f, 90.0f}, {-30.0f, 0.0f}, "NEXT", 64.0f);
+    icon(scene, "NextLevelIcon", &next, 76.0f, {150.0f, 0.0f}, content::Icon::Next, palette::textLight);
+    icon(scene, "victoryStarLeft", &victory, 110.0f, {-kStarAt.x, kStarAt.y}, content::Icon::Star);
+    icon(scene, "victoryStarRight", &victory, 110.0f, kStarAt, content::Icon::Star);
     return {&victory, &victoryAlpha, &next};
 }
 
 // 4: covers everything while the main menu loads.
 void buildLoadingCover(platform::Scene& scene, GameObject& root) {
     GameObject& loading = fullScreen(scene, "loadingCover", &root, palette::ink);
-    textObject(scene, "loadingText", &loading, {900.0f, 120.0f}, {0.0f, 0.0f}, "LOADING...", 90.0f, palette::textMuted);
+    label(scene, "loadingText", &loading, {900.0f, 120.0f}, {0.0f, 0.0f}, "LOADING...", 90.0f, palette::textMuted);
 }
 
 // 5: how far the zone or round got.
 CardPanel buildZonePanel(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
-    GameObject& zonePanel = uiObject(scene, "zoneProgressPanel", &root, kZonePanelSize, {0.0f, kZonePanelY});
+    GameObject& zonePanel = box(scene, "zoneProgressPanel", &root, kZonePanelSize, {0.0f, kZonePanelY});
     content::stylePanel(zonePanel);
     auto& zoneAlpha = zonePanel.add<platform::GroupAlpha>();
-    GameObject& emblems = uiObject(scene, "zoneEnemies", &zonePanel, {130.0f, 130.0f}, {kEmblemX, 0.0f});
+    GameObject& emblems = box(scene, "zoneEnemies", &zonePanel, {130.0f, 130.0f}, {kEmblemX, 0.0f});
     {
-        GameObject& frame = uiObject(scene, "zoneEmblemFrame", &emblems, {136.0f, 136.0f}, {0.0f, 0.0f});
+        GameObject& frame = box(scene, "zoneEmblemFrame", &emblems, {136.0f, 136.0f}, {0.0f, 0.0f});
         auto& ring = frame.add<platform::ImageWidget>(palette::panelInner, platform::ImageWidget::Shape::Circle);
         ring.outlineColor = palette::panelEdge;
         ring.outlineWidth = 6.0f;
-        iconObject(scene, "zoneEmblemTokyo", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Tokyo).setActive(false);
-        iconObject(scene, "zoneEmblemMoscow", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Moscow).setActive(false);
-        iconObject(scene, "zoneEmblemWashington", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Washington)
-            .setActive(false);
-        iconObject(scene, "zoneEmblemSurvive", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Survive).setActive(false);
+        icon(scene, "zoneEmblemTokyo", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Tokyo).setActive(false);
+        icon(scene, "zoneEmblemMoscow", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Moscow).setActive(false);
+        icon(scene, "zoneEmblemWashington", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Washington).setActive(false);
+        icon(scene, "zoneEmblemSurvive", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Survive).setActive(false);
     }
     const auto numberBubble = [&](std::string name, float x) -> platform::TextWidget& {
-        GameObject& bubble = uiObject(scene, name + "Bubble", &zonePanel, {104.0f, 104.0f}, {x, kZoneRowY});
+        GameObject& bubble = box(scene, name + "Bubble", &zonePanel, {104.0f, 104.0f}, {x, kZoneRowY});
         auto& disc = bubble.add<platform::ImageWidget>(palette::action, platform::ImageWidget::Shape::Circle);
         disc.outlineColor = palette::textLight;
         disc.outlineWidth = 5.0f;
-        return textObject(scene, std::move(name), &bubble, {104.0f, 80.0f}, {0.0f, 0.0f}, "", 56.0f);
+        return label(scene, std::move(name), &bubble, {104.0f, 80.0f}, {0.0f, 0.0f}, "", 56.0f);
     };
     menu.zoneTextStart = &numberBubble("zoneTextStart", -kZoneNumberX);
-    GameObject& bar = uiObject(scene, "zoneBar", &zonePanel, kZoneBarSize, {0.0f, kZoneRowY});
+    GameObject& bar = box(scene, "zoneBar", &zonePanel, kZoneBarSize, {0.0f, kZoneRowY});
     auto& barImage = bar.add<platform::ImageWidget>(palette::gold, platform::ImageWidget::Shape::RoundedRect);
     barImage.cornerRadius = kZoneBarSize.y * 0.5f;
     barImage.fillMethod = platform::FillMethod::Horizontal;
@@ -276,27 +249,26 @@ CardPanel buildZonePanel(platform::Scene& scene, GameObject& root, LevelMenuMana
     menu.zoneTextFinish = &numberBubble("zoneTextFinish", kZoneNumberX);
     // The finish markers sit on the finish number: a ring until the bar completes, then a gold ring with a
     // check; above it the flag of the next zone, or the emblem of the level that the last zone opens.
-    GameObject& markers = uiObject(scene, "zoneStatusFinish", &zonePanel, {150.0f, 150.0f}, {kZoneNumberX, kZoneRowY});
+    GameObject& markers = box(scene, "zoneStatusFinish", &zonePanel, {150.0f, 150.0f}, {kZoneNumberX, kZoneRowY});
     {
-        GameObject& open = uiObject(scene, "zoneMarkerOpen", &markers, {128.0f, 128.0f}, {0.0f, 0.0f});
+        GameObject& open = box(scene, "zoneMarkerOpen", &markers, {128.0f, 128.0f}, {0.0f, 0.0f});
         auto& openRing = open.add<platform::ImageWidget>(Color{0, 0, 0, 0}, platform::ImageWidget::Shape::Circle);
         openRing.outlineColor = palette::textMuted;
         openRing.outlineWidth = 6.0f;
-        GameObject& done = uiObject(scene, "zoneMarkerDone", &markers, {128.0f, 128.0f}, {0.0f, 0.0f});
+        GameObject& done = box(scene, "zoneMarkerDone", &markers, {128.0f, 128.0f}, {0.0f, 0.0f});
         auto& doneRing = done.add<platform::ImageWidget>(Color{0, 0, 0, 0}, platform::ImageWidget::Shape::Circle);
         doneRing.outlineColor = palette::gold;
         doneRing.outlineWidth = 9.0f;
-        iconObject(scene, "zoneMarkerCheck", &done, 58.0f, {48.0f, -44.0f}, content::Icon::Check, palette::success);
+        icon(scene, "zoneMarkerCheck", &done, 58.0f, {48.0f, -44.0f}, content::Icon::Check, palette::success);
         done.setActive(false);
-        iconObject(scene, "zoneMarkerNext", &markers, 54.0f, {54.0f, 56.0f}, content::Icon::Flag);
-        iconObject(scene, "zoneMarkerMoscow", &markers, 70.0f, {0.0f, 88.0f}, content::Icon::Moscow).setActive(false);
-        iconObject(scene, "zoneMarkerWashington", &markers, 70.0f, {0.0f, 88.0f}, content::Icon::Washington)
-            .setActive(false);
+        icon(scene, "zoneMarkerNext", &markers, 54.0f, {54.0f, 56.0f}, content::Icon::Flag);
+        icon(scene, "zoneMarkerMoscow", &markers, 70.0f, {0.0f, 88.0f}, content::Icon::Moscow).setActive(false);
+        icon(scene, "zoneMarkerWashington", &markers, 70.0f, {0.0f, 88.0f}, content::Icon::Washington).setActive(false);
     }
     menu.zoneStatusFinish = &markers;
     menu.zoneEnemies = &emblems;
-    menu.zoneEnemiesCounter = &textObject(scene, "zoneEnemiesCounter", &zonePanel, {400.0f, 56.0f},
-                                          {0.0f, kZoneCounterY}, "0/0", 46.0f, palette::textMuted);
+    menu.zoneEnemiesCounter = &label(scene, "zoneEnemiesCounter", &zonePanel, {400.0f, 56.0f}, {0.0f, kZoneCounterY},
+                                     "0/0", 46.0f, palette::textMuted);
     // The completion burst is a menu object, so it shows over the panels rather than under them.
     menu.zoneCompletePoint = menuSparks("zoneCompletePoint", palette::gold);
     return {&zonePanel, &zoneAlpha};
@@ -333,35 +305,35 @@ void addGiftClips(platform::ClipAnimation& giftClips, platform::GroupAlpha* gift
 // 6: the gift offer: a wobbling gift box that opens for an advertisement, or can be turned down.
 void buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
     LevelMenuManager* lm = &menu;
-    GameObject& giftPanel = uiObject(scene, "giftPanel", &root, kGiftPanelSize, {0.0f, kGiftPanelY});
+    GameObject& giftPanel = box(scene, "giftPanel", &root, kGiftPanelSize, {0.0f, kGiftPanelY});
     content::stylePanel(giftPanel);
-    textObject(scene, "giftTitle", &giftPanel, {860.0f, 110.0f}, {0.0f, kGiftTitleY}, "A GIFT FOR YOU!", 92.0f,
-               palette::gold);
-    textObject(scene, "giftHint", &giftPanel, {860.0f, 60.0f}, {0.0f, kGiftHintY},
-               "Watch an ad to open it: " + std::to_string(progress::reward::kGiftMin) + " to " +
-                   std::to_string(progress::reward::kGiftMax) + " coins",
-               44.0f, palette::textMuted);
-    GameObject& giftBox = uiObject(scene, "gift", &giftPanel, {300.0f, 300.0f}, {0.0f, kGiftBoxY});
+    label(scene, "giftTitle", &giftPanel, {860.0f, 110.0f}, {0.0f, kGiftTitleY}, "A GIFT FOR YOU!", 92.0f,
+          palette::gold);
+    label(scene, "giftHint", &giftPanel, {860.0f, 60.0f}, {0.0f, kGiftHintY},
+          "Watch an ad to open it: " + std::to_string(progress::reward::kGiftMin) + " to " +
+              std::to_string(progress::reward::kGiftMax) + " coins",
+          44.0f, palette::textMuted);
+    GameObject& giftBox = box(scene, "gift", &giftPanel, {300.0f, 300.0f}, {0.0f, kGiftBoxY});
     giftBox.add<content::IconVisual>(content::Icon::Gift);
     auto& giftAlpha = giftBox.add<platform::GroupAlpha>();
     auto& giftClips = giftBox.add<platform::ClipAnimation>();
     menu.gift = &giftBox;
-    GameObject& giftCoins = uiObject(scene, "coinsGiftText", &giftPanel, {500.0f, 170.0f}, {0.0f, 10.0f});
+    GameObject& giftCoins = box(scene, "coinsGiftText", &giftPanel, {500.0f, 170.0f}, {0.0f, 10.0f});
     giftCoins.add<platform::TextWidget>("+0", 150.0f, palette::gold);
     giftCoins.setActive(false);
     menu.coinsGiftText = &giftCoins;
     const auto giftButton = [&](std::string name, float x, Color base, std::function<void()> onClick) {
-        GameObject& button = uiObject(scene, name, &giftPanel, {kGiftButtonWidth, kButtonHeight},
-                                      {x, kGiftButtonBottom + kButtonHeight * 0.5f}, {0.5f, 0.0f});
+        GameObject& button = box(scene, name, &giftPanel, {kGiftButtonWidth, kButtonHeight},
+                                 {x, kGiftButtonBottom + kButtonHeight * 0.5f}, {0.5f, 0.0f});
         content::styleButton(button, base);
         button.add<platform::Control>(std::move(onClick));
         return &button;
     };
     GameObject* closeGift = giftButton("CloseGiftMenu", -kGiftButtonX, palette::locked, [lm] { lm->CloseGiftMenu(); });
-    textObject(scene, "CloseGiftMenuLabel", closeGift, {340.0f, 80.0f}, {0.0f, 0.0f}, "NO THANKS", 50.0f);
+    label(scene, "CloseGiftMenuLabel", closeGift, {340.0f, 80.0f}, {0.0f, 0.0f}, "NO THANKS", 50.0f);
     GameObject* openGift = giftButton("ShowRewardedAd", kGiftButtonX, palette::success, [lm] { lm->ShowRewardedAd(); });
-    textObject(scene, "ShowRewardedAdLabel", openGift, {270.0f, 80.0f}, {38.0f, 0.0f}, "OPEN", 54.0f);
-    iconObject(scene, "ShowRewardedAdIcon", openGift, 64.0f, {-120.0f, 0.0f}, content::Icon::Play, palette::textLight);
+    label(scene, "ShowRewardedAdLabel", openGift, {270.0f, 80.0f}, {38.0f, 0.0f}, "OPEN", 54.0f);
+    icon(scene, "ShowRewardedAdIcon", openGift, 64.0f, {-120.0f, 0.0f}, content::Icon::Play, palette::textLight);
     menu.coinsGiftParticle = menuSparks("coinsGiftParticle", palette::coin);
     addGiftClips(giftClips, &giftAlpha);
 }
@@ -409,7 +381,8 @@ void addMenuClips(platform::ClipAnimation& clips, LevelMenuManager& menu, platfo
                    }});
     // The continue and next buttons breathe to invite a press.
     clips.addClip({"ContinueButtonAnimation", kPulseSeconds, true, [pulsing](GameObject&, float t) {
-                       const float s = 1.0f + 0.07f * (0.5f - 0.5f * std::cos(2.0f * platform::kPi * t / kPulseSeconds));
+                       const float s =
+                           1.0f + 0.07f * (0.5f - 0.5f * std::cos(2.0f * platform::kPi * t / kPulseSeconds));
                        for (GameObject* b : pulsing) b->transform().setLocalScale({s, s, 1.0f});
                    }});
     // Not enough coins: the coin total flashes red and shakes.
@@ -422,14 +395,14 @@ void addMenuClips(platform::ClipAnimation& clips, LevelMenuManager& menu, platfo
                        coinsLoseText->color = mix(palette::danger, palette::gold, u * u);
                    }});
     // Coins added: the coin total pops in bright gold.
-    clips.addClip({"LevelMenuAddCoins", kAddCoinsSeconds, false,
-                   [restButtons, coinsLose, coinsLoseText](GameObject&, float t) {
-                       restButtons();
-                       const float u = clamp01(t / kAddCoinsSeconds);
-                       const float s = 1.0f + 0.45f * std::sin(platform::kPi * u);
-                       coinsLose->transform().setLocalScale({s, s, 1.0f});
-                       coinsLoseText->color = mix(palette::textLight, palette::gold, u);
-                   }});
+    clips.addClip(
+        {"LevelMenuAddCoins", kAddCoinsSeconds, false, [restButtons, coinsLose, coinsLoseText](GameObject&, float t) {
+             restButtons();
+             const float u = clamp01(t / kAddCoinsSeconds);
+             const float s = 1.0f + 0.45f * std::sin(platform::kPi * u);
+             coinsLose->transform().setLocalScale({s, s, 1.0f});
+             coinsLoseText->color = mix(palette::textLight, palette::gold, u);
+         }});
     clips.setDefaultClip("LevelMenuIn");
 }
 

@@ -22,6 +22,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
+#include "scenes/UiBuilding.h"
 
 class MenuManager;
 
@@ -51,20 +52,10 @@ void buildChallengeMenu(MainMenuBuild& build);
 /// Builds the whole main-menu scene.
 void buildMainMenu(platform::Scene& scene);
 
-// ---- Helpers ----
+// ---- Helpers (with box, label and icon from scenes/UiBuilding.h) ----
 
-/// A rectangle centred on its parent's `anchor` point moved by `position`.
-platform::GameObject& box(platform::Scene& scene, std::string name, platform::GameObject* parent, platform::Vec2 size,
-                          platform::Vec2 position, platform::Vec2 anchor = {0.5f, 0.5f});
 /// A full-screen panel with a group alpha, so it can cross-fade.
 platform::GameObject& panel(platform::Scene& scene, std::string name, platform::GameObject* parent);
-platform::TextWidget& label(platform::Scene& scene, std::string name, platform::GameObject* parent, platform::Vec2 size,
-                            platform::Vec2 position, std::string text, float fontSize,
-                            platform::Color color = content::palette::textLight);
-platform::GameObject& icon(platform::Scene& scene, std::string name, platform::GameObject* parent, float size,
-                           platform::Vec2 position, content::Icon icon);
-platform::GameObject& icon(platform::Scene& scene, std::string name, platform::GameObject* parent, float size,
-                           platform::Vec2 position, content::Icon icon, platform::Color color);
 /// A rounded plate in `color` with an outline.
 platform::ImageWidget& plate(platform::GameObject& object, platform::Color color, platform::Color outline,
                              float outlineWidth, float cornerRadius);

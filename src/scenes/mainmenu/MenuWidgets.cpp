@@ -56,34 +56,10 @@ const char* stylePrefix(content::PlayerStyle style) {
 
 }  // namespace
 
-GameObject& box(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position, Vec2 anchor) {
-    return scenes::uiObject(scene, std::move(name), parent, size, anchor, {0.5f, 0.5f}, position);
-}
-
 GameObject& panel(platform::Scene& scene, std::string name, GameObject* parent) {
     GameObject& object = scene.createObject(std::move(name), parent);
     object.add<platform::UiRect>(platform::UiRect::stretched());
     object.add<platform::GroupAlpha>();
-    return object;
-}
-
-platform::TextWidget& label(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position,
-                            std::string text, float fontSize, Color color) {
-    GameObject& object = box(scene, std::move(name), parent, size, position);
-    return object.add<platform::TextWidget>(std::move(text), fontSize, color);
-}
-
-GameObject& icon(platform::Scene& scene, std::string name, GameObject* parent, float size, Vec2 position,
-                 content::Icon iconShape) {
-    GameObject& object = box(scene, std::move(name), parent, {size, size}, position);
-    object.add<content::IconVisual>(iconShape);
-    return object;
-}
-
-GameObject& icon(platform::Scene& scene, std::string name, GameObject* parent, float size, Vec2 position,
-                 content::Icon iconShape, Color color) {
-    GameObject& object = box(scene, std::move(name), parent, {size, size}, position);
-    object.add<content::IconVisual>(iconShape, color);
     return object;
 }
 
