@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -61,6 +62,16 @@ public:
     virtual std::shared_ptr<InterstitialAd> createInterstitialAd(const std::string& adUnitId) = 0;
     /// A request with no options.
     virtual AdRequest buildDefaultRequest() const { return {}; }
+    /// A rewarded advertisement for `adUnitId` with both notifications registered, loading with the default
+    /// request.
+    std::shared_ptr<RewardedAd> loadRewardedAd(const std::string& adUnitId, Advertisement::Handler onReward,
+                                               Advertisement::Handler onClosed) {
+        std::shared_ptr<RewardedAd> ad = createRewardedAd(adUnitId);
+        ad->registerReward(std::move(onReward));
+        ad->registerClosed(std::move(onClosed));
+        ad->load(buildDefaultRequest());
+        return ad;
+    }
     /// Completes loads and delivers due notifications; the engine calls it once per frame.
     virtual void pump(float realSeconds) = 0;
 };

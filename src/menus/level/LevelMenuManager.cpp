@@ -394,15 +394,9 @@ platform::Routine LevelMenuManager::GiftAfterDelay() {
 // ---- Advertisements ----
 
 void LevelMenuManager::CreateAndLoadRewardedAd() {
-    platform::AdService& ads = engine().ads();
-    rewardedAd = ads.createRewardedAd(rewardedAdUnitId);
-    rewardedAd->registerReward([this](platform::Advertisement& sender, const platform::AdEventArgs& args) {
-        HandleUserEarnedReward(sender, args);
-    });
-    rewardedAd->registerClosed([this](platform::Advertisement& sender, const platform::AdEventArgs& args) {
-        HandleRewardedAdClosed(sender, args);
-    });
-    rewardedAd->load(ads.buildDefaultRequest());
+    rewardedAd = engine().ads().loadRewardedAd(
+        rewardedAdUnitId, [this](auto& sender, const auto& args) { HandleUserEarnedReward(sender, args); },
+        [this](auto& sender, const auto& args) { HandleRewardedAdClosed(sender, args); });
 }
 
 void LevelMenuManager::RequestInterstitial() {

@@ -386,15 +386,9 @@ void MenuManager::PlayStoryMode() {
 // ---- Challenges and rewarded coins ----
 
 void MenuManager::CreateAndLoadRewardedAd() {
-    platform::AdService& ads = engine().ads();
-    rewardedAd = ads.createRewardedAd(rewardedAdUnitId);
-    rewardedAd->registerReward([this](platform::Advertisement& sender, const platform::AdEventArgs& args) {
-        HandleUserEarnedReward(sender, args);
-    });
-    rewardedAd->registerClosed([this](platform::Advertisement& sender, const platform::AdEventArgs& args) {
-        HandleRewardedAdClosed(sender, args);
-    });
-    rewardedAd->load(ads.buildDefaultRequest());
+    rewardedAd = engine().ads().loadRewardedAd(
+        rewardedAdUnitId, [this](auto& sender, const auto& args) { HandleUserEarnedReward(sender, args); },
+        [this](auto& sender, const auto& args) { HandleRewardedAdClosed(sender, args); });
 }
 
 void MenuManager::ShowRewardedAd() {
