@@ -619,16 +619,21 @@ SoundBank fillBank(MakeClip&& clip) {
 
 }  // namespace
 
-SoundBank buildSoundBank() {
-    // Each clip is made on its own: a few threads share them, so the bank is ready sooner. Every clip is
-    // finished before the bank is handed out, so nobody sees one half made.
+namespace {
+
+// Synthesizes the clips `wanted` names (the others are left null) on `helpers` threads besides the calling
+// one. Each clip is made on its own, the longest (the music) first. Every clip is finished before the bank
+// is handed out, so nobody sees one half made.
+template <class Wanted>
+SoundBank synthesize(Wanted&& wanted, unsigned helpers) {
     struct Job {
         std::shared_ptr<platform::SoundClip> clip;
         std::function<Buffer()> synthesize;
         float fadeIn, fadeOut;
     };
     std::vector<Job> jobs;
-    SoundBank bank = fillBank([&jobs](std::string name, auto&& synthesize, float fadeIn, float fadeOut) {
+    SoundBank bank = fillBank([&](std::string name, auto&& synthesize, float fadeIn, float fadeOut) {
+        if (!wanted(name)) return platform::SoundClipRef();
         auto clip = std::make_shared<platform::SoundClip>();
         clip->name = std::move(name);
         clip->sampleRate = kSampleRate;
@@ -646,14 +651,23 @@ SoundBank buildSoundBank() {
             job.clip->samples = finish(job.clip->name, job.synthesize(), job.fadeIn, job.fadeOut)->samples;
         }
     };
-    // The music is the longest: it goes first, and the other clips share the remaining threads.
     std::stable_partition(jobs.begin(), jobs.end(), [](const Job& j) { return j.clip->name == "music"; });
-    const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1u);
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
     return bank;
+}
+
+bool isMusic(const std::string& name) { return name == "music"; }
+
+// Threads that synthesize besides the caller: a few, fewer on a machine with few cores.
+unsigned synthesisHelpers() { return std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1u); }
+
+}  // namespace
+
+SoundBank buildSoundBank() {
+    return synthesize([](const std::string&) { return true; }, synthesisHelpers());
 }
 
 SoundBank silentSoundBank() {
@@ -666,25 +680,59 @@ SoundBank silentSoundBank() {
 }
 
 namespace {
-// The process-wide bank: made once, either on first use or by a start-up worker that began earlier.
-std::shared_future<SoundBank>& bankFuture() {
-    static std::shared_future<SoundBank> future;
-    return future;
+// The process-wide bank, and the same without the music (which may be null there): made once, either on
+// first use or by start-up workers that began earlier.
+struct ProcessBank {
+    std::shared_future<SoundBank> all;
+    std::shared_future<SoundBank> effects;
+};
+ProcessBank& processBank() {
+    static ProcessBank bank;
+    return bank;
 }
 std::once_flag bankStarted;
+
+void startBank(std::launch launch, SoundBank (*make)()) {
+    ProcessBank& bank = processBank();
+    bank.all = std::async(launch, make).share();
+    bank.effects = bank.all;
+}
+void startDefaultBank() {
+    std::call_once(bankStarted, [] { startBank(std::launch::deferred, buildSoundBank); });
+}
 }  // namespace
 
 void useSilentSoundBank() {
-    std::call_once(bankStarted, [] { bankFuture() = std::async(std::launch::deferred, silentSoundBank).share(); });
+    std::call_once(bankStarted, [] { startBank(std::launch::deferred, silentSoundBank); });
 }
 
 void prepareSoundBankInBackground() {
-    std::call_once(bankStarted, [] { bankFuture() = std::async(std::launch::async, buildSoundBank).share(); });
+    std::call_once(bankStarted, [] {
+        // The music takes longest: it has a worker to itself, and the effects (all the main menu needs) are
+        // ready sooner on the others.
+        ProcessBank& bank = processBank();
+        std::shared_future<SoundBank> music =
+            std::async(std::launch::async, [] { return synthesize(isMusic, 0); }).share();
+        const unsigned helpers = std::max(1u, synthesisHelpers()) - 1u;
+        bank.effects = std::async(std::launch::async, [helpers] {
+                           return synthesize([](const std::string& name) { return !isMusic(name); }, helpers);
+                       }).share();
+        bank.all = std::async(std::launch::deferred, [effects = bank.effects, music] {
+                       SoundBank all = effects.get();
+                       all.music = music.get().music;
+                       return all;
+                   }).share();
+    });
 }
 
 const SoundBank& soundBank() {
-    std::call_once(bankStarted, [] { bankFuture() = std::async(std::launch::deferred, buildSoundBank).share(); });
-    return bankFuture().get();
+    startDefaultBank();
+    return processBank().all.get();
+}
+
+const SoundBank& soundEffects() {
+    startDefaultBank();
+    return processBank().effects.get();
 }
 
 }  // namespace content

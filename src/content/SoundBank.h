@@ -37,6 +37,9 @@ SoundBank silentSoundBank();
 /// The process-wide bank, built on first use (thread-safe) and kept until exit. If the start-up worker below
 /// is still making it, waits for it.
 const SoundBank& soundBank();
+/// The process-wide bank's clips without waiting for the music, which is the longest to make: `music` may be
+/// null here. For scenes that play no music (the main menu), so that they need not wait for it.
+const SoundBank& soundEffects();
 /// Starts making the bank on a worker at start-up, so the synthesis runs while the window and renderer are
 /// being set up instead of holding back the first frame. Call before anything uses the bank; later calls do
 /// nothing. The worker touches nothing but the bank it returns.

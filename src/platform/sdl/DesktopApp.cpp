@@ -85,9 +85,6 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot start SDL: ") + SDL_GetError());
     sdl.sdl = true;
-    // Without controller support the game still runs on touches and keys.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        std::fprintf(stderr, "sidekick: game controllers are not available: %s\n", SDL_GetError());
     if (TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     sdl.ttf = true;
 
@@ -107,7 +104,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     if (options.sayDrawing) std::fprintf(stderr, "%s: drawing with %s\n", engine.app().name.c_str(), drawing.description().c_str());
     SDL_ShowWindow(sdl.window);
     SDL_DisplayMode mode{};
-    FramePacer pacer(SDL_GetWindowDisplayMode(sdl.window, &mode) == 0 ? mode.refresh_rate : 60);
+    FramePacer pacer(SDL_GetWindowDisplayMode(sdl.window, &mode) == 0 ? mode.refresh_rate : 60, drawing.presentWaitsForRefresh());
 
     // The game draws in the letterboxed band of the renderer's output; its screen is that band.
     Viewport band;         // renderer pixels
@@ -138,6 +135,7 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     TouchTracker touches;
     Pads pads;
     bool running = true;
+    bool controllersStarted = false;
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (running && !engine.quitRequested()) {
@@ -206,7 +204,19 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
         applyFullscreen();
 
         const bool presented = drawing.drawFrame(engine);
+        if (presented) {
+            pacer.waitToPresent();
+            drawing.present();
+        }
         pacer.wait(presented, engine.secondsUntilTimedWake());
+        if (!controllersStarted) {
+            // Looking for game controllers takes a few milliseconds: done once the first frame is up. The
+            // controllers already plugged in then arrive as events like any plugged in later. Without
+            // controller support the game still runs on touches and keys.
+            controllersStarted = true;
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+                std::fprintf(stderr, "sidekick: game controllers are not available: %s\n", SDL_GetError());
+        }
     }
 
     if (options.onClosing) options.onClosing();

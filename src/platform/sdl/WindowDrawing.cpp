@@ -3,9 +3,11 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/Engine.h"
 #include "platform/sdl/RasterTarget.h"
@@ -92,6 +94,8 @@ bool WindowDrawing::open(SDL_Window* window, DrawingPath path, const std::string
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
     }
+    SDL_RendererInfo info;
+    presentWaits_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     RenderTarget* target = nullptr;
     if (software) {
         // A header for the streaming texture's pixels while it is locked.
@@ -156,11 +160,13 @@ bool WindowDrawing::drawFrame(Engine& engine) {
     sceneRenderer_.render(engine, *canvas_);
     if (!mustPresent_ && recorder_->fingerprint() == shown_) return false;
 
-    // Black bars where the band leaves room; the viewport is set anew every frame, since a resize or a
-    // fullscreen switch may reset it.
+    // Black bars where the band leaves room (the software frame covers the whole output when there are
+    // none); the viewport is set anew every frame, since a resize or a fullscreen switch may reset it.
     SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (!raster_ || drawn.x != 0 || drawn.y != 0 || drawn.w != w || drawn.h != h) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (raster_) {
         void* pixels = nullptr;
         int pitch = 0;
@@ -176,35 +182,65 @@ bool WindowDrawing::drawFrame(Engine& engine) {
         accelerated_->clear({0, 0, 0, 255});
         recorder_->replay();
     }
-    SDL_RenderPresent(renderer_);
+    SDL_RenderFlush(renderer_);  // the copy is made now, so that present() only shows the frame
     shown_ = recorder_->fingerprint();
     mustPresent_ = false;
     return true;
 }
 
-FramePacer::FramePacer(double refreshHz)
+void WindowDrawing::present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+FramePacer::FramePacer(double refreshHz, bool presentWaitsForRefresh)
     : period_(1.0 / (refreshHz >= 20.0 && refreshHz <= 500.0 ? refreshHz : 60.0)),
-      frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+      frequency_(static_cast<double>(SDL_GetPerformanceFrequency())),
+      presentWaits_(presentWaitsForRefresh) {}
+
+void FramePacer::schedule(std::uint64_t now) {
+    const auto period = static_cast<std::uint64_t>(period_ * frequency_);
+    // The next frame is due one refresh after the last one was; a late frame starts the count afresh.
+    if (next_ == 0 || now > next_ + period) next_ = now;
+    next_ += period;
+}
+
+void FramePacer::sleepUntil(std::uint64_t counter) const {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (now >= counter) return;
+    // To the microsecond: whole milliseconds would show each frame up to a millisecond early or late.
+    const double seconds = static_cast<double>(counter - now) / frequency_;
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<std::int64_t>(seconds * 1e6)));
+}
+
+void FramePacer::waitToPresent() {
+    if (presentWaits_) return;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (next_ != 0 && now < next_) sleepUntil(next_);
+    schedule(now);
+}
 
 void FramePacer::wait(bool presented, double untilTimedWake) {
     still_ = presented ? 0 : std::min(still_ + 1, kStillFrames);
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    const auto ticks = [&](double seconds) { return static_cast<std::uint64_t>(seconds * frequency_); };
     if (idle()) {
-        // Nothing moves: sleep until something happens (an event ends the wait at once).
+        // Nothing moves: sleep until something happens (an event ends the wait at once). The frame that
+        // shows the change is shown at once, and the beat starts from it.
         const double seconds = std::clamp(untilTimedWake, 0.0, kIdleCheckSeconds);
         const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
         if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
-        next_ = SDL_GetPerformanceCounter() + ticks(period_);
+        next_ = 0;
         return;
     }
-    // The next frame is due one refresh after the last one was; a late frame starts the count afresh.
-    if (next_ == 0 || now > next_ + ticks(period_)) next_ = now;
-    next_ += ticks(period_);
-    if (now >= next_) return;
-    const double seconds = static_cast<double>(next_ - now) / frequency_;
-    const auto ms = static_cast<Uint32>(seconds * 1000.0);  // whole milliseconds, never past the due time
-    if (ms > 0) SDL_Delay(ms);
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (presentWaits_) {
+        // The present waited for the refresh, or came back early where vsync is not honoured: what is left
+        // of the refresh is slept out.
+        schedule(now);
+        sleepUntil(next_);
+    } else if (!presented) {
+        // Nothing new to show: the loop sleeps until the next frame is due rather than spin.
+        if (next_ == 0 || now >= next_) schedule(now);
+        sleepUntil(next_);
+    }
 }
 
 }  // namespace platform

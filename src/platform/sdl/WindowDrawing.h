@@ -53,9 +53,14 @@ public:
     /// The window's drawable size in pixels.
     void outputSize(int& width, int& height) const;
 
-    /// Draws the engine's running scene, and presents it unless it shows exactly what the window shows
-    /// already. True when a frame was presented.
+    /// Draws the engine's running scene unless it shows exactly what the window shows already. True when a
+    /// frame was drawn: present() then shows it.
     bool drawFrame(Engine& engine);
+    /// Shows the frame drawFrame drew.
+    void present();
+    /// Whether present() waits for the display's refresh itself (a renderer with vsync); the software path's
+    /// never does, so its frames are paced before they are shown.
+    bool presentWaitsForRefresh() const { return presentWaits_; }
     /// The next frame is presented even if unchanged (the window was exposed, resized or remade).
     void invalidate() { mustPresent_ = true; }
     /// Where in the output the game draws (a letterbox band, see Viewport.h); black around it. An empty band
@@ -80,13 +85,17 @@ private:
     SceneRenderer sceneRenderer_;
     std::uint64_t shown_ = 0;
     bool mustPresent_ = true;
+    bool presentWaits_ = false;
     Viewport band_;
 };
 
-/// Paces the frame loop without spinning. While the picture changes, frames follow the display's refresh
-/// (the wait covers a present that does not wait for the refresh itself). Once it has stood still for a
-/// few frames, the loop sleeps until an event arrives, the scene's next timed routine is due, or a short
-/// check interval has passed, and draws again only what changed.
+/// Paces the frame loop without spinning. While the picture changes, frames follow the display's refresh.
+/// Where the present waits for the refresh itself (vsync) the loop runs on after each present, and sleeps
+/// out what is left of the refresh when the present came back early (vsync not honoured). Where it does
+/// not (the software path), a drawn frame is held until it is due and shown then, so frames reach the
+/// screen at an even beat however long each took to draw. Once the picture has stood still for a few
+/// frames, the loop sleeps until an event arrives, the scene's next timed routine is due, or a short check
+/// interval has passed, and draws again only what changed.
 class FramePacer {
 public:
     /// Frames that show nothing new before the loop goes idle.
@@ -94,15 +103,23 @@ public:
     /// The longest idle sleep: what changes on screen without an event or a timed routine is seen this late.
     static constexpr double kIdleCheckSeconds = 0.1;
 
-    explicit FramePacer(double refreshHz);
-    /// Call after each frame; `presented` is drawFrame's answer, `untilTimedWake` the seconds until the next
-    /// timed routine (Engine::secondsUntilTimedWake).
+    FramePacer(double refreshHz, bool presentWaitsForRefresh);
+    /// Call between drawing a frame and presenting it: sleeps until the frame is due (only where the present
+    /// does not wait for the refresh).
+    void waitToPresent();
+    /// Call after each frame; `presented` is whether one was drawn and shown, `untilTimedWake` the seconds
+    /// until the next timed routine (Engine::secondsUntilTimedWake).
     void wait(bool presented, double untilTimedWake);
     bool idle() const { return still_ >= kStillFrames; }
 
 private:
+    // Moves the due time one refresh on from the last one, or to now after a frame that came late.
+    void schedule(std::uint64_t now);
+    void sleepUntil(std::uint64_t counter) const;
+
     double period_;
     double frequency_;
+    bool presentWaits_;
     std::uint64_t next_ = 0;  // performance counter at which the next frame is due
     int still_ = 0;
 };

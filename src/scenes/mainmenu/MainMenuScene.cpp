@@ -116,7 +116,7 @@ void buildCornerDisplays(MainMenuBuild& build) {
 }  // namespace
 
 void buildMainMenu(platform::Scene& scene) {
-    const content::SoundBank& sounds = content::soundBank();
+    const content::SoundBank& sounds = content::soundEffects();  // the menu plays no music
     GameObject& root = scene.createObject("menuRoot");
     root.add<platform::UiRect>(platform::UiRect::stretched());
     auto& menu = root.add<MenuManager>();

@@ -1,0 +1,84 @@
+// A measuring aid, preloaded into the windowed game (LD_PRELOAD) to time its frames from outside. It knows
+// nothing of the game: any SDL program that polls events and presents through SDL_RenderPresent can be timed
+// with it, so two builds are timed alike.
+//
+// FRAME_LOG=FILE writes one line per presented frame: the time the present returned, then the frame's own
+// cost in milliseconds: from the first event poll after the previous present to the frame being handed
+// over (the last SDL_RenderFlush before the present, or the present's start where there is none), plus
+// the present itself. Sleeps that pace the frames are thus not counted. Times are in nanoseconds since
+// FRAME_LOG_T0_NS (wall clock; the moment the library was loaded when unset). With
+// FRAME_LOG_EXIT_AFTER_FIRST set the process ends right after its first present, so a whole-process
+// timing is the time from the start to the first frame on screen.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace {
+
+using PresentFunction = void (*)(SDL_Renderer*);
+using FlushFunction = int (*)(SDL_Renderer*);
+using PollFunction = int (*)(SDL_Event*);
+PresentFunction realPresent = nullptr;
+FlushFunction realFlush = nullptr;
+PollFunction realPoll = nullptr;
+int logFile = -1;
+long long startNs = 0;
+bool exitAfterFirst = false;
+long long frameStart = 0;  // first poll since the last present; 0 while none
+long long handedOver = 0;  // last flush since then
+
+long long wallNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+template <class Function>
+Function real(Function& cached, const char* name) {
+    if (!cached) cached = reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+    return cached;
+}
+
+__attribute__((constructor)) void openFrameLog() {
+    const char* t0 = std::getenv("FRAME_LOG_T0_NS");
+    startNs = t0 && *t0 ? std::atoll(t0) : wallNs();
+    if (const char* path = std::getenv("FRAME_LOG"); path && *path)
+        logFile = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    exitAfterFirst = std::getenv("FRAME_LOG_EXIT_AFTER_FIRST") != nullptr;
+}
+
+}  // namespace
+
+extern "C" int SDL_PollEvent(SDL_Event* event) {
+    if (frameStart == 0) frameStart = wallNs();
+    return real(realPoll, "SDL_PollEvent")(event);
+}
+
+extern "C" int SDL_RenderFlush(SDL_Renderer* renderer) {
+    const int result = real(realFlush, "SDL_RenderFlush")(renderer);
+    handedOver = wallNs();
+    return result;
+}
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+    const long long begin = wallNs();
+    real(realPresent, "SDL_RenderPresent")(renderer);
+    const long long end = wallNs();
+    if (logFile >= 0) {
+        const long long drawn = handedOver > frameStart ? handedOver : begin;
+        const double costMs = frameStart > 0 ? ((drawn - frameStart) + (end - begin)) / 1e6 : 0.0;
+        char line[64];
+        const int n = std::snprintf(line, sizeof line, "%lld %.3f\n", end - startNs, costMs);
+        if (write(logFile, line, static_cast<size_t>(n)) != n) logFile = -1;
+    }
+    frameStart = handedOver = 0;
+    if (exitAfterFirst) _exit(0);
+}
