@@ -97,7 +97,8 @@ TEST_F(HarnessScript, PathsLeadThroughChildrenByIndexOrName) {
     // press takes a path too: the story control by its place under the main panel.
     run("press mainMenu/StoryModeStart");
     EXPECT_EQ(value("text actionLabel"), "NEXT");
-    EXPECT_EQ(runCode("press mainMenu/9"), 1);
+    EXPECT_EQ(runCode("press mainMenu/gameTitle"), 1) << "a text is no control";
+    EXPECT_EQ(runCode("press mainMenu/40"), 1) << "there is no such child";
 }
 
 TEST_F(HarnessScript, SetLinesComeBeforeTheFirstSceneOpens) {

@@ -12,6 +12,15 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kIconShare = 0.56f;  // of the button's height
 }  // namespace
 
+void makeFocusable(GameObject& root, std::initializer_list<std::string_view> defaults) {
+    if (auto* control = root.get<platform::Control>()) {
+        control->focusable = true;
+        for (std::string_view name : defaults)
+            if (root.name() == name) control->defaultFocus = true;
+    }
+    for (GameObject* child : root.children()) makeFocusable(*child, defaults);
+}
+
 platform::TextWidget& menuText(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position,
                                std::string text, float fontSize, platform::Color color) {
     GameObject& object = uiObject(scene, std::move(name), parent, size, kCentre, kCentre, position);

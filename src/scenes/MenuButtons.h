@@ -3,7 +3,9 @@
 // an icon and a label, taking keyboard and pad focus.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "content/UiArt.h"
 #include "platform/GameObject.h"
@@ -26,6 +28,10 @@ struct MenuButtonLook {
 /// reaches the fight.
 platform::GameObject& menuButton(platform::Scene& scene, const std::string& name, platform::GameObject* parent,
                                  platform::Vec2 position, const MenuButtonLook& look, std::function<void()> onClick);
+
+/// Every control under `root` (and on it) takes the keyboard and pad focus; those named in `defaults` are
+/// where the focus lands first when their panel comes up.
+void makeFocusable(platform::GameObject& root, std::initializer_list<std::string_view> defaults = {});
 
 /// A text centred at `position` on `parent`.
 platform::TextWidget& menuText(platform::Scene& scene, std::string name, platform::GameObject* parent,

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "content/BloodBurst.h"
 #include "content/SoundBank.h"
@@ -18,6 +19,7 @@
 #include "platform/Widgets.h"
 #include "progress/Prices.h"
 #include "scenes/AdUnits.h"
+#include "scenes/MenuButtons.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 
@@ -434,6 +436,12 @@ void buildMenus(FightSceneBuild& build) {
     buildLoadingCover(scene, root);
     const CardPanel zone = buildZonePanel(scene, root, menu);
     buildGiftPanel(scene, root, menu);
+
+    // Keyboard and pad: the arrows move between the menus' controls; Escape / B is the way back.
+    makeFocusable(root, {"NextLevel", "RestartLevel", "ShowRewardedAd"});
+    for (auto [panelName, back] : {std::pair{"resultPanel", "BackToMenu"}, std::pair{"giftPanel", "CloseGiftMenu"}})
+        if (GameObject* panel = root.findChild(panelName))
+            if (GameObject* control = panel->findChild(back)) control->get<platform::Control>()->shortcuts = {platform::Key::Escape};
 
     for (GameObject* panel : root.children()) panel->setActive(false);
 

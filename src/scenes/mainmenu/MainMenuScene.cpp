@@ -6,9 +6,12 @@
 #include "content/MenuArt.h"
 #include "content/SoundBank.h"
 #include "menus/main/MenuManager.h"
+#include "menus/settings/SettingsMenu.h"
 #include "platform/Animation.h"
 #include "platform/SoundPlayer.h"
 #include "scenes/AdUnits.h"
+#include "scenes/MenuButtons.h"
+#include "scenes/SettingsPanelBuild.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
@@ -28,6 +31,8 @@ constexpr float kHeroHeight = 600.0f;
 constexpr float kStreetY = -430.0f;       // where the fighters on the main panel stand
 constexpr float kCornerDisplayHeight = 100.0f;
 constexpr float kNoCoinsSeconds = 0.5f;
+constexpr float kSettingsButtonSize = 110.0f;
+constexpr float kSettingsButtonGap = 24.0f;  // below the best score
 
 // A mode button: its name on top, what it is underneath.
 GameObject& modeButton(platform::Scene& scene, std::string name, GameObject* parent, float y, Color base,
@@ -113,6 +118,35 @@ void buildCornerDisplays(MainMenuBuild& build) {
                    }});
 }
 
+// The settings: a round control under the best score on the main panel, and the settings panel in the
+// main panel's place while it shows.
+void buildSettingsAccess(MainMenuBuild& build) {
+    platform::Scene& scene = build.scene;
+    MenuManager* menu = build.menu;
+    SettingsMenu& settings = buildSettingsPanel(scene, *build.root);
+    GameObject* panel = &settings.gameObject();
+    GameObject* mainPanel = menu->mainMenu;
+    const content::SoundBank& sounds = content::soundBank();
+    GameObject& open = scenes::uiObject(scene, "OpenSettings", mainPanel, {kSettingsButtonSize, kSettingsButtonSize},
+                                        {0.0f, 1.0f}, {0.0f, 1.0f},
+                                        {kEdgeMargin - 12.0f, -32.0f - kCornerDisplayHeight - kSettingsButtonGap});
+    auto& disc = open.add<platform::ImageWidget>(palette::panel, platform::ImageWidget::Shape::Circle);
+    disc.outlineColor = palette::panelEdge;
+    disc.outlineWidth = 5.0f;
+    icon(scene, "OpenSettingsIcon", &open, kSettingsButtonSize * 0.6f, {0.0f, 0.0f}, content::Icon::Gear, palette::textLight);
+    platform::SoundPlayer* sound = build.root->get<platform::SoundPlayer>();
+    open.add<platform::Control>([mainPanel, panel, sound, click = sounds.click] {
+        if (sound) sound->playOneShot(click);
+        mainPanel->setActive(false);
+        panel->setActive(true);
+    });
+    settings.onClose = [mainPanel, panel, sound, click = sounds.click] {
+        if (sound) sound->playOneShot(click);
+        panel->setActive(false);
+        mainPanel->setActive(true);
+    };
+}
+
 }  // namespace
 
 void buildMainMenu(platform::Scene& scene) {
@@ -136,6 +170,10 @@ void buildMainMenu(platform::Scene& scene) {
     buildLoading(build);
     buildChallengeMenu(build);
     buildCornerDisplays(build);
+
+    buildSettingsAccess(build);
+    // Keyboard and pad: the arrows move between the controls, Enter / A presses, Escape / B goes back.
+    makeFocusable(root, {"StoryModeStart", "ChooseLevelMenuStart", "PlayStoryMode", "PlayGame", "ChallengeOne"});
 
     // The main menu shows first; the other panels wait.
     for (GameObject* p : {menu.choosePlyerMenu, menu.chooseLevel, menu.tutorialMenu, menu.loadingMenu, menu.challengeMenu})
