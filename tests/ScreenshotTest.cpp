@@ -63,10 +63,10 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     // 640×360: 36 pixels per world unit, a third of a pixel per UI unit.
-    std::unique_ptr<platform::Engine> makeEngine() {
+    std::unique_ptr<platform::Engine> makeEngine(int width = 640, int height = 360) {
         platform::EngineConfig config;
-        config.width = 640;
-        config.height = 360;
+        config.width = width;
+        config.height = height;
         config.dataFolder = folder / "data";
         auto engine = std::make_unique<platform::Engine>(config);
         engine->registerScene("shot", [](platform::Scene& s) {
@@ -110,6 +110,24 @@ TEST_F(ScreenshotTest, WritesTheWorldAndUiIntoAPng) {
         for (int x = 170; x < 470; ++x)
             if (near(image.at(x, y), {255, 255, 255, 255}, 10)) ++white;
     EXPECT_GT(white, 500);
+}
+
+TEST_F(ScreenshotTest, ATallWindowShowsTheGameInItsLetterboxBand) {
+    // A 640×800 window draws the game in a 640×480 band across its middle, black above and below.
+    auto engine = makeEngine(640, 480);
+    const fs::path png = folder / "tall.png";
+    std::string error;
+    ASSERT_TRUE(platform::writeScreenshot(*engine, png, {}, error, 640, 800)) << error;
+    Image image;
+    ASSERT_TRUE(readPng(png, image));
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 800);
+    for (int y : {0, 159, 640, 799}) EXPECT_TRUE(near(image.at(600, y), {0, 0, 0, 255})) << "row " << y;
+    for (int y : {160, 639}) EXPECT_TRUE(near(image.at(600, y), {20, 40, 60, 255})) << "row " << y;
+    EXPECT_TRUE(near(image.at(320, 160 + 240), {220, 30, 30, 255})) << "the disc at the band's centre";
+
+    EXPECT_FALSE(platform::writeScreenshot(*engine, folder / "wrong.png", {}, error, 800, 1000));
+    EXPECT_FALSE(error.empty()) << "a screen that is not the window's band is refused";
 }
 
 TEST_F(ScreenshotTest, BadFontOrPathIsAClearErrorAndNoCrash) {

@@ -19,6 +19,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
+#include "platform/Viewport.h"
 #include "platform/sdl/DesktopApp.h"
 #include "platform/sdl/Screenshot.h"
 #include "progress/PlayerOptions.h"
@@ -91,6 +92,12 @@ int runScripted(const app::Options& o) {
     // Lines go straight to the trace file, flushed one by one; a run without --trace keeps none.
     app::TraceRecorder trace(traceOut, app::TraceRecorder::kKeepNoLines);
     platform::EngineConfig config = configFor(o, 1920, 1080, true);
+    // A size taller than the game's layout is letterboxed as the window letterboxes it: the game's screen
+    // is the band across its middle, and a screenshot shows the bars.
+    const int windowWidth = config.width, windowHeight = config.height;
+    const platform::Viewport band = platform::letterbox(windowWidth, windowHeight);
+    config.width = band.width;
+    config.height = band.height;
     config.traceSink = &trace;
     platform::Engine engine(config);
     app::setUpGame(engine);
@@ -118,7 +125,7 @@ int runScripted(const app::Options& o) {
         if (!engine.quitMessage().empty()) std::cerr << "sidekick: " << engine.quitMessage() << '\n';
         return engine.exitCode();
     }
-    if (!platform::writeScreenshot(engine, o.screenshot, o.font, error)) return fail(error, 1);
+    if (!platform::writeScreenshot(engine, o.screenshot, o.font, error, windowWidth, windowHeight)) return fail(error, 1);
     return app::kRunOk;
 }
 

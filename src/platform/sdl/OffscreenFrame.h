@@ -38,6 +38,8 @@ public:
 
     int width() const { return surface_ ? surface_->w : 0; }
     int height() const { return surface_ ? surface_->h : 0; }
+    /// The drawn frame (32-bit); nullptr before open.
+    const SDL_Surface* surface() const { return surface_; }
     /// Bands each frame is drawn in (see RasterTarget::setBands; 1: on the calling thread alone).
     void setBands(int bands) {
         if (target_) target_->setBands(bands);

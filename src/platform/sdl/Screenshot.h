@@ -16,6 +16,10 @@ class Engine;
 /// `error` set, when the font cannot be opened or the file cannot be written.
 bool writeScreenshot(Engine& engine, const std::filesystem::path& pngPath, const std::string& fontPath,
                      std::string& error);
+/// The same, as a `windowWidth` × `windowHeight` window shows the frame: in the window's letterbox band
+/// (see Viewport.h), which must be the engine's screen size, with black bars around it.
+bool writeScreenshot(Engine& engine, const std::filesystem::path& pngPath, const std::string& fontPath,
+                     std::string& error, int windowWidth, int windowHeight);
 
 /// Writes a 32-bit surface as an 8-bit RGB PNG (alpha dropped). False with `error` set on failure.
 bool writePng(const SDL_Surface& surface, const std::filesystem::path& pngPath, std::string& error);
