@@ -1,5 +1,7 @@
 // The fight's presentation around the fighter: the camera follows it, the background strip never ends,
-// and the music's pitch follows the time scale.
+// the music's pitch follows the time scale, and slow motion tints the screen.
+
+#include <string>
 
 #include "FightFixture.h"
 #include "platform/Camera.h"
@@ -62,6 +64,23 @@ TEST_F(FightPresentationTest, TheMusicPitchFollowsTheTimeScale) {
     run("until timescale 1 2");
     harness->step();
     EXPECT_EQ(music->audioSource->pitch(), 1.0f);
+}
+
+TEST_F(FightPresentationTest, SlowMotionTintsTheScreenWhileTheWorldIsSlowedFadingByRealTime) {
+    startFight();
+    EXPECT_EQ(value("alpha slowMotionCue"), "0");
+    const platform::Vec3 p = fighter()->transform().position();
+    fighter()->TakeDamage({p.x + 0.5f, p.y}, true);  // a hit freeze is no slow motion
+    run("frames 10\nexpect alpha slowMotionCue 0\nuntil timescale 1 2");
+
+    fighter()->SlowMoKick();
+    run("frames 6");  // a tenth of a second: part of the way in, at the slowed world's scale as at any other
+    EXPECT_NEAR(std::stof(value("alpha slowMotionCue")), 0.4f, 0.01f);
+    run("wait 0.2\nexpect alpha slowMotionCue 1");
+    run("wait 5\nexpect alpha slowMotionCue 1");  // as long as the slow motion lasts
+    run("until timescale 1 12\nframes 6");
+    EXPECT_NEAR(std::stof(value("alpha slowMotionCue")), 0.6f, 0.01f);
+    run("wait 0.2\nexpect alpha slowMotionCue 0");
 }
 
 }  // namespace

@@ -200,8 +200,13 @@ void drawImage(Canvas& canvas, const ImageWidget& image, Rect r, float contentSc
 
 void drawTextWidget(Canvas& canvas, const TextWidget& text, Rect r, float contentScale) {
     if (text.text.empty() || text.color.a == 0) return;
-    const float size = text.fontSize * contentScale;
+    float size = text.fontSize * contentScale;
     if (!(size > 0.0f)) return;
+    if (text.fitWidth) {
+        const float wide = canvas.measureText(text.text, size).x;
+        const float room = r.width() * contentScale;
+        if (wide > room && room > 0.0f) size *= room / wide;
+    }
     Vec2 at{r.center().x, r.center().y};
     if (text.align == TextAlign::Left) at.x = r.min.x;
     if (text.align == TextAlign::Right) at.x = r.max.x;

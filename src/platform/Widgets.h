@@ -63,6 +63,9 @@ public:
     TextAlign align = TextAlign::Center;
     bool shadow = true; ///< a dark drop shadow for contrast over the fight
     Color shadowColor{0, 0, 0, 160};
+    /// Drawn smaller than fontSize when its widest line would be wider than its rectangle, so a long
+    /// number never runs into what stands beside it.
+    bool fitWidth = false;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };

@@ -41,6 +41,10 @@ inline constexpr float kGravity = -25.0f;          ///< m/s², snappier than Ear
 inline constexpr float kHudMargin = 36.0f;
 inline constexpr float kPauseButtonSize = 104.0f;
 inline constexpr float kPauseButtonTop = 24.0f;
+/// The height of the HUD's texts (see HudContent.cpp for why no smaller).
+inline constexpr float kHudTextSize = 64.0f;
+/// The health bar's centre below the top: under the score's two lines in survive mode.
+inline constexpr float kHealthTop = 186.0f;
 
 struct FightSceneBuild {
     platform::Scene& scene;

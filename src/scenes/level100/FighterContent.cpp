@@ -34,12 +34,11 @@ constexpr float kFighterJumpForce = 3.0f;
 constexpr float kFighterAttackRange = 0.55f;
 
 // HUD layout, UI reference units.
-constexpr float kHudMargin = 36.0f;
-constexpr float kHealthTop = 150.0f;  // below the score text at the top left
 constexpr Vec2 kHealthBarSize{440.0f, 40.0f};
 constexpr float kHeartSize = 64.0f;
 constexpr float kPowerButtonSize = 230.0f;
 constexpr float kPowerButtonInset = 190.0f;  // from the bottom corners to the button's centre
+constexpr float kPowerCaptionSize = 40.0f;   // under the icon, inside the round
 
 struct FighterChoice {
     const char* name;
@@ -67,7 +66,7 @@ void addIcon(platform::Scene& scene, GameObject& button, content::Icon icon, flo
 void addLabel(platform::Scene& scene, GameObject& button, const char* text) {
     GameObject& o = uiObject(scene, "label", &button, {kPowerButtonSize, 40.0f}, {0.5f, 0.0f}, {0.5f, 0.5f},
                              {0.0f, 40.0f});
-    o.add<platform::TextWidget>(text, 30.0f, content::palette::textLight);
+    o.add<platform::TextWidget>(text, kPowerCaptionSize, content::palette::textLight);
 }
 
 // A big round control at a bottom corner, where a thumb rests.
@@ -109,7 +108,7 @@ FighterHud buildFighterHud(FightSceneBuild& build) {
     addLabel(scene, superKick, "SUPER");
     superKick.add<platform::Control>([&scene] {
         if (auto* fighter = scene.findObjectOfType<PlayerController>()) fighter->SuperKick();
-    });
+    }).shortcuts = {platform::Key::PadX};  // a pad's X, while the control shows
     superKick.setActive(false);
     hud.superKickButton = &superKick;
 
@@ -121,7 +120,7 @@ FighterHud buildFighterHud(FightSceneBuild& build) {
     addLabel(scene, slowMo, "SLOW");
     slowMo.add<platform::Control>([&scene] {
         if (auto* fighter = scene.findObjectOfType<PlayerController>()) fighter->SlowMoKick();
-    });
+    }).shortcuts = {platform::Key::PadY};  // a pad's Y, while the control shows
     slowMo.setActive(false);
     hud.slowMoButton = &slowMo;
     return hud;

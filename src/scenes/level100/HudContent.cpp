@@ -1,5 +1,5 @@
 // The fight's on-screen displays: score, coins, the enemy counter with its emblems, the ultimate meter, the
-// big level text, and the score keeper that drives them.
+// big level text, the score keeper that drives them, and under them all the slow-motion cue.
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,13 @@
 
 #include "content/SoundBank.h"
 #include "content/UiArt.h"
+#include "content/Vignette.h"
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
 #include "platform/Animation.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
+#include "presentation/SlowMotionCue.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 
@@ -25,22 +27,26 @@ using platform::Vec2;
 namespace palette = content::palette;
 
 // ---- Layout, UI reference units (the screen is 1080 tall) ----
+// Texts read at arm's length on a 6-inch phone: its 1080 units are about 64 mm, so a text of 64 units has
+// capitals about 2.8 mm tall, 16 minutes of arc at 60 cm, the smallest size reading guides give for text
+// read at a glance. The score, the coins and the counter are no smaller.
 constexpr float kMargin = kHudMargin;
 // Score at the top left: one line in story mode, two in survive mode, above the health bar (whose centre
-// is 150 below the top).
-constexpr Vec2 kScoreSize{640.0f, 100.0f};
-constexpr float kScoreTop = 22.0f;
-constexpr float kScoreFont = 46.0f;
+// is kHealthTop below the top). As wide as a 4:3 screen leaves beside the counter; a longer line is drawn
+// smaller.
+constexpr float kScoreFont = kHudTextSize;
+constexpr Vec2 kScoreSize{484.0f, 2.0f * kScoreFont};
+constexpr float kScoreTop = 18.0f;
 // Coins at the top right: the coin icon, then the number.
 constexpr Vec2 kCoinsSize{200.0f, 80.0f};
 constexpr float kCoinsTop = 28.0f;
-constexpr float kCoinsFont = 64.0f;
+constexpr float kCoinsFont = kHudTextSize;
 constexpr float kCoinIconSize = 68.0f;
 constexpr float kCoinsBesidePause = 24.0f;  // between the coin number's box and the pause control
 // The enemy counter at the top centre: a dark plate with the emblem on its left and "struck/quota".
-constexpr Vec2 kCounterSize{330.0f, 96.0f};
+constexpr Vec2 kCounterSize{360.0f, 96.0f};
 constexpr float kCounterTop = 20.0f;
-constexpr float kCounterFont = 56.0f;
+constexpr float kCounterFont = kHudTextSize;
 constexpr float kEmblemSize = 72.0f;
 // The ultimate meter at the bottom centre, between the two power controls it grants.
 constexpr Vec2 kUltimateSize{560.0f, 44.0f};
@@ -61,6 +67,10 @@ constexpr float kGlowSeconds = 0.7f;
 constexpr float kLevelTextInSeconds = 0.6f;
 constexpr float kLevelTextFadeSeconds = 0.25f;
 constexpr float kLevelTextStartScale = 1.8f;
+
+// The slow-motion cue: a cool blue, deepest at the screen's edges.
+constexpr Color kSlowMotionEdge{16, 44, 120, 205};
+constexpr Color kSlowMotionCentre{60, 120, 210, 34};
 
 void setScale(GameObject& object, float s) { object.transform().setLocalScale({s, s, 1.0f}); }
 
@@ -86,6 +96,7 @@ platform::TextWidget& buildScore(platform::Scene& scene, GameObject& hud) {
                                   {kMargin, -kScoreTop});
     auto& text = object.add<platform::TextWidget>("SCORE: 0", kScoreFont, palette::textLight);
     text.align = platform::TextAlign::Left;
+    text.fitWidth = true;
     addPop(object);
     return text;
 }
@@ -127,6 +138,7 @@ Counter buildCounter(platform::Scene& scene, GameObject& hud) {
     GameObject& textObject = uiObject(scene, "enemiesCounter", &frame, {kCounterSize.x - kCounterSize.y, kCounterSize.y},
                                       {1.0f, 0.5f}, {1.0f, 0.5f}, {-18.0f, 0.0f});
     auto& text = textObject.add<platform::TextWidget>("0/0", kCounterFont, palette::textLight);
+    text.fitWidth = true;  // a late survive round's "100/105"
     return {&group, &text};
 }
 
@@ -186,6 +198,14 @@ platform::TextWidget& buildLevelText(platform::Scene& scene, GameObject& hud) {
 
 void buildHud(FightSceneBuild& build) {
     platform::Scene& scene = build.scene;
+    // Made before the HUD, so it tints the street and leaves the displays clear.
+    GameObject& cue = scene.createObject("slowMotionCue");
+    cue.add<platform::UiRect>(platform::UiRect::stretched());
+    cue.add<content::Vignette>(kSlowMotionEdge, kSlowMotionCentre);
+    auto& cueFade = cue.add<platform::GroupAlpha>();
+    cueFade.alpha = 0.0f;
+    cue.add<SlowMotionCue>().fade = &cueFade;
+
     GameObject& hud = scene.createObject("hud");
     hud.add<platform::UiRect>(platform::UiRect::stretched());
     build.hud = &hud;
