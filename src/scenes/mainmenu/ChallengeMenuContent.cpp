@@ -59,9 +59,10 @@ GameObject& challengeCard(platform::Scene& scene, GameObject& parent, float x, c
 void buildRewardedCoins(MainMenuBuild& build) {
     platform::Scene& scene = build.scene;
     MenuManager* menu = build.menu;
-    // Under the balance in the top right corner.
-    GameObject& adCoins = scenes::uiObject(scene, "ShowRewardedAd", menu->mainMenu, {330.0f, 110.0f}, {1.0f, 1.0f},
-                                           {1.0f, 1.0f}, {-kEdgeMargin + 12.0f, -150.0f});
+    // Beside the balance it adds to, on the top line: clear of the title on a 4:3 screen too.
+    constexpr float kBalanceWidth = 330.0f, kGap = 24.0f;
+    GameObject& adCoins = scenes::uiObject(scene, "ShowRewardedAd", menu->mainMenu, {330.0f, 104.0f}, {1.0f, 1.0f},
+                                           {1.0f, 1.0f}, {-kEdgeMargin + 12.0f - kBalanceWidth - kGap, -30.0f});
     content::styleButton(adCoins, palette::success);
     adCoins.add<platform::Control>([menu] { menu->ShowRewardedAd(); });
     icon(scene, "ShowRewardedAdIcon", &adCoins, 54.0f, {-115.0f, 0.0f}, content::Icon::Play, palette::textLight);

@@ -29,6 +29,7 @@ constexpr float kStoryButtonY = -20.0f;
 constexpr float kSurviveButtonY = -225.0f;
 constexpr float kHeroHeight = 600.0f;
 constexpr float kStreetY = -430.0f;       // where the fighters on the main panel stand
+constexpr float kFigureX = 540.0f;        // either side of the centre: whole on a 4:3 screen too
 constexpr float kCornerDisplayHeight = 100.0f;
 constexpr float kNoCoinsSeconds = 0.5f;
 constexpr float kSettingsButtonSize = 110.0f;
@@ -70,8 +71,8 @@ void buildMainPanel(MainMenuBuild& build) {
           40.0f, palette::textMuted);
 
     // The hero squares up to a thug on the street below the buttons.
-    playerFigure(scene, "heroFigure", &mainPanel, content::PlayerStyle::Karate, {-640.0f, kStreetY}, kHeroHeight, 1.0f);
-    enemyFigure(scene, "thugFigure", &mainPanel, content::EnemyStyle::TokyoYakuza, {640.0f, kStreetY}, kHeroHeight, -1.0f);
+    playerFigure(scene, "heroFigure", &mainPanel, content::PlayerStyle::Karate, {-kFigureX, kStreetY}, kHeroHeight, 1.0f);
+    enemyFigure(scene, "thugFigure", &mainPanel, content::EnemyStyle::TokyoYakuza, {kFigureX, kStreetY}, kHeroHeight, -1.0f);
 
     modeButton(scene, "StoryModeStart", &mainPanel, kStoryButtonY, palette::accent, content::Icon::Flag, "STORY",
                "3 CITIES, 30 ZONES", [menu] { menu->StoryModeStart(); });
