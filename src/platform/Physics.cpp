@@ -9,6 +9,14 @@
 
 #include "platform/Scene.h"
 
+// Box2D times every phase of every step for its profile (b2World::GetProfile), which nothing here reads: at
+// the short step of a hit freeze that is some eighty clock reads a frame, a fifth of a fight frame's cost on
+// a machine where reading the clock is slow. These take the place of the library's timer (the program's own
+// definitions win over a shared library's; with a static Box2D the library's are then never linked in).
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+
 namespace platform {
 
 namespace {
