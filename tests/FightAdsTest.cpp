@@ -154,6 +154,19 @@ TEST_F(FightAdsTest, GiftClosedUnopenedKeepsTheThreshold) {
     EXPECT_EQ(value("active giftPanel"), "false");
 }
 
+TEST_F(FightAdsTest, EscapeTurnsTheGiftDownThenLeavesTheDefeatMenuForTheMainMenu) {
+    run("set defeats 1");
+    startFight();
+    defeat();
+    ASSERT_TRUE(menu()->isGift);
+    const std::size_t before = mark();
+    run("key escape\nframes 1");
+    EXPECT_FALSE(menu()->isGift);
+    EXPECT_TRUE(has(since(before, "analytics"), "gift_close"));
+    EXPECT_EQ(value("active defeatPanel"), "true");
+    run("key escape\nuntil scene MainMenu 3");
+}
+
 TEST_F(FightAdsTest, NoLoadedAdvertisementNoOfferAndTheCountGrows) {
     startFight("never");
     for (int i = 1; i <= 3; ++i) {

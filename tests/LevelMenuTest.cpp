@@ -145,6 +145,10 @@ TEST_F(LevelMenuTest, VictoryHeadlineRewardAndEvent) {
         EXPECT_EQ(text("victoryText"), c.headline);
         EXPECT_EQ(text("NextLevelLabel"), c.label);
         EXPECT_EQ(text("coinsTextWin"), std::to_string(40 + c.reward));
+        EXPECT_EQ(active("coinsRewardWin"), c.reward > 0) << "the reward beside the balance, when there is one";
+        if (c.reward > 0) {
+            EXPECT_EQ(text("coinsRewardWin"), "+" + std::to_string(c.reward));
+        }
         // One line in every mode, never the high score (survive fights count from 0).
         EXPECT_EQ(text("coinsScoreWin"), std::string("SCORE: ") + (std::string(c.mode) == "Story" ? "6" : "0"));
         EXPECT_EQ(since(before, "analytics"), Strings{c.event});
@@ -411,6 +415,9 @@ TEST_F(LevelMenuTest, ContinueRefusedWithTooFewCoins) {
     engine->store().setInt("coins", 9);
     startStory(1, 1);
     openDefeat();
+    // Shown from the menu's first frame: greyed, the price in red.
+    EXPECT_EQ(value("colour ContinuePrice"), "222 42 52 255");
+    EXPECT_EQ(value("colour ContinueLabel"), "190 184 210 255");
     harness->frames(kLockFrames);
     const std::size_t before = mark();
     run("press Continue");
@@ -421,6 +428,15 @@ TEST_F(LevelMenuTest, ContinueRefusedWithTooFewCoins) {
     EXPECT_TRUE(active("defeatPanel"));
     EXPECT_TRUE(menu()->buttonsEnabled());
     EXPECT_TRUE(spawner()->isPaused());
+
+    // A coin more (a watched advertisement) and the continue shows as it is: affordable, and it works.
+    sm()->coins = 10;
+    harness->step();
+    EXPECT_EQ(value("colour ContinuePrice"), "255 200 50 255");
+    EXPECT_EQ(value("colour ContinueLabel"), "255 255 255 255");
+    run("press Continue");
+    EXPECT_FALSE(active("defeatPanel"));
+    EXPECT_EQ(sm()->coins, 0);
 }
 
 // ---- Zone progress panel ----

@@ -221,7 +221,13 @@ void LevelMenuManager::ActivateMenuWin() {
         reward = challengeReward(spawner->challenge);
         setText(levelText, "CHALLENGE COMPLETE!");
     }
+    const int before = sm->coins;
     sm->coins = progress::grown(sm->coins, reward);
+    if (coinsRewardWin) {
+        const int added = sm->coins - before;  // less than the reward at the largest stored number
+        setText(coinsRewardWin, "+" + std::to_string(added));
+        coinsRewardWin->gameObject().setActive(added > 0);
+    }
     if (nextLeadsToMenu) {
         platform::GameObject* label = childOf(childOf(panel(kVictoryPanel), kNextControl), 0);
         if (label) setText(label->get<platform::TextWidget>(), "MENU");

@@ -57,6 +57,8 @@ public:
     /// advertisements.
     std::string rewardedAdUnitId;
     std::string interstitialAdUnitId;
+    /// The victory menu's reward, "+N" beside the new balance; hidden when the victory adds nothing.
+    platform::TextWidget* coinsRewardWin = nullptr;
 
     // Level-end menus.
     void ActivateMenuLose();

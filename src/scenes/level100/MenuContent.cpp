@@ -12,6 +12,7 @@
 #include "content/BloodBurst.h"
 #include "content/SoundBank.h"
 #include "content/UiArt.h"
+#include "menus/level/ContinueAffordance.h"
 #include "menus/level/LevelMenuManager.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
@@ -60,6 +61,10 @@ constexpr float kContinueX = 370.0f;
 constexpr float kVictoryTextY = 170.0f;
 constexpr float kVictoryScoreY = 30.0f;
 constexpr float kVictoryCoinsY = -70.0f;
+// The victory's "+N", right-aligned to end just before the coin icon of the balance row (row units).
+constexpr float kRewardFont = 64.0f;
+constexpr Vec2 kRewardBox{220.0f, 80.0f};
+constexpr float kRewardX = -124.0f - kRewardBox.x * 0.5f;
 constexpr Vec2 kNextSize{440.0f, kButtonHeight + 20.0f};
 constexpr float kNextX = 300.0f;
 constexpr Vec2 kStarAt{500.0f, 215.0f};  // the right star; the left one mirrors it
@@ -182,10 +187,18 @@ ButtonPanel buildDefeatMenu(platform::Scene& scene, GameObject& root, LevelMenuM
         box(scene, "Continue", &defeat, kContinueSize, {kContinueX, kButtonRowY + 10.0f}, {0.5f, 0.0f});
     content::styleButton(continueButton, palette::success);
     continueButton.add<platform::Control>([lm] { lm->Continue(); });
-    label(scene, "ContinueLabel", &continueButton, {330.0f, 70.0f}, {0.0f, 34.0f}, "CONTINUE", 54.0f);
+    platform::TextWidget* continueLabel =
+        &label(scene, "ContinueLabel", &continueButton, {330.0f, 70.0f}, {0.0f, 34.0f}, "CONTINUE", 54.0f);
     icon(scene, "ContinuePriceIcon", &continueButton, 50.0f, {-34.0f, -40.0f}, content::Icon::Coin);
-    label(scene, "ContinuePrice", &continueButton, {110.0f, 60.0f}, {28.0f, -40.0f},
-          std::to_string(progress::price::kContinue), 50.0f, palette::gold);
+    platform::TextWidget* price = &label(scene, "ContinuePrice", &continueButton, {110.0f, 60.0f}, {28.0f, -40.0f},
+                                         std::to_string(progress::price::kContinue), 50.0f, palette::gold);
+    // Too few coins: the control is greyed, its label muted and the price red.
+    continueButton.add<ContinueAffordance>().showAffordable = [button = &continueButton, continueLabel,
+                                                               price](bool affordable) {
+        content::styleButton(*button, affordable ? palette::success : palette::locked);
+        continueLabel->color = affordable ? palette::textLight : palette::textMuted;
+        price->color = affordable ? palette::gold : palette::danger;
+    };
     return {&defeat, &defeatAlpha, &continueButton};
 }
 
@@ -199,6 +212,10 @@ ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenu
     menu.coinsScoreWin =
         &label(scene, "coinsScoreWin", &victory, {1000.0f, 100.0f}, {0.0f, kVictoryScoreY}, "SCORE: 0", 70.0f);
     menu.coinsTextWin = &coinRow(scene, "coinsRowWin", "coinsTextWin", &victory, {0.0f, kVictoryCoinsY}, 76.0f);
+    // What the victory added, in green just before the coin of the new balance: "+3 (coin) 43".
+    menu.coinsRewardWin = &label(scene, "coinsRewardWin", menu.coinsTextWin->gameObject().parent(),
+                                 kRewardBox, {kRewardX, 0.0f}, "+0", kRewardFont, palette::success);
+    menu.coinsRewardWin->align = platform::TextAlign::Right;
     GameObject& next = box(scene, "NextLevel", &victory, kNextSize, {kNextX, kButtonRowY + 10.0f}, {0.5f, 0.0f});
     content::styleButton(next, palette::success);
     next.add<platform::Control>([lm] { lm->NextLevel(); });
