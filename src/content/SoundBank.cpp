@@ -725,6 +725,20 @@ void prepareSoundBankInBackground() {
     });
 }
 
+void prepareSoundBankOnDemand() {
+    std::call_once(bankStarted, [] {
+        ProcessBank& bank = processBank();
+        bank.effects = std::async(std::launch::deferred, [] {
+                           return synthesize([](const std::string& name) { return !isMusic(name); }, 0);
+                       }).share();
+        bank.all = std::async(std::launch::deferred, [effects = bank.effects] {
+                       SoundBank all = effects.get();
+                       all.music = synthesize(isMusic, 0).music;
+                       return all;
+                   }).share();
+    });
+}
+
 const SoundBank& soundBank() {
     startDefaultBank();
     return processBank().all.get();

@@ -44,6 +44,11 @@ const SoundBank& soundEffects();
 /// being set up instead of holding back the first frame. Call before anything uses the bank; later calls do
 /// nothing. The worker touches nothing but the bank it returns.
 void prepareSoundBankInBackground();
+/// Makes the process-wide bank on the calling thread when it is first asked for, the effects apart from the
+/// music: soundEffects() synthesizes the effects alone, and soundBank() adds the music when it is first asked
+/// for (the fight). For a front end without threads (the web page), so that the main menu's first frame does
+/// not wait for the music. Call before anything uses the bank; later calls do nothing.
+void prepareSoundBankOnDemand();
 /// Makes the process-wide bank the silent one (runs that play no sound: headless, screenshots). Call before
 /// anything uses the bank; later calls, or calls after the bank exists, do nothing.
 void useSilentSoundBank();

@@ -90,7 +90,7 @@ SettingsMenu& buildSettingsPanel(platform::Scene& scene, GameObject& parent) {
     content::stylePanel(panel);
     panel.add<platform::SoundPlayer>();
     auto& menu = panel.add<SettingsMenu>();
-    menu.clickSound = content::soundBank().click;
+    menu.clickSound = content::soundEffects().click;  // the main menu's panel need not wait for the music
     SettingsMenu* m = &menu;
 
     menuText(scene, "settingsTitle", &panel, {900.0f, 110.0f}, {0.0f, kTitleY}, "SETTINGS", kTitleFont, palette::gold);

@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Harness.h"
+#include "content/SoundBank.h"
 #include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 #include "platform/Widgets.h"
@@ -59,6 +60,8 @@ void start(const app::Options& o, const std::filesystem::path& folder, const std
     // survives a closed tab.
     engine.store().setSavedListener(platform::syncPersistentFolder);
     engine.options().setSavedListener(platform::syncPersistentFolder);
+    // No threads here: the sounds are synthesized when first asked for, the music only for the fight.
+    content::prepareSoundBankOnDemand();
     app::setUpGame(engine);
     const std::string opening = o.scene.empty() ? std::string(scenes::firstScene()) : o.scene;
     if (!engine.hasScene(opening)) {

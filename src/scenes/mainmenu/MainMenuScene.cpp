@@ -127,7 +127,7 @@ void buildSettingsAccess(MainMenuBuild& build) {
     SettingsMenu& settings = buildSettingsPanel(scene, *build.root);
     GameObject* panel = &settings.gameObject();
     GameObject* mainPanel = menu->mainMenu;
-    const content::SoundBank& sounds = content::soundBank();
+    const content::SoundBank& sounds = content::soundEffects();
     GameObject& open = scenes::uiObject(scene, "OpenSettings", mainPanel, {kSettingsButtonSize, kSettingsButtonSize},
                                         {0.0f, 1.0f}, {0.0f, 1.0f},
                                         {kEdgeMargin - 12.0f, -32.0f - kCornerDisplayHeight - kSettingsButtonGap});
