@@ -33,9 +33,5 @@ platform::GameObject& menuButton(platform::Scene& scene, const std::string& name
 /// where the focus lands first when their panel comes up.
 void makeFocusable(platform::GameObject& root, std::initializer_list<std::string_view> defaults = {});
 
-/// A text centred at `position` on `parent`.
-platform::TextWidget& menuText(platform::Scene& scene, std::string name, platform::GameObject* parent,
-                               platform::Vec2 size, platform::Vec2 position, std::string text, float fontSize,
-                               platform::Color color = content::palette::textLight);
 
 }  // namespace scenes

@@ -45,10 +45,10 @@ struct VolumeRow {
     GameObject* muteLook = nullptr;
 };
 
-VolumeRow volumeRow(platform::Scene& scene, GameObject& panel, const std::string& name, const char* label, float y,
+VolumeRow volumeRow(platform::Scene& scene, GameObject& panel, const std::string& name, const char* caption, float y,
                     SettingsMenu* menu, void (SettingsMenu::*down)(), void (SettingsMenu::*up)(),
                     void (SettingsMenu::*mute)()) {
-    auto& title = menuText(scene, name + "Title", &panel, kLabelSize, {kLabelX, y}, label, kLabelFont);
+    auto& title = label(scene, name + "Title", &panel, kLabelSize, {kLabelX, y}, caption, kLabelFont);
     title.align = platform::TextAlign::Left;
     const Vec2 stepSize{kStepButtonWidth, kRowHeight};
     menuButton(scene, name + "Down", &panel, {kDownX, y}, {stepSize, palette::action, content::Icon::Back, ""},
@@ -56,7 +56,7 @@ VolumeRow volumeRow(platform::Scene& scene, GameObject& panel, const std::string
     menuButton(scene, name + "Up", &panel, {kUpX, y}, {stepSize, palette::action, content::Icon::Next, ""},
                [menu, up] { (menu->*up)(); });
     VolumeRow row;
-    row.value = &menuText(scene, name + "Value", &panel, {170.0f, kRowHeight}, {kValueX, y}, "100%", kValueFont, palette::gold);
+    row.value = &label(scene, name + "Value", &panel, {170.0f, kRowHeight}, {kValueX, y}, "100%", kValueFont, palette::gold);
     GameObject& muteButton = menuButton(scene, name + "Mute", &panel, {kMuteX, y},
                                         {{kRowHeight + 20.0f, kRowHeight}, palette::panelInner, content::Icon::Speaker, ""},
                                         [menu, mute] { (menu->*mute)(); });
@@ -74,9 +74,9 @@ VolumeRow volumeRow(platform::Scene& scene, GameObject& panel, const std::string
     return row;
 }
 
-platform::TextWidget* toggleRow(platform::Scene& scene, GameObject& panel, const std::string& name, const char* label,
+platform::TextWidget* toggleRow(platform::Scene& scene, GameObject& panel, const std::string& name, const char* caption,
                                 float y, content::Icon icon, std::function<void()> onClick) {
-    auto& title = menuText(scene, name + "Title", &panel, kLabelSize, {kLabelX, y}, label, kLabelFont);
+    auto& title = label(scene, name + "Title", &panel, kLabelSize, {kLabelX, y}, caption, kLabelFont);
     title.align = platform::TextAlign::Left;
     GameObject& button =
         menuButton(scene, name, &panel, {kToggleX, y}, {kToggleSize, palette::action, icon, "ON", kValueFont}, std::move(onClick));
@@ -93,7 +93,7 @@ SettingsMenu& buildSettingsPanel(platform::Scene& scene, GameObject& parent) {
     menu.clickSound = content::soundEffects().click;  // the main menu's panel need not wait for the music
     SettingsMenu* m = &menu;
 
-    menuText(scene, "settingsTitle", &panel, {900.0f, 110.0f}, {0.0f, kTitleY}, "SETTINGS", kTitleFont, palette::gold);
+    label(scene, "settingsTitle", &panel, {900.0f, 110.0f}, {0.0f, kTitleY}, "SETTINGS", kTitleFont, palette::gold);
     const VolumeRow music = volumeRow(scene, panel, "Music", "MUSIC", kFirstRowY, m, &SettingsMenu::MusicDown,
                                       &SettingsMenu::MusicUp, &SettingsMenu::MusicMute);
     const VolumeRow effects = volumeRow(scene, panel, "Effects", "EFFECTS", kFirstRowY - kRowStep, m,

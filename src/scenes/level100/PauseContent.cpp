@@ -63,7 +63,7 @@ void buildPause(FightSceneBuild& build) {
 
     GameObject& panel = uiObject(scene, "pausePanel", &root, kCardSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
     content::stylePanel(panel);
-    menuText(scene, "pauseTitle", &panel, {700.0f, 130.0f}, {0.0f, kTitleY}, "PAUSED", kTitleFont, palette::gold);
+    label(scene, "pauseTitle", &panel, {700.0f, 130.0f}, {0.0f, kTitleY}, "PAUSED", kTitleFont, palette::gold);
     GameObject& resume = menuButton(scene, "ResumeGame", &panel, {0.0f, kFirstButtonY},
                                     {kButtonSize, palette::success, content::Icon::Play, "RESUME", kButtonFont},
                                     [pm] { pm->ResumeGame(); });
