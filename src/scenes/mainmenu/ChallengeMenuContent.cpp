@@ -13,11 +13,6 @@ namespace scenes::mainmenu {
 
 namespace {
 
-using platform::Color;
-using platform::GameObject;
-using platform::Vec2;
-namespace palette = content::palette;
-
 constexpr Vec2 kCardSize{640.0f, 620.0f};
 constexpr float kCardSpacing = 370.0f;  // each card's centre from the screen's centre
 constexpr float kCardY = -20.0f;  // clear of the back control in the corner on a 16:9 screen

@@ -11,11 +11,6 @@ namespace scenes::mainmenu {
 
 namespace {
 
-using platform::Color;
-using platform::GameObject;
-using platform::Vec2;
-namespace palette = content::palette;
-
 constexpr Vec2 kCardSize{450.0f, 600.0f};
 constexpr float kCardSpacing = 545.0f;
 constexpr float kCardY = 5.0f;

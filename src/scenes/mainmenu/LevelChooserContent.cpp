@@ -13,11 +13,6 @@ namespace scenes::mainmenu {
 
 namespace {
 
-using platform::Color;
-using platform::GameObject;
-using platform::Vec2;
-namespace palette = content::palette;
-
 constexpr Vec2 kLevelCardSize{1240.0f, 620.0f};  // two to one, as a street tile
 constexpr float kLevelCardY = 10.0f;
 constexpr Vec2 kZoneSize{184.0f, 150.0f};

@@ -28,6 +28,12 @@ class MenuManager;
 
 namespace scenes::mainmenu {
 
+// The builders' shared vocabulary.
+using platform::Color;
+using platform::GameObject;
+using platform::Vec2;
+namespace palette = content::palette;
+
 // Shared layout, reference units.
 inline constexpr float kEdgeMargin = 48.0f;       ///< from the screen's edges to the corner controls
 inline constexpr float kBottomButtonHeight = 160.0f;

@@ -19,11 +19,6 @@ namespace scenes::mainmenu {
 
 namespace {
 
-using platform::Color;
-using platform::GameObject;
-using platform::Vec2;
-namespace palette = content::palette;
-
 constexpr Vec2 kModeButtonSize{600.0f, 175.0f};
 constexpr float kStoryButtonY = -20.0f;
 constexpr float kSurviveButtonY = -225.0f;

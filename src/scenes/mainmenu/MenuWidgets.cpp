@@ -11,11 +11,6 @@
 
 namespace scenes::mainmenu {
 
-using platform::Color;
-using platform::GameObject;
-using platform::Vec2;
-namespace palette = content::palette;
-
 namespace {
 
 // Where a fighter's feet and head are in its own drawing units.

@@ -9,11 +9,6 @@ namespace scenes::mainmenu {
 
 namespace {
 
-using platform::Color;
-using platform::GameObject;
-using platform::Vec2;
-namespace palette = content::palette;
-
 constexpr Vec2 kTipSize{430.0f, 560.0f};
 constexpr float kTipSpacing = 462.0f;
 constexpr float kTipY = 20.0f;
