@@ -4,6 +4,14 @@
 #include "platform/Scene.h"
 #include "platform/Visual.h"
 
+namespace {
+
+// The street is this many tiles side by side: a tile the camera has left a whole tile behind moves this
+// many tiles ahead.
+constexpr float kTiles = 3.0f;
+
+}  // namespace
+
 void ScrollingBackground::onFirstFrame() {
     centerPos = transform().position().x;
     const platform::Visual* sprite = gameObject().get<platform::Visual>();
@@ -17,9 +25,9 @@ void ScrollingBackground::onFrame() {
     const float c = camera->transform().position().x;
     float shift = 0.0f;
     if (c < startPos - length)
-        shift = -3.0f;
-    else if (c > startPos + 2.0f * length)
-        shift = 3.0f;
+        shift = -kTiles;
+    else if (c > startPos + (kTiles - 1.0f) * length)
+        shift = kTiles;
     else
         return;
     const platform::Vec3 p = transform().position();

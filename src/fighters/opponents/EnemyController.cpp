@@ -16,8 +16,12 @@ constexpr const char* kThrow = "Enemy_Throw";
 
 // Radius of the circle ahead of the enemy in which another enemy makes it stop.
 constexpr float kTouchRadius = 0.5f;
-// The knock-back flight is this many times the walking speed.
+// The knock-back flight is this many times the walking speed, away from the fighter along (0.5, slope),
+// normalised; each enemy draws its slope from 0.2 to 0.3 when it arrives.
 constexpr float kFlightSpeedFactor = 4.0f;
+constexpr float kFlightAway = 0.5f;
+constexpr float kFlightSlopeMin = 0.2f;
+constexpr float kFlightSlopeMax = 0.3f;
 // Blood of an enemy that came from the right shows this far right of its centre.
 constexpr float kBloodOffsetX = 0.7f;
 // An armed enemy throws once it is this far inside the screen.
@@ -60,7 +64,7 @@ void EnemyController::onFirstFrame() {
     }
 
     platform::Random& random = engine().random();
-    incline = random.range(0.2f, 0.3f);
+    incline = random.range(kFlightSlopeMin, kFlightSlopeMax);
     kickNumber = random.range(kFirstKick, kKickAfterLast);
 }
 
@@ -68,7 +72,7 @@ void EnemyController::onFrame() {
     const float dt = engine().time().deltaTime();
     if (damaged) {
         if (rb) rb->setGravityScale(0.0f);
-        const platform::Vec2 d = platform::Vec2{isLeftSide ? 0.5f : -0.5f, incline}.normalized();
+        const platform::Vec2 d = platform::Vec2{isLeftSide ? kFlightAway : -kFlightAway, incline}.normalized();
         const float step = speed * kFlightSpeedFactor * dt;
         thisTransform->translate({d.x * step, d.y * step, 0.0f});
 
