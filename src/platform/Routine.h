@@ -16,7 +16,7 @@
 //
 // A routine is started by its owner (Behaviour::startRoutine), runs at once up to its first wait, and is
 // then advanced by the scene once per frame, after every behaviour's per-frame work, in the order in which
-// routines were started. A wait always ends in a later frame, never in the frame it began (WaitUntil and a
+// routines were started (a child routine in its parent's turn). A wait always ends in a later frame, never in the frame it began (WaitUntil and a
 // child routine excepted: they do not wait when there is nothing to wait for). A routine ends when its
 // body returns, when its owner stops it, or when its owner's object is destroyed.
 
