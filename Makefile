@@ -20,9 +20,10 @@ ARGS ?=
 
 PACKAGES := g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libbox2d-dev libopenal-dev \
 	nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev fonts-dejavu-core xvfb xauth
-# The web build and its browser test (the library sources come with `apt-get source`, unpacked by dpkg-dev).
+# The web build and its browser test (the library sources come with `apt-get source`, unpacked by dpkg-dev;
+# chromium-sandbox lets the browser test's Chromium run as a user where no user namespaces are to be had).
 WEB_BUILD_DIR := build-web
-WEB_PACKAGES := emscripten chromium nodejs dpkg-dev fonts-dejavu-core python3
+WEB_PACKAGES := emscripten chromium chromium-sandbox nodejs dpkg-dev fonts-dejavu-core python3
 PORT := 8080
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
