@@ -60,16 +60,16 @@ GameObject& look(platform::Scene& scene, std::string name, GameObject& card) {
 
 // Builds one card with its looks as children 0 (unselected), 1 (selected) and 2 (locked); returns the card
 // and, for a paid fighter, its price text.
-GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const FighterCard& spec, float x,
+GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const FighterCard& entry, float x,
                         platform::TextWidget*& priceText, std::function<void()> onChoose) {
-    const std::string base = spec.objectName;
+    const std::string base = entry.objectName;
     GameObject& card = box(scene, base, &menuPanel, kCardSize, {x, kCardY});
 
     GameObject& unselected = look(scene, base + "Unselected", card);
     plate(unselected, kUnselectedPlate, kUnselectedEdge, 6.0f, kCardRadius);
-    playerFigure(scene, base + "UnselectedFigure", &unselected, spec.style, {0.0f, kPortraitFeetY}, kPortraitHeight,
-                 spec.facing);
-    label(scene, base + "UnselectedName", &unselected, {400.0f, 70.0f}, {0.0f, kNameY}, spec.shownName, 58.0f);
+    playerFigure(scene, base + "UnselectedFigure", &unselected, entry.style, {0.0f, kPortraitFeetY}, kPortraitHeight,
+                 entry.facing);
+    label(scene, base + "UnselectedName", &unselected, {400.0f, 70.0f}, {0.0f, kNameY}, entry.shownName, 58.0f);
     label(scene, base + "UnselectedHint", &unselected, {400.0f, 40.0f}, {0.0f, kNameY - 58.0f}, "TAP TO CHOOSE", 30.0f,
           palette::textMuted);
 
@@ -78,9 +78,9 @@ GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const Fig
     plate(glow, kGlow, Color{0, 0, 0, 0}, 0.0f, kCardRadius + 18.0f);
     GameObject& face = box(scene, base + "SelectedPlate", &selected, kCardSize, {0.0f, 0.0f});
     plate(face, kSelectedPlate, palette::gold, 10.0f, kCardRadius);
-    playerFigure(scene, base + "SelectedFigure", &selected, spec.style, {0.0f, kPortraitFeetY}, kPortraitHeight + 20.0f,
-                 spec.facing);
-    label(scene, base + "SelectedName", &selected, {400.0f, 70.0f}, {0.0f, kNameY}, spec.shownName, 62.0f, palette::gold);
+    playerFigure(scene, base + "SelectedFigure", &selected, entry.style, {0.0f, kPortraitFeetY}, kPortraitHeight + 20.0f,
+                 entry.facing);
+    label(scene, base + "SelectedName", &selected, {400.0f, 70.0f}, {0.0f, kNameY}, entry.shownName, 62.0f, palette::gold);
     GameObject& badge = box(scene, base + "SelectedBadge", &selected, {250.0f, 64.0f}, {0.0f, kNameY - 62.0f});
     plate(badge, palette::success, Color{20, 80, 36, 255}, 4.0f, 32.0f);
     icon(scene, base + "SelectedCheck", &badge, 44.0f, {-85.0f, 0.0f}, content::Icon::Check, palette::textLight);
@@ -88,26 +88,26 @@ GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const Fig
 
     GameObject& locked = look(scene, base + "Locked", card);
     plate(locked, kLockedPlate, palette::locked, 6.0f, kCardRadius);
-    playerFigure(scene, base + "LockedFigure", &locked, spec.style, {0.0f, kPortraitFeetY}, kPortraitHeight, spec.facing);
+    playerFigure(scene, base + "LockedFigure", &locked, entry.style, {0.0f, kPortraitFeetY}, kPortraitHeight, entry.facing);
     GameObject& dim = box(scene, base + "LockedDim", &locked, kCardSize, {0.0f, 0.0f});
     plate(dim, kLockedDim, Color{0, 0, 0, 0}, 0.0f, kCardRadius);
     icon(scene, base + "LockedIcon", &locked, 150.0f, {0.0f, 70.0f}, content::Icon::Lock, palette::textLight);
-    label(scene, base + "LockedName", &locked, {400.0f, 60.0f}, {0.0f, kNameY + 15.0f}, spec.shownName, 50.0f,
+    label(scene, base + "LockedName", &locked, {400.0f, 60.0f}, {0.0f, kNameY + 15.0f}, entry.shownName, 50.0f,
           palette::textMuted);
     GameObject& priceRow = box(scene, base + "LockedPrice", &locked, {300.0f, 80.0f}, {0.0f, kNameY - 55.0f});
     plate(priceRow, Color{0, 0, 0, 120}, palette::gold.withAlpha(140), 3.0f, 40.0f);
     icon(scene, base + "LockedCoin", &priceRow, 58.0f, {-70.0f, 0.0f}, content::Icon::Coin);
-    if (spec.price > 0)
-        priceText = &label(scene, spec.priceName, &priceRow, {160.0f, 70.0f}, {30.0f, 0.0f}, std::to_string(spec.price),
+    if (entry.price > 0)
+        priceText = &label(scene, entry.priceName, &priceRow, {160.0f, 70.0f}, {30.0f, 0.0f}, std::to_string(entry.price),
                            60.0f, palette::gold);
 
     // Child 3: the touch area over the whole card, named after the operation it calls.
-    GameObject& touchArea = box(scene, spec.controlName, &card, kCardSize, {0.0f, 0.0f});
+    GameObject& touchArea = box(scene, entry.controlName, &card, kCardSize, {0.0f, 0.0f});
     touchArea.add<platform::Control>(std::move(onChoose));
     touchArea.add<PressWash>();
 
     // Karate is chosen and owned from the start; the other looks wait for the menu to open.
-    const bool karate = spec.price == 0;
+    const bool karate = entry.price == 0;
     unselected.setActive(false);
     selected.setActive(karate);
     locked.setActive(false);
