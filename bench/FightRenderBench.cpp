@@ -12,6 +12,7 @@
 
 #include "app/Game.h"
 #include "content/SoundBank.h"
+#include "match/FightTime.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/sdl/OffscreenFrame.h"
@@ -48,9 +49,10 @@ bool openFrame(benchmark::State& state, platform::OffscreenFrame& frame, int wid
     return false;
 }
 
-// Arguments: width, height, and the bands a frame is drawn in (0: the default, on the drawing threads;
-// 1: on the calling thread alone). The camera follows the fighter's hops as in play, so the kept
-// background layer is moved, and now and then drawn again, as it would be.
+// Arguments: width, height, the bands a frame is drawn in (0: the default, on the drawing threads;
+// 1: on the calling thread alone), and whether the world runs in slow motion (1: with its screen-wide
+// cue). The camera follows the fighter's hops as in play, so the kept background layer is moved, and now
+// and then drawn again, as it would be.
 void BM_FightFrameSoftwareRender(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     const auto folder = freshFolder("sidekick-render-bench");
@@ -60,6 +62,10 @@ void BM_FightFrameSoftwareRender(benchmark::State& state) {
     for (int i = 0; i < 60 * 8; ++i) {
         if (bot) bot(*engine);
         engine->frame(kFrameSeconds);
+    }
+    if (state.range(3) != 0) {
+        match::slowWorld(*engine, match::kSlowMotionTimeScale);
+        for (int i = 0; i < 30; ++i) engine->frame(kFrameSeconds);  // the cue fades in
     }
     platform::OffscreenFrame frame;
     if (!openFrame(state, frame, width, height)) return;
@@ -85,10 +91,11 @@ void BM_FightFrameSoftwareRender(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FightFrameSoftwareRender)
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 1})
-    ->Args({1280, 720, 0})
-    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 0, 0})
+    ->Args({1920, 1080, 1, 0})
+    ->Args({1920, 1080, 0, 1})
+    ->Args({1280, 720, 0, 0})
+    ->Args({1280, 720, 1, 0})
     ->Unit(benchmark::kMillisecond);
 
 void BM_StartupToFirstDrawnFrame(benchmark::State& state) {

@@ -5,8 +5,8 @@
 namespace content {
 
 namespace {
-// How deep the darker band reaches in from every edge, as a share of the rectangle's height.
-constexpr float kBandShare = 0.3f;
+// How deep the bands reach in from the top and bottom edges, as a share of the rectangle's height.
+constexpr float kBandShare = 0.24f;
 }  // namespace
 
 platform::Rect Vignette::localBounds() const {
@@ -20,18 +20,15 @@ void Vignette::draw(platform::Canvas& canvas) const {
     const platform::Rect bounds = localBounds();
     const platform::Vec2 lo = bounds.min, hi = bounds.max;
     const float band = (hi.y - lo.y) * kBandShare;
-    const platform::Vec2 innerLo{lo.x + band, lo.y + band}, innerHi{hi.x - band, hi.y - band};
-
-    canvas.fillRect({innerLo, innerHi}, centre);
-    // Four bands from the edges in to the middle, each a quad with the edge colour outside.
-    const platform::Vec2 o[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
-    const platform::Vec2 i[4] = {{innerLo.x, innerLo.y}, {innerHi.x, innerLo.y}, {innerHi.x, innerHi.y}, {innerLo.x, innerHi.y}};
+    // Bands across the whole width, deepest at the edge and clear at their inner side: colours that change
+    // only from row to row, which the rasteriser fills a row at a time (a gradient along a row costs a colour
+    // step per pixel). The middle of the screen is left alone: a blend over the whole screen costs about
+    // as much again.
+    const platform::Vec2 bottom[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, lo.y + band}, {lo.x, lo.y + band}};
+    const platform::Vec2 top[4] = {{lo.x, hi.y}, {hi.x, hi.y}, {hi.x, hi.y - band}, {lo.x, hi.y - band}};
     const platform::Color colours[4] = {edge, edge, centre, centre};
-    for (int k = 0; k < 4; ++k) {
-        const int n = (k + 1) % 4;
-        const platform::Vec2 quad[4] = {o[k], o[n], i[n], i[k]};
-        canvas.fillPolygonColored(quad, colours);
-    }
+    canvas.fillPolygonColored(bottom, colours);
+    canvas.fillPolygonColored(top, colours);
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #pragma once
-// A screen-wide tint that deepens towards the edges of its object's UI rectangle (the whole screen for a
-// stretched one): the cue that the world runs slowed. A GroupAlpha on the object fades it.
+// A screen-wide tint in bands along the top and bottom edges of its object's UI rectangle (the whole screen
+// for a stretched one), deepest at the edge: the cue that the world runs slowed. A GroupAlpha on the object
+// fades it.
 
 #include "platform/Math.h"
 #include "platform/Visual.h"
@@ -12,7 +13,7 @@ public:
     Vignette(platform::Color edge, platform::Color centre) : edge(edge), centre(centre) {}
 
     platform::Color edge;    ///< at the rectangle's edges
-    platform::Color centre;  ///< over the middle
+    platform::Color centre;  ///< at the bands' inner side
 
     void draw(platform::Canvas& canvas) const override;
     platform::Rect localBounds() const override;

@@ -68,9 +68,9 @@ constexpr float kLevelTextInSeconds = 0.6f;
 constexpr float kLevelTextFadeSeconds = 0.25f;
 constexpr float kLevelTextStartScale = 1.8f;
 
-// The slow-motion cue: a cool blue, deepest at the screen's edges.
-constexpr Color kSlowMotionEdge{16, 44, 120, 205};
-constexpr Color kSlowMotionCentre{60, 120, 210, 34};
+// The slow-motion cue: a cool blue, deepest at the screen's top and bottom edges.
+constexpr Color kSlowMotionEdge{16, 44, 120, 215};
+constexpr Color kSlowMotionCentre{40, 100, 200, 0};
 
 void setScale(GameObject& object, float s) { object.transform().setLocalScale({s, s, 1.0f}); }
 
