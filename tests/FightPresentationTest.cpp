@@ -1,14 +1,39 @@
 // The fight's presentation around the fighter: the camera follows it, the background strip never ends,
-// the music's pitch follows the time scale, and slow motion tints the screen.
+// the music's pitch follows the time scale, slow motion tints the screen, and the fight's sounds come from
+// the side they happen on.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FightFixture.h"
+#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "presentation/BackgroundMusic.h"
+#include "presentation/SoundPan.h"
 #include "presentation/ScrollingBackground.h"
 
 namespace {
+
+// Records every sound started, with its pan.
+struct PanRecorder final : platform::AudioBackend {
+    using AudioBackend::play;
+    struct Played {
+        std::string clip;
+        float pan;
+    };
+    std::vector<Played> played;
+    platform::VoiceId play(const platform::SoundClipRef& clip, const platform::VoiceOptions& options) override {
+        played.push_back({clip ? clip->name : std::string(), options.pan});
+        return static_cast<platform::VoiceId>(played.size());
+    }
+    void stop(platform::VoiceId) override {}
+    void setPitch(platform::VoiceId, float) override {}
+    bool isPlaying(platform::VoiceId) const override { return false; }
+    void setChannelVolume(platform::SoundChannel, float) override {}
+    void pauseAll() override {}
+    void resumeAll() override {}
+};
 
 class FightPresentationTest : public FightTest {
 protected:
@@ -81,6 +106,35 @@ TEST_F(FightPresentationTest, SlowMotionTintsTheScreenWhileTheWorldIsSlowedFadin
     run("until timescale 1 12\nframes 6");
     EXPECT_NEAR(std::stof(value("alpha slowMotionCue")), 0.6f, 0.01f);
     run("wait 0.2\nexpect alpha slowMotionCue 0");
+}
+
+TEST_F(FightPresentationTest, KicksHitsAndHurtsAreHeardFromTheSideTheyHappenOn) {
+    startFight();
+    auto recorder = std::make_unique<PanRecorder>();
+    PanRecorder& audio = *recorder;
+    engine->setAudio(std::move(recorder));
+    const auto pansSince = [&](std::size_t from, bool* anyLeft, bool* anyRight) {
+        for (std::size_t i = from; i < audio.played.size(); ++i) {
+            EXPECT_LE(std::abs(audio.played[i].pan), kMaxSoundPan) << audio.played[i].clip;
+            if (audio.played[i].pan < -0.05f) *anyLeft = true;
+            if (audio.played[i].pan > 0.05f) *anyRight = true;
+        }
+    };
+    for (const int side : {-1, +1}) {
+        SCOPED_TRACE(side < 0 ? "left" : "right");
+        clearEnemies();
+        run("wait 1");
+        placeStillEnemy(fighterX() + side * 1.6f);
+        const std::size_t from = audio.played.size();
+        run(side < 0 ? "key left" : "key right");
+        run("wait 1");
+        EXPECT_EQ(damagedEnemies(), 1) << "the kick struck";
+        bool left = false, right = false;
+        pansSince(from, &left, &right);
+        EXPECT_GE(audio.played.size() - from, 3u) << "the kick, the hit and the hurt";
+        EXPECT_EQ(left, side < 0);
+        EXPECT_EQ(right, side > 0);
+    }
 }
 
 }  // namespace

@@ -56,10 +56,10 @@ void SoundPlayer::tick(float) {
     std::erase_if(oneShots_, [&](VoiceId v) { return !audio.isPlaying(v); });
 }
 
-void playRandomOneShot(SoundPlayer* player, const std::vector<SoundClipRef>& clips, Random& random) {
+void playRandomOneShot(SoundPlayer* player, const std::vector<SoundClipRef>& clips, Random& random, float pan) {
     const int choice = random.range(0, std::max(static_cast<int>(clips.size()), 1));
     if (player && choice < static_cast<int>(clips.size()) && clips[static_cast<std::size_t>(choice)])
-        player->playOneShot(clips[static_cast<std::size_t>(choice)]);
+        player->playOneShot(clips[static_cast<std::size_t>(choice)], 1.0f, pan);
 }
 
 }  // namespace platform

@@ -58,6 +58,7 @@ class Random;
 
 /// Plays one of `clips`, drawn at random, as a one-shot on `player` (null: nothing plays). Every call draws
 /// once from `random`, also when nothing plays, so what is drawn after it does not depend on the sounds.
-void playRandomOneShot(SoundPlayer* player, const std::vector<SoundClipRef>& clips, Random& random);
+/// `pan` as for SoundPlayer::playOneShot.
+void playRandomOneShot(SoundPlayer* player, const std::vector<SoundClipRef>& clips, Random& random, float pan = 0.0f);
 
 }  // namespace platform

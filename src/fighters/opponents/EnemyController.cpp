@@ -7,6 +7,7 @@
 #include "match/ScoreManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "presentation/SoundPan.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ void EnemyController::onKicking() {
     if (hits.empty()) return;
     isKickingStart = false;
     const platform::Vec2 q = hits.front().point;
-    platform::playRandomOneShot(audioSource, hitsSound, engine().random());
+    platform::playRandomOneShot(audioSource, hitsSound, engine().random(), soundPanAt(scene(), q.x));
     if (auto* fighter = hits.front().object().get<PlayerController>()) fighter->TakeDamage(q, isLeftSide);
 }
 
@@ -204,7 +205,7 @@ void EnemyController::Throwing() {
     }
     if (!inside) return;
     show(kThrow);
-    platform::playRandomOneShot(audioSource, punchesSound, engine().random());
+    platform::playRandomOneShot(audioSource, punchesSound, engine().random(), soundPanAt(scene(), x));
     isThrowing = true;
     startRoutine(ThrowingEnd(), kThrowingEnd);
 }
@@ -233,7 +234,7 @@ void EnemyController::TakeDamage(platform::Vec2 pointHitten) {
     isKickingStart = false;
     platform::Random& random = engine().random();
     if (animator) animator->play("Enemy_Damage" + std::to_string(random.range(1, 3)));
-    platform::playRandomOneShot(audioSource, hurtsSound, random);
+    platform::playRandomOneShot(audioSource, hurtsSound, random, soundPanAt(scene(), pointHitten.x));
     if (sm) sm->addScore();
     const float bx = isLeftSide ? transform().position().x + kBloodOffsetX : pointHitten.x;
     if (bloodPoint) scene().instantiate(bloodPoint, {bx, pointHitten.y, 0.0f});

@@ -14,6 +14,7 @@
 #include "menus/level/LevelMenuManager.h"
 #include "platform/Engine.h"
 #include "presentation/CameraShake.h"
+#include "presentation/SoundPan.h"
 
 using platform::During;
 using platform::Vec2;
@@ -81,8 +82,8 @@ std::string PlayerController::stateName(std::string_view suffix) const {
     return name;
 }
 
-void PlayerController::playOneShot(const std::vector<platform::SoundClipRef>& clips) {
-    platform::playRandomOneShot(audioSource, clips, engine().random());
+void PlayerController::playOneShot(const std::vector<platform::SoundClipRef>& clips, float atX) {
+    platform::playRandomOneShot(audioSource, clips, engine().random(), soundPanAt(scene(), atX));
 }
 
 bool PlayerController::isCurrentState(std::string_view suffix, float atLeast) const {
@@ -155,10 +156,10 @@ void PlayerController::KickRight() { kick(true); }
 void PlayerController::KickLeft() { kick(false); }
 
 void PlayerController::kick(bool right) {
-    playOneShot(punchesSound);
     if (isLeftSide == right) {
         turn();
     }
+    playOneShot(punchesSound, attackPoint().x);
     isKicking = true;
     play("_Kick_" + std::to_string(kickNumber));
     setVelocity({right ? speed : -speed, jumpForce});
@@ -205,8 +206,8 @@ void PlayerController::OnKicking() {
     if (hits.empty()) return;
     isKickingEnemy = true;
     setVelocity({isLeftSide ? -kStrikePush : kStrikePush, 0.0f});
-    playOneShot(hitsSound);
     const Vec2 q = hits.front().point;
+    playOneShot(hitsSound, q.x);
     if (auto* struck = ownerOf<EnemyController>(hits.front().object())) struck->TakeDamage(q);
 }
 
@@ -215,7 +216,7 @@ void PlayerController::OnKickingWeapon() {
     if (hits.empty()) return;
     isKickingWeapon = true;
     setVelocity({isLeftSide ? -kStrikePush : kStrikePush, 0.0f});
-    playOneShot(hitsSound);
+    playOneShot(hitsSound, hits.front().point.x);
     if (auto* struck = ownerOf<WeaponController>(hits.front().object())) struck->KickWeapon();
 }
 
@@ -238,7 +239,7 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
         slowedBySuperKick.clear();
     }
 
-    playOneShot(hurtsSound);
+    playOneShot(hurtsSound, pointHitten.x);
 
     if (engine().time().timeScale() == 1.0f) match::hitFreeze(engine());
 

@@ -76,7 +76,8 @@ private:
     void play(std::string_view suffix);
     void setVelocity(platform::Vec2 velocity);
     /// One clip of four, drawn at random, as a one-shot on the fighter's sound player.
-    void playOneShot(const std::vector<platform::SoundClipRef>& clips);
+    /// One of `clips`, heard from world x `atX` (left or right of the middle of the view).
+    void playOneShot(const std::vector<platform::SoundClipRef>& clips, float atX);
     /// World position of the running kick's attack point.
     platform::Vec2 attackPoint() const;
     /// A level-end menu, gift offer or loading cover is up.
