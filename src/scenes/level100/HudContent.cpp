@@ -35,7 +35,7 @@ constexpr float kMargin = kHudMargin;
 // is kHealthTop below the top). As wide as a 4:3 screen leaves beside the counter; a longer line is drawn
 // smaller.
 constexpr float kScoreFont = kHudTextSize;
-constexpr Vec2 kScoreSize{484.0f, 2.0f * kScoreFont};
+constexpr Vec2 kScoreSize{448.0f, 2.0f * kScoreFont};
 constexpr float kScoreTop = 18.0f;
 // Coins at the top right: the coin icon, then the number.
 constexpr Vec2 kCoinsSize{200.0f, 80.0f};

@@ -44,11 +44,12 @@ constexpr float kZonePanelY = 305.0f;
 constexpr float kButtonHeight = 150.0f;
 constexpr float kButtonRowY = 110.0f;
 // The main-menu button both menus share, on the left; the advertisement's coins on the right, beside the
-// coin total (positions on the card).
+// coin total (positions on the card): clear of survive's two score lines above it and of the continue and
+// next controls below it, also while they pulse.
 constexpr float kMenuButtonWidth = 300.0f;
 constexpr float kMenuButtonX = -390.0f;
-constexpr Vec2 kAdCoinsSize{280.0f, 100.0f};
-constexpr Vec2 kAdCoinsAt{410.0f, -18.0f};
+constexpr Vec2 kAdCoinsSize{280.0f, 84.0f};
+constexpr Vec2 kAdCoinsAt{410.0f, -50.0f};
 // The defeat menu (positions on the card): title, score, coins, then retry and the larger continue.
 constexpr float kDefeatTitleY = 205.0f;
 constexpr float kDefeatScoreY = 70.0f;
