@@ -1,5 +1,8 @@
-// Measures the web build in headless Chromium: time to the first drawn frame (cold browser each time), and
-// the frame rate and worst frame gap of a bot fight (60 s), at 844x390 CSS pixels at 3x. With
+// Measures the web build in headless Chromium: time to the first drawn frame, and the frame rate and worst
+// frame gap of a bot fight (60 s), at 844x390 CSS pixels at 3x. Each load is in a browser started for it,
+// both straight after its start (the browser's GPU process and sound service still starting: most of a
+// cold load here, on software GL) and once a blank page of it has drawn and made a sound output, as in a
+// phone's browser that is already open. With
 // --ratios 1,3 the fight runs at each pixel ratio in turn, --rounds times over, so the figures of the
 // ratios are measured side by side on the same (shared, noisy) machine.
 //   node tools/web/measure.mjs BUILD_WEB_DIR [--runs N] [--seconds S] [--ratios R,R] [--rounds N] [--shots DIR]
@@ -16,7 +19,16 @@ const shots = option("--shots", null);
 const ratios = option("--ratios", "3").split(",").map(Number);
 const rounds = Number(option("--rounds", 1));
 
-async function withPage(port, path, body, metrics = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true }) {
+// Makes the browser start its drawing and sound machinery (a WebGL context and an AudioContext on its blank
+// page) before the game's page loads.
+const kBrowserRunning = `(function () {
+  var drawn = !!document.createElement("canvas").getContext("webgl");
+  new AudioContext().close();
+  return drawn;
+})()`;
+
+async function withPage(port, path, body, metrics = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true },
+                        { running = false } = {}) {
   const browser = await startBrowser({ width: metrics.width, height: metrics.height });
   try {
     const page = await Page.open(browser.devtools);
@@ -24,6 +36,7 @@ async function withPage(port, path, body, metrics = { width: 844, height: 390, d
     await page.send("Runtime.enable");
     await page.send("Emulation.setDeviceMetricsOverride", metrics);
     await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    if (running) await page.evaluate(kBrowserRunning);
     const loaded = page.waitForEvent("Page.loadEventFired", 30000);
     await page.send("Page.navigate", { url: `http://127.0.0.1:${port}/${path}` });
     await loaded;
@@ -50,21 +63,24 @@ const stats = (values) => {
 
 const { server, port } = await serveFolder(folder);
 try {
-  const firstFrames = [];
-  const runtimeReady = [];
-  for (let i = 0; i < runs; ++i) {
-    firstFrames.push(await withPage(port, "sidekick.html", async (page) => {
+  // The two kinds of load take turns, so both see the same (shared, noisy) machine.
+  const firstFrames = { false: [], true: [] };
+  const runtimeReady = { false: [], true: [] };
+  for (let i = 0; i < runs; ++i) for (const running of [false, true]) {
+    firstFrames[running].push(await withPage(port, "sidekick.html", async (page) => {
       const at = await page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.firstAt`, 30000, "no frame");
-      runtimeReady.push(await page.evaluate(`Module.runtimeReadyAt`));
-      if (i === 0) {
+      runtimeReady[running].push(await page.evaluate(`Module.runtimeReadyAt`));
+      if (i === 0 && !running) {
         await sleep(1500);
         await shot(page, "main-menu-844x390@3x.png");
       }
       return at;
-    }));
+    }, undefined, { running }));
   }
-  console.log(`first drawn frame after the page's start (ms, ${runs} cold loads): ${stats(firstFrames)}; ` +
-              `the game's code ready to run (downloaded, compiled, font loaded): ${stats(runtimeReady)}`);
+  for (const running of [false, true])
+    console.log(`first drawn frame after the page's start (ms, ${runs} loads, ` +
+                `${running ? "the browser already drawing" : "a browser just started"}): ${stats(firstFrames[running])}; ` +
+                `the game's code ready to run (downloaded, compiled, font loaded): ${stats(runtimeReady[running])}`);
 
   await withPage(port, "sidekick.html", async (page) => {
     await page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.count > 10`, 30000, "no frame");
