@@ -126,10 +126,10 @@ GameObject& zoneCard(platform::Scene& scene, GameObject& level, int zone, Vec2 p
     return card;
 }
 
-GameObject& levelCard(platform::Scene& scene, GameObject& chooser, const LevelCard& spec, int variant, MenuManager* menu) {
-    GameObject& card = box(scene, spec.objectName, &chooser, kLevelCardSize, {0.0f, kLevelCardY});
+GameObject& levelCard(platform::Scene& scene, GameObject& chooser, const LevelCard& entry, int variant, MenuManager* menu) {
+    GameObject& card = box(scene, entry.objectName, &chooser, kLevelCardSize, {0.0f, kLevelCardY});
     card.add<platform::GroupAlpha>();
-    card.add<content::CityPictureVisual>(spec.city, variant);
+    card.add<content::CityPictureVisual>(entry.city, variant);
     card.add<GridShade>();
     for (int zone = 1; zone <= kZones; ++zone) {
         const int column = (zone - 1) % 5;
@@ -137,16 +137,16 @@ GameObject& levelCard(platform::Scene& scene, GameObject& chooser, const LevelCa
         zoneCard(scene, card, zone, {(column - 2) * kZoneSpacingX, top ? kZoneRowTopY : kZoneRowBottomY}, menu);
     }
     // Child 10: the frame and the level's name with its emblem.
-    GameObject& frame = box(scene, std::string(spec.objectName) + "Frame", &card, kLevelCardSize, {0.0f, 0.0f});
+    GameObject& frame = box(scene, std::string(entry.objectName) + "Frame", &card, kLevelCardSize, {0.0f, 0.0f});
     plate(frame, Color{0, 0, 0, 0}, palette::panelEdge, 8.0f, 20.0f);
-    GameObject& banner = box(scene, std::string(spec.objectName) + "Name", &frame, {860.0f, 100.0f},
+    GameObject& banner = box(scene, std::string(entry.objectName) + "Name", &frame, {860.0f, 100.0f},
                              {0.0f, kLevelCardSize.y * 0.5f - 75.0f});
     plate(banner, palette::panel, palette::panelEdge, 5.0f, 50.0f);
-    icon(scene, std::string(spec.objectName) + "Emblem", &banner, 84.0f, {-370.0f, 0.0f}, spec.emblem);
-    label(scene, std::string(spec.objectName) + "Title", &banner, {720.0f, 70.0f}, {40.0f, 0.0f}, spec.shownName, 58.0f);
+    icon(scene, std::string(entry.objectName) + "Emblem", &banner, 84.0f, {-370.0f, 0.0f}, entry.emblem);
+    label(scene, std::string(entry.objectName) + "Title", &banner, {720.0f, 70.0f}, {40.0f, 0.0f}, entry.shownName, 58.0f);
     // Child 11: shown over a level that is still locked.
-    GameObject& note = box(scene, std::string(spec.objectName) + "LockedNote", &card, {860.0f, 190.0f}, {0.0f, -30.0f});
-    note.add<LockedLevelNote>(spec.unlockHint);
+    GameObject& note = box(scene, std::string(entry.objectName) + "LockedNote", &card, {860.0f, 190.0f}, {0.0f, -30.0f});
+    note.add<LockedLevelNote>(entry.unlockHint);
     return card;
 }
 
