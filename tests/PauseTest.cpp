@@ -104,18 +104,34 @@ TEST_F(PauseTest, NoPauseOverALevelEndMenuButTheWindowStillHoldsWhileAway) {
     run("focus lost\nexpect paused true\nexpect active pausePanel false\nfocus gained\nexpect paused false");
 }
 
-TEST_F(PauseTest, TheMainMenuControlSavesTheFightsCoinsAndLeaves) {
-    startStory(1, 1);
-    run("frames 10");
-    score().coins = 25;
-    const int code = runCode("press PauseGame\npress BackToMenu");
-    EXPECT_EQ(value("store coins"), "25");
-    EXPECT_EQ(value("timescale"), "1");
-    EXPECT_FALSE(engine->sceneHeld());
-    if (engine->hasScene("MainMenu"))
-        EXPECT_EQ(value("scene"), "MainMenu");
-    else
-        EXPECT_EQ(code, 3) << "this build has no main menu to go to";
+TEST_F(PauseTest, TheMainMenuControlSavesWhatClosingTheGameSavesAndLeaves) {
+    struct Case {
+        const char* mode;
+        int score;
+        const char* savedBest;  // the stored best was 5
+    };
+    const Case cases[] = {
+        {"Story", 12, "5"},     // a story score is no survive best
+        {"Survive", 12, "12"},  // a beaten survive best is kept
+        {"Survive", 3, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.score));
+        restartWithEmptyStore();
+        run(std::string("set highScore 5\nset mode \"") + c.mode + "\"\nscene Level100\nframes 10");
+        score().coins = 25;
+        score().score = c.score;
+        run("press PauseGame\nexpect paused true");
+        const int code = runCode("press BackToMenu");
+        EXPECT_EQ(value("store coins"), "25");
+        EXPECT_EQ(value("store highScore"), c.savedBest);
+        EXPECT_EQ(value("timescale"), "1");
+        EXPECT_FALSE(engine->sceneHeld());
+        if (engine->hasScene("MainMenu"))
+            EXPECT_EQ(value("scene"), "MainMenu");
+        else
+            EXPECT_EQ(code, 3) << "this build has no main menu to go to";
+    }
 }
 
 TEST_F(PauseTest, SettingsOpenOverThePausePanelAndEscapeGoesBackOnePanel) {
