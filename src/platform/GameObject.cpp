@@ -142,6 +142,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    lookups_.clear();
     ref.onAttached();
     scene_.attachComponent(*this, ref);
 }

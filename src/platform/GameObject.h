@@ -193,9 +193,16 @@ public:
     /// The first attached component of type T (or derived from it); nullptr if none.
     template <class T>
     T* get() const {
+        // Objects are asked for the same few types every frame: each answer is kept (found or not) until
+        // the next component is attached, so the type test runs once per object and type.
+        const void* key = &TypeKey<T>::key;
+        for (const Lookup& l : lookups_)
+            if (l.key == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.push_back({key, const_cast<std::remove_cv_t<T>*>(found)});
+        return found;
     }
     /// Like get<T>, searching this object and then its children depth-first.
     template <class T>
@@ -211,6 +218,15 @@ private:
     friend class Scene;
     void attach(std::unique_ptr<Component> component);
 
+    template <class T>
+    struct TypeKey {
+        static constexpr char key = 0;  // its address stands for T
+    };
+    struct Lookup {
+        const void* key;
+        void* found;
+    };
+
     Scene& scene_;
     std::uint64_t id_;
     std::string name_;
@@ -221,6 +237,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;  // get<T>'s answers since the last attach
 };
 
 }  // namespace platform
