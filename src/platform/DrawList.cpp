@@ -9,7 +9,6 @@ void DrawList::clear() {
     commands_.clear();
     vertices_.clear();
     indices_.clear();
-    coverage_.clear();
 }
 
 void DrawList::fill(Color color) {
@@ -47,25 +46,20 @@ void DrawList::triangles(std::span<const Vertex> vertices, std::span<const int> 
     commands_.push_back(c);
 }
 
-void DrawList::coverage(const CoverageView& view, int destX, int destY, int destWidth, int destHeight, Color color) {
-    if (!view.data || view.width <= 0 || view.height <= 0 || destWidth <= 0 || destHeight <= 0 || color.a == 0)
+void DrawList::coverage(std::shared_ptr<const std::vector<std::uint8_t>> bytes, int width, int height, int destX,
+                        int destY, int destWidth, int destHeight, Color color) {
+    if (!bytes || width <= 0 || height <= 0 || destWidth <= 0 || destHeight <= 0 || color.a == 0 ||
+        bytes->size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
         return;
     Command c{Kind::Coverage, color};
-    c.first = coverage_.size();
-    c.count = static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height);
-    c.width = view.width;
-    c.height = view.height;
+    c.width = width;
+    c.height = height;
     c.x = destX;
     c.y = destY;
     c.destWidth = destWidth;
     c.destHeight = destHeight;
-    coverage_.resize(c.first + c.count);
-    std::uint8_t* out = coverage_.data() + c.first;
-    for (int y = 0; y < view.height; ++y) {
-        const std::uint8_t* row = view.data + y * view.rowBytes;
-        for (int x = 0; x < view.width; ++x) *out++ = row[x * view.stepBytes];
-    }
-    commands_.push_back(c);
+    c.coverage = std::move(bytes);
+    commands_.push_back(std::move(c));
 }
 
 void DrawList::copy(const std::uint32_t* source, std::ptrdiff_t sourcePitch) {
@@ -88,7 +82,7 @@ void DrawList::play(Rasterizer& raster) const {
                                           std::span<const int>(indices_).subspan(c.firstIndex, c.indexCount));
                 break;
             case Kind::Coverage:
-                raster.blendCoverage({coverage_.data() + c.first, c.width, c.height, c.width, 1}, c.x, c.y,
+                raster.blendCoverage({c.coverage->data(), c.width, c.height, c.width, 1}, c.x, c.y,
                                      c.destWidth, c.destHeight, c.color);
                 break;
             case Kind::Copy:

@@ -25,12 +25,6 @@ WorkerPool& drawingPool() {
 
 int defaultBands() { return (drawingPool().threads() + 1) * kBandsPerThread; }
 
-// The byte of a 32-bit pixel that holds the alpha of `format`.
-int alphaByte(const SDL_PixelFormat& format) {
-    const int lowFirst = format.Ashift / 8;
-    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? lowFirst : 3 - lowFirst;
-}
-
 // Holds a surface locked (where SDL needs it) for as long as it lives.
 class SurfaceLock {
 public:
@@ -93,14 +87,8 @@ void RasterTarget::drawTriangles(std::span<const Vertex> vertices, std::span<con
 void RasterTarget::drawText(std::string_view text, Vec2 pixelPos, float pixelHeight, Color color, TextAlign align) {
     if (!usable_ || color.a == 0) return;
     text_.layout(text, pixelPos, pixelHeight, align, [&](const TextCache::Line& line, const SDL_FRect& box) {
-        SDL_Surface* glyphs = line.surface;
-        if (!glyphs || !glyphs->format || glyphs->format->BytesPerPixel != 4 || glyphs->format->Amask == 0) return;
-        const SurfaceLock lock(glyphs);
-        if (!lock.ok()) return;
-        // The list keeps its own copy of the coverage: the cache may drop the line before the frame is drawn.
-        const CoverageView coverage{static_cast<const std::uint8_t*>(glyphs->pixels) + alphaByte(*glyphs->format),
-                                    glyphs->w, glyphs->h, glyphs->pitch, 4};
-        recording().coverage(coverage, static_cast<int>(box.x), static_cast<int>(box.y),
+        // The list shares the line's coverage: the cache may drop the line before the frame is drawn.
+        recording().coverage(line.coverage, line.width, line.height, static_cast<int>(box.x), static_cast<int>(box.y),
                              static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h)), color);
     });
 }

@@ -25,6 +25,32 @@ void forEachLine(std::string_view text, F&& f) {
     }
 }
 
+// The alpha of a rendered 32-bit line, one byte a pixel; nullptr for a surface of another kind.
+std::shared_ptr<const std::vector<std::uint8_t>> coverageOf(SDL_Surface* surface) {
+    if (!surface->format || surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) return nullptr;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return nullptr;
+    std::shared_ptr<const std::vector<std::uint8_t>> out;
+    if (surface->pixels) {
+        const int lowFirst = surface->format->Ashift / 8;
+        const int alphaByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? lowFirst : 3 - lowFirst;
+        auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(surface->w) *
+                                                                 static_cast<std::size_t>(surface->h));
+        std::uint8_t* to = bytes->data();
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + alphaByte;
+            for (int x = 0; x < surface->w; ++x) *to++ = row[x * 4];
+        }
+        out = std::move(bytes);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return out;
+}
+
+// What a cached line holds in memory: four bytes a pixel as a texture, one as coverage.
+std::size_t bytesOf(const TextCache::Line& line) {
+    return static_cast<std::size_t>(line.width) * static_cast<std::size_t>(line.height) * (line.texture ? 4 : 1);
+}
+
 }  // namespace
 
 TextCache::~TextCache() {
@@ -34,9 +60,8 @@ TextCache::~TextCache() {
 
 void TextCache::release(Line& line) {
     if (line.texture) SDL_DestroyTexture(line.texture);
-    if (line.surface) SDL_FreeSurface(line.surface);
     line.texture = nullptr;
-    line.surface = nullptr;
+    line.coverage.reset();
 }
 
 void TextCache::clearLines() {
@@ -130,9 +155,11 @@ const TextCache::Line* TextCache::render(std::string_view line, int pointSize, T
         if (!entry.texture) return nullptr;
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     } else {
-        entry.surface = surface;
+        entry.coverage = coverageOf(surface);
+        SDL_FreeSurface(surface);
+        if (!entry.coverage) return nullptr;
     }
-    cachedBytes_ += static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4;
+    cachedBytes_ += bytesOf(entry);
     lru_.push_front(std::move(entry));
     lines_.emplace(lru_.front().key, lru_.begin());
     evict();
@@ -143,7 +170,7 @@ void TextCache::evict() {
     // The line just made (at the front) always stays, however large.
     while (lru_.size() > kEntries || (lru_.size() > 1 && cachedBytes_ > kBytes)) {
         Line& last = lru_.back();
-        cachedBytes_ -= static_cast<std::size_t>(last.width) * static_cast<std::size_t>(last.height) * 4;
+        cachedBytes_ -= bytesOf(last);
         release(last);
         lines_.erase(last.key);
         lru_.pop_back();

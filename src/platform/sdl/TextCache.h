@@ -12,9 +12,11 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/Math.h"
@@ -32,16 +34,18 @@ public:
     /// One rendered line: white glyphs whose alpha is their coverage, `width`×`height` pixels.
     struct Line {
         std::string key;
-        SDL_Surface* surface = nullptr;  ///< 32-bit ARGB; kept when the cache has no renderer
-        SDL_Texture* texture = nullptr;  ///< made when the cache has a renderer (the surface is then freed)
+        /// Without a renderer: the glyphs' coverage, `width` bytes a row. Shared, so that a frame drawn
+        /// later can hold on to it while the cache moves on.
+        std::shared_ptr<const std::vector<std::uint8_t>> coverage;
+        SDL_Texture* texture = nullptr;  ///< made when the cache has a renderer
         int width = 0;
         int height = 0;
     };
     /// Receives each line of a text and the box it covers in target pixels (top-left origin, y down).
     using LineSink = std::function<void(const Line& line, const SDL_FRect& box)>;
 
-    /// With a `renderer` (borrowed, must outlive the cache) lines become its textures; without, they stay
-    /// surfaces for a software target.
+    /// With a `renderer` (borrowed, must outlive the cache) lines become its textures; without, their
+    /// coverage is kept for a software target.
     explicit TextCache(SDL_Renderer* renderer = nullptr) : renderer_(renderer) {}
     ~TextCache();
     TextCache(const TextCache&) = delete;
