@@ -311,6 +311,42 @@ TEST(Scene, LookupsSkipInactiveAndDestroyedObjects) {
     EXPECT_EQ(scene.findAllWithTag("Enemy"), (std::vector<GameObject*>{underInactive, second}));
 }
 
+TEST(Scene, TagLookupsFollowRetaggingInCreationOrder) {
+    TestEngine tx;
+    GameObject *older = nullptr, *newer = nullptr, *plain = nullptr;
+    Scene& scene = tx.load([&](Scene& s) {
+        older = &s.createObject("Older");
+        newer = &s.createObject("Newer");
+        newer->setTag("Enemy");
+        plain = &s.createObject("Plain");
+        plain->setTag("Weapon");
+    });
+    older->setTag("Enemy");  // tagged after a younger object: still found first
+    EXPECT_EQ(scene.findAllWithTag("Enemy"), (std::vector<GameObject*>{older, newer}));
+    newer->setTag("Weapon");
+    EXPECT_EQ(scene.findAllWithTag("Enemy"), (std::vector<GameObject*>{older}));
+    EXPECT_EQ(scene.findAllWithTag("Weapon"), (std::vector<GameObject*>{newer, plain}));
+    plain->setTag("");
+    EXPECT_EQ(scene.countWithTag("Weapon"), 1u);
+    EXPECT_EQ(scene.findWithTag(""), plain) << "the empty tag is every untagged object's";
+    scene.destroy(*older);
+    tx.frames(1);  // frees it
+    EXPECT_EQ(scene.countWithTag("Enemy"), 0u);
+    newer->setTag("Enemy");
+    EXPECT_EQ(scene.findWithTag("Enemy"), newer);
+}
+
+TEST(Scene, ComponentAttachedAfterAFailedLookupIsFound) {
+    TestEngine tx;
+    GameObject* object = nullptr;
+    tx.load([&](Scene& s) { object = &s.createObject("Object"); });
+    EXPECT_EQ(object->get<Marker>(), nullptr);
+    Marker& marker = object->add<Marker>();
+    EXPECT_EQ(object->get<Marker>(), &marker);
+    EXPECT_EQ(object->get<platform::Behaviour>(), &marker) << "a base type finds it too";
+    EXPECT_EQ(tx.engine().activeScene()->findObjectOfType<Marker>(), &marker);
+}
+
 TEST(Scene, LeavingASceneFreesEverythingInIt) {
     Log log;
     bool freedA = false, freedB = false;

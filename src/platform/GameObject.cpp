@@ -130,6 +130,13 @@ void GameObject::setParent(GameObject* parent) {
     if (parent_) parent_->children_.push_back(this);
 }
 
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    const std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    scene_.onTagChanged(*this, old);
+}
+
 GameObject* GameObject::findChild(std::string_view name) const {
     for (GameObject* c : children_) {
         if (c->name_ == name && !c->destroyed_) return c;

@@ -28,6 +28,7 @@ Scene::~Scene() {
     routines_.clear();
     tickers_.clear();
     behaviours_.clear();
+    tagged_.clear();
     objects_.clear();
     physics_.reset();
 }
@@ -124,23 +125,55 @@ void Scene::destroy(GameObject& object) {
     Transform::noteChange();
 }
 
+void Scene::onTagChanged(GameObject& object, const std::string& oldTag) {
+    if (!oldTag.empty()) {
+        if (auto it = tagged_.find(oldTag); it != tagged_.end()) std::erase(it->second, &object);
+    }
+    if (object.tag().empty()) return;
+    std::vector<GameObject*>& list = tagged_[object.tag()];
+    const auto at = std::upper_bound(list.begin(), list.end(), object.id(),
+                                     [](std::uint64_t id, const GameObject* o) { return id < o->id(); });
+    list.insert(at, &object);
+}
+
+template <class F>
+void Scene::forEachTagged(std::string_view tag, F&& f) const {
+    if (tag.empty()) {
+        for (const auto& o : objects_)
+            if (!f(*o)) return;
+        return;
+    }
+    const auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    for (GameObject* o : it->second)
+        if (!f(*o)) return;
+}
+
 GameObject* Scene::findWithTag(std::string_view tag) const {
-    for (const auto& o : objects_)
-        if (!o->destroyed() && o->tag() == tag && o->activeInHierarchy()) return o.get();
-    return nullptr;
+    GameObject* found = nullptr;
+    forEachTagged(tag, [&](GameObject& o) {
+        if (o.destroyed() || o.tag() != tag || !o.activeInHierarchy()) return true;
+        found = &o;
+        return false;
+    });
+    return found;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
-    for (const auto& o : objects_)
-        if (!o->destroyed() && o->tag() == tag && o->activeInHierarchy()) found.push_back(o.get());
+    forEachTagged(tag, [&](GameObject& o) {
+        if (!o.destroyed() && o.tag() == tag && o.activeInHierarchy()) found.push_back(&o);
+        return true;
+    });
     return found;
 }
 
 std::size_t Scene::countWithTag(std::string_view tag) const {
     std::size_t n = 0;
-    for (const auto& o : objects_)
-        if (!o->destroyed() && o->tag() == tag && o->activeInHierarchy()) ++n;
+    forEachTagged(tag, [&](GameObject& o) {
+        if (!o.destroyed() && o.tag() == tag && o.activeInHierarchy()) ++n;
+        return true;
+    });
     return n;
 }
 
@@ -286,8 +319,13 @@ void Scene::freeDestroyed() {
         if (o->destroyed() && o->parent() && !o->parent()->destroyed()) o->setParent(nullptr);
     // Free children first so no component outlives the object it hangs from.
     std::vector<std::unique_ptr<GameObject>> dead;
-    for (auto& o : objects_)
-        if (o->destroyed()) dead.push_back(std::move(o));
+    for (auto& o : objects_) {
+        if (!o->destroyed()) continue;
+        if (!o->tag().empty()) {
+            if (auto it = tagged_.find(o->tag()); it != tagged_.end()) std::erase(it->second, o.get());
+        }
+        dead.push_back(std::move(o));
+    }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
     std::reverse(dead.begin(), dead.end());
     dead.clear();

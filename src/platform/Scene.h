@@ -7,6 +7,7 @@
 // end of the frame, so pointers held during the frame stay valid.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,6 +118,7 @@ public:
 
     // Used by GameObject and Behaviour.
     void onActivated(GameObject& object);
+    void onTagChanged(GameObject& object, const std::string& oldTag);
     void attachComponent(GameObject& object, Component& component);
 
 private:
@@ -131,6 +133,11 @@ private:
     std::string name_;
     SceneClock clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // The objects with each tag (all but the empty one), in creation order, until they are freed.
+    std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+    /// The objects that can have `tag`, in creation order (every object for the empty tag).
+    template <class F>
+    void forEachTagged(std::string_view tag, F&& f) const;
     std::vector<Behaviour*> behaviours_;
     struct TickerEntry {
         Ticker* ticker;
