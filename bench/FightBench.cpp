@@ -21,6 +21,10 @@
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
+using fighters::EnemyController;
+using fighters::PlayerController;
+using match::Spawner;
+
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;

@@ -35,6 +35,11 @@
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
+using fighters::EnemyController;
+using fighters::PlayerController;
+using match::ScoreManager;
+using match::Spawner;
+
 namespace {
 
 constexpr double kStallSeconds = 30.0;  // of game time

@@ -9,6 +9,10 @@
 #include "platform/Engine.h"
 #include "progress/SavedKeys.h"
 
+using menus::LevelMenuManager;
+
+namespace match {
+
 namespace {
 
 // A tenth point and the quota's point hold the world still this long, seconds of game time.
@@ -119,3 +123,5 @@ platform::Routine ScoreManager::FreezeTime(bool winGame) {
     }
     match::zoomStep(scene(), winGame ? kQuotaPointZoom : kTenthPointZoom);
 }
+
+}  // namespace match

@@ -9,8 +9,13 @@
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
 
-class Spawner;
+namespace menus {
 class LevelMenuManager;
+}  // namespace menus
+
+namespace match {
+
+class Spawner;
 
 class ScoreManager : public platform::Behaviour {
 public:
@@ -40,7 +45,9 @@ private:
     platform::Routine FreezeTime(bool winGame);
     void writeScoreText();
 
-    LevelMenuManager* levelMenuManager = nullptr;
+    menus::LevelMenuManager* levelMenuManager = nullptr;
     Spawner* spawner = nullptr;
     platform::SoundPlayer* audioSource = nullptr;
 };
+
+}  // namespace match

@@ -12,6 +12,11 @@
 #include "progress/SavedKeys.h"
 #include "progress/SceneNames.h"
 
+using fighters::EnemyController;
+using menus::LevelMenuManager;
+
+namespace match {
+
 namespace {
 
 // Spawns happen this far beyond the screen edge, in world units, so enemies run in from off screen.
@@ -250,3 +255,5 @@ void Spawner::roundEnd() {
         if (sm->coinsAnimation) sm->coinsAnimation->play();
     }
 }
+
+}  // namespace match

@@ -12,8 +12,13 @@
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
-class ScoreManager;
+namespace menus {
 class LevelMenuManager;
+}  // namespace menus
+
+namespace match {
+
+class ScoreManager;
 
 class Spawner : public platform::Behaviour {
 public:
@@ -63,5 +68,7 @@ private:
     platform::Vec2 screenBounds;
     bool pause = false;
     ScoreManager* sm = nullptr;
-    LevelMenuManager* lm = nullptr;
+    menus::LevelMenuManager* lm = nullptr;
 };
+
+}  // namespace match

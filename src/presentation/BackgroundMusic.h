@@ -4,6 +4,8 @@
 #include "platform/GameObject.h"
 #include "platform/SoundPlayer.h"
 
+namespace presentation {
+
 class BackgroundMusic : public platform::Behaviour {
 public:
     platform::SoundPlayer* audioSource = nullptr;
@@ -11,3 +13,5 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
 };
+
+}  // namespace presentation

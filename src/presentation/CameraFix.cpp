@@ -4,6 +4,8 @@
 #include "platform/Camera.h"
 #include "platform/Scene.h"
 
+namespace presentation {
+
 void CameraFix::onFirstFrame() { player = scene().findWithTag(match::tag::kPlayer); }
 
 void CameraFix::onFrame() {
@@ -12,3 +14,5 @@ void CameraFix::onFrame() {
     const platform::Vec3 cam = camera->transform().position();
     transform().setPosition({player->transform().position().x, cam.y, cam.z});
 }
+
+}  // namespace presentation

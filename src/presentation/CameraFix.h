@@ -3,6 +3,8 @@
 
 #include "platform/GameObject.h"
 
+namespace presentation {
+
 class CameraFix : public platform::Behaviour {
 public:
     platform::GameObject* player = nullptr;
@@ -10,3 +12,5 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
 };
+
+}  // namespace presentation

@@ -1,5 +1,7 @@
 #include "presentation/CameraShake.h"
 
+namespace presentation {
+
 void CameraShake::onFirstFrame() {
     cameraShake = gameObject().get<platform::ClipAnimation>();
     audioSource = gameObject().get<platform::SoundPlayer>();
@@ -9,3 +11,5 @@ void CameraShake::CameraShakeFunction() {
     if (audioSource) audioSource->play();
     if (cameraShake) cameraShake->play();
 }
+
+}  // namespace presentation

@@ -5,6 +5,8 @@
 #include "platform/GameObject.h"
 #include "platform/SoundPlayer.h"
 
+namespace presentation {
+
 class CameraShake : public platform::Behaviour {
 public:
     platform::ClipAnimation* cameraShake = nullptr;
@@ -14,3 +16,5 @@ public:
 
     void onFirstFrame() override;
 };
+
+}  // namespace presentation

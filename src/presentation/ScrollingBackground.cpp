@@ -4,6 +4,8 @@
 #include "platform/Scene.h"
 #include "platform/Visual.h"
 
+namespace presentation {
+
 namespace {
 
 // The street is this many tiles side by side: a tile the camera has left a whole tile behind moves this
@@ -35,3 +37,5 @@ void ScrollingBackground::onFrame() {
     centerPos = transform().position().x;
     startPos = centerPos - length * 0.5f;
 }
+
+}  // namespace presentation

@@ -3,6 +3,8 @@
 
 #include "platform/GameObject.h"
 
+namespace presentation {
+
 class ScrollingBackground : public platform::Behaviour {
 public:
     float length = 0.0f;
@@ -12,3 +14,5 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
 };
+
+}  // namespace presentation

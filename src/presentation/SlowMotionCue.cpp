@@ -6,6 +6,8 @@
 #include "match/FightTime.h"
 #include "platform/Engine.h"
 
+namespace presentation {
+
 namespace {
 constexpr float kFadeSeconds = 0.25f;  // real time, in and out
 }  // namespace
@@ -16,3 +18,5 @@ void SlowMotionCue::onFrame() {
     const float step = engine().time().unscaledDeltaTime() / kFadeSeconds;
     fade->alpha = std::clamp(fade->alpha + (slowed ? step : -step), 0.0f, 1.0f);
 }
+
+}  // namespace presentation

@@ -6,6 +6,8 @@
 #include "platform/GameObject.h"
 #include "platform/Widgets.h"
 
+namespace presentation {
+
 class SlowMotionCue : public platform::Behaviour {
 public:
     /// The cue's fade: 0 (nothing drawn) to 1.
@@ -13,3 +15,5 @@ public:
 
     void onFrame() override;
 };
+
+}  // namespace presentation

@@ -5,6 +5,8 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 
+namespace presentation {
+
 float soundPanAt(const platform::Scene& scene, float worldX) {
     const platform::Camera* camera = scene.mainCamera();
     if (!camera) return 0.0f;
@@ -13,3 +15,5 @@ float soundPanAt(const platform::Scene& scene, float worldX) {
     if (!(half > 0.0f)) return 0.0f;
     return std::clamp((screen.x - half) / half, -1.0f, 1.0f) * kMaxSoundPan;
 }
+
+}  // namespace presentation

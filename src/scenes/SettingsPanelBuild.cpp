@@ -10,6 +10,8 @@
 #include "scenes/MenuButtons.h"
 #include "scenes/UiBuilding.h"
 
+using menus::SettingsMenu;
+
 namespace scenes {
 
 namespace {

@@ -4,12 +4,14 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
+namespace menus {
 class SettingsMenu;
+}  // namespace menus
 
 namespace scenes {
 
 /// Builds the inactive object "settingsPanel" under `parent` (a stretched UI root) with its SettingsMenu;
 /// the caller sets what its back control does (SettingsMenu::onClose).
-SettingsMenu& buildSettingsPanel(platform::Scene& scene, platform::GameObject& parent);
+menus::SettingsMenu& buildSettingsPanel(platform::Scene& scene, platform::GameObject& parent);
 
 }  // namespace scenes

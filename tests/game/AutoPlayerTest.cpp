@@ -4,6 +4,8 @@
 #include "FightFixture.h"
 #include "fighters/player/AutoPlayer.h"
 
+using fighters::EnemyController;
+
 namespace {
 
 using fighters::AutoPlayer;

@@ -7,6 +7,9 @@
 #include "FightFixture.h"
 #include "fighters/player/PlayerController.h"
 
+using fighters::EnemyController;
+using fighters::PlayerController;
+
 namespace {
 constexpr float kFrame = app::kHarnessFrameSeconds;
 }

@@ -11,6 +11,10 @@
 #include "match/Spawner.h"
 #include "menus/level/LevelMenuManager.h"
 
+using match::ScoreManager;
+using match::Spawner;
+using menus::LevelMenuManager;
+
 namespace {
 
 using Strings = std::vector<std::string>;

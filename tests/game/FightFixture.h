@@ -44,9 +44,9 @@ protected:
     void startFight(std::uint64_t seed = 1, int width = 1920, int height = 1080) {
         start(seed, width, height);
         run("set mode \"Story\"\nscene Level100\nframes 2");
-        ASSERT_NE(find<Spawner>(), nullptr);
+        ASSERT_NE(find<match::Spawner>(), nullptr);
         ASSERT_NE(fighter(), nullptr);
-        find<Spawner>()->Pause();
+        find<match::Spawner>()->Pause();
         clearEnemies();
         harness->frames(1);
     }
@@ -61,10 +61,10 @@ protected:
 
     // ---- The fight's behaviours ----
 
-    Spawner& spawner() { return *find<Spawner>(); }
-    ScoreManager& score() { return *find<ScoreManager>(); }
+    match::Spawner& spawner() { return *find<match::Spawner>(); }
+    match::ScoreManager& score() { return *find<match::ScoreManager>(); }
     platform::Camera& camera() { return *scene().mainCamera(); }
-    PlayerController* fighter() { return find<PlayerController>(); }
+    fighters::PlayerController* fighter() { return find<fighters::PlayerController>(); }
     platform::StateAnimator& animator() { return *fighter()->gameObject().get<platform::StateAnimator>(); }
     std::string state() { return animator().currentStateName(); }
     float fighterX() { return fighter()->transform().position().x; }
@@ -78,51 +78,55 @@ protected:
     /// ground line, as the spawner would make it (armed templates get their weapon activated).
     platform::GameObject& enemyAt(int index, float x) {
         platform::GameObject& e = madeEnemy(index, x);
-        if (index >= 9) e.get<EnemyController>()->isWeaponActive = true;
+        if (index >= 9) e.get<fighters::EnemyController>()->isWeaponActive = true;
         return e;
     }
     /// An enemy of template `index` standing at world x `x` on the ground line, its weapon not activated.
-    EnemyController& placeEnemy(float x, int index = 0) { return *madeEnemy(index, x).get<EnemyController>(); }
+    fighters::EnemyController& placeEnemy(float x, int index = 0) {
+        return *madeEnemy(index, x).get<fighters::EnemyController>();
+    }
     /// An enemy that stands where it is placed: it neither walks, kicks nor throws (as after a continue).
-    EnemyController& placeStillEnemy(float x, int index = 0) {
-        EnemyController& e = placeEnemy(x, index);
+    fighters::EnemyController& placeStillEnemy(float x, int index = 0) {
+        fighters::EnemyController& e = placeEnemy(x, index);
         e.speed = 0.0f;
         e.isKicking = true;
         e.isThrowing = true;
         return e;
     }
     /// A thrown weapon at world x `x`, at the fighter's chest height, flying towards the fighter.
-    WeaponController& placeWeapon(float x) {
+    fighters::WeaponController& placeWeapon(float x) {
         if (!weaponTemplate) {
             // The armed enemies carry the weapon template; borrow it from one made far away.
-            EnemyController& carrier = placeEnemy(1000.0f, 9);
+            fighters::EnemyController& carrier = placeEnemy(1000.0f, 9);
             weaponTemplate = carrier.weapon;
             scene().destroy(carrier.gameObject());
         }
         const float y = fighter()->transform().position().y + 0.3f;
-        return *scene().instantiate(weaponTemplate, {x, y, 0.0f}).get<WeaponController>();
+        return *scene().instantiate(weaponTemplate, {x, y, 0.0f}).get<fighters::WeaponController>();
     }
     void clearEnemies() {
         for (platform::GameObject* e : scene().findAllWithTag(match::tag::kEnemy)) scene().destroy(*e);
     }
-    std::vector<EnemyController*> enemies() {
-        std::vector<EnemyController*> out;
+    std::vector<fighters::EnemyController*> enemies() {
+        std::vector<fighters::EnemyController*> out;
         for (platform::GameObject* e : scene().findAllWithTag(match::tag::kEnemy))
-            out.push_back(e->get<EnemyController>());
+            out.push_back(e->get<fighters::EnemyController>());
         return out;
     }
     int damagedEnemies() {
         int n = 0;
-        for (EnemyController* e : enemies()) n += e->damaged ? 1 : 0;
+        for (fighters::EnemyController* e : enemies()) n += e->damaged ? 1 : 0;
         return n;
     }
     int returnedWeapons() {
         int n = 0;
         for (platform::GameObject* w : scene().findAllWithTag(match::tag::kWeapon))
-            n += w->get<WeaponController>()->goForward ? 0 : 1;
+            n += w->get<fighters::WeaponController>()->goForward ? 0 : 1;
         return n;
     }
-    static EnemyController& controller(platform::GameObject& enemy) { return *enemy.get<EnemyController>(); }
+    static fighters::EnemyController& controller(platform::GameObject& enemy) {
+        return *enemy.get<fighters::EnemyController>();
+    }
     static float xOf(const platform::GameObject& o) { return o.transform().position().x; }
 
     // ---- Time ----
@@ -152,7 +156,7 @@ protected:
 
 private:
     platform::GameObject& madeEnemy(int index, float x) {
-        Spawner& s = spawner();
+        match::Spawner& s = spawner();
         return scene().instantiate(s.enemies.at(static_cast<std::size_t>(index)), {x, s.transform().position().y, 0.0f});
     }
 };

@@ -13,6 +13,9 @@
 #include "presentation/SoundPan.h"
 #include "presentation/ScrollingBackground.h"
 
+using presentation::BackgroundMusic;
+using presentation::ScrollingBackground;
+
 namespace {
 
 // Records every sound started, with its pan.
@@ -115,7 +118,7 @@ TEST_F(FightPresentationTest, KicksHitsAndHurtsAreHeardFromTheSideTheyHappenOn) 
     engine->setAudio(std::move(recorder));
     const auto pansSince = [&](std::size_t from, bool* anyLeft, bool* anyRight) {
         for (std::size_t i = from; i < audio.played.size(); ++i) {
-            EXPECT_LE(std::abs(audio.played[i].pan), kMaxSoundPan) << audio.played[i].clip;
+            EXPECT_LE(std::abs(audio.played[i].pan), presentation::kMaxSoundPan) << audio.played[i].clip;
             if (audio.played[i].pan < -0.05f) *anyLeft = true;
             if (audio.played[i].pan > 0.05f) *anyRight = true;
         }

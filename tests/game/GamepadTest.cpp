@@ -12,6 +12,8 @@
 #include "fighters/player/PlayerController.h"
 #include "platform/sdl/SdlInput.h"
 
+using fighters::PlayerController;
+
 namespace {
 
 class GamepadTest : public GameHarness {

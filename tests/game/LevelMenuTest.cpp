@@ -15,6 +15,12 @@
 #include "platform/Animation.h"
 #include "platform/Widgets.h"
 
+using fighters::EnemyController;
+using fighters::PlayerController;
+using match::ScoreManager;
+using match::Spawner;
+using menus::LevelMenuManager;
+
 namespace {
 
 constexpr int kLockFrames = 80;  // a little over 1.3 s at 60 frames per second

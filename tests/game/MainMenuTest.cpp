@@ -11,6 +11,10 @@
 #include "platform/Animation.h"
 #include "platform/Widgets.h"
 
+using match::Spawner;
+using menus::LevelMenuManager;
+using menus::MenuManager;
+
 namespace {
 
 using Strings = std::vector<std::string>;

@@ -9,6 +9,9 @@
 #include "match/Spawner.h"
 #include "menus/main/MenuManager.h"
 
+using match::Spawner;
+using menus::MenuManager;
+
 namespace {
 
 using Strings = std::vector<std::string>;

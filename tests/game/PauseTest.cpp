@@ -12,6 +12,9 @@
 #include "menus/level/LevelMenuManager.h"
 #include "platform/Widgets.h"
 
+using fighters::PlayerController;
+using menus::LevelMenuManager;
+
 namespace {
 
 class PauseTest : public FightTest {

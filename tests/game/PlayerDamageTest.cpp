@@ -9,6 +9,10 @@
 #include "menus/level/LevelMenuManager.h"
 #include "platform/Camera.h"
 
+using fighters::EnemyController;
+using fighters::WeaponController;
+using match::Spawner;
+
 namespace {
 
 class PlayerDamageTest : public FightTest {

@@ -5,6 +5,9 @@
 
 #include "FightFixture.h"
 
+using fighters::EnemyController;
+using fighters::WeaponController;
+
 namespace {
 
 class PlayerKickTest : public FightTest {};

@@ -12,6 +12,9 @@
 #include "platform/Renderer.h"
 #include "presentation/BackgroundMusic.h"
 
+using fighters::EnemyController;
+using presentation::BackgroundMusic;
+
 namespace {
 
 class PowersTest : public FightTest {

@@ -9,6 +9,10 @@
 #include "platform/Engine.h"
 #include "scenes/level100/FightSceneBuild.h"
 
+using match::ScoreManager;
+using match::Spawner;
+using menus::LevelMenuManager;
+
 constexpr float kCameraHalf = scenes::level100::kCameraHalfHeight;
 
 class ScoreTest : public FightTest {

@@ -10,6 +10,8 @@
 #include "platform/Audio.h"
 #include "progress/PlayerOptions.h"
 
+using fighters::PlayerController;
+
 namespace {
 
 using platform::SoundChannel;

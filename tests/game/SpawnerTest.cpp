@@ -9,6 +9,8 @@
 #include "app/Game.h"
 #include "platform/SettingsStore.h"
 
+using match::Spawner;
+
 namespace {
 
 std::string emblemShown(platform::Scene& scene) {

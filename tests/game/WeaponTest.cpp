@@ -9,6 +9,8 @@
 
 #include "FightFixture.h"
 
+using fighters::WeaponController;
+
 namespace {
 constexpr float kFrame = app::kHarnessFrameSeconds;
 }

@@ -9,6 +9,10 @@
 #include "platform/Engine.h"
 #include "presentation/SoundPan.h"
 
+using match::ScoreManager;
+
+namespace fighters {
+
 namespace {
 
 constexpr const char* kIdle = "Enemy_Idle";
@@ -150,7 +154,7 @@ void EnemyController::onKicking() {
     if (hits.empty()) return;
     isKickingStart = false;
     const platform::Vec2 q = hits.front().point;
-    platform::playRandomOneShot(audioSource, hitsSound, engine().random(), soundPanAt(scene(), q.x));
+    platform::playRandomOneShot(audioSource, hitsSound, engine().random(), presentation::soundPanAt(scene(), q.x));
     if (auto* fighter = hits.front().object().get<PlayerController>()) fighter->TakeDamage(q, isLeftSide);
 }
 
@@ -205,7 +209,7 @@ void EnemyController::Throwing() {
     }
     if (!inside) return;
     show(kThrow);
-    platform::playRandomOneShot(audioSource, punchesSound, engine().random(), soundPanAt(scene(), x));
+    platform::playRandomOneShot(audioSource, punchesSound, engine().random(), presentation::soundPanAt(scene(), x));
     isThrowing = true;
     startRoutine(ThrowingEnd(), kThrowingEnd);
 }
@@ -234,8 +238,10 @@ void EnemyController::TakeDamage(platform::Vec2 pointHitten) {
     isKickingStart = false;
     platform::Random& random = engine().random();
     if (animator) animator->play("Enemy_Damage" + std::to_string(random.range(1, 3)));
-    platform::playRandomOneShot(audioSource, hurtsSound, random, soundPanAt(scene(), pointHitten.x));
+    platform::playRandomOneShot(audioSource, hurtsSound, random, presentation::soundPanAt(scene(), pointHitten.x));
     if (sm) sm->addScore();
     const float bx = isLeftSide ? transform().position().x + kBloodOffsetX : pointHitten.x;
     if (bloodPoint) scene().instantiate(bloodPoint, {bx, pointHitten.y, 0.0f});
 }
+
+}  // namespace fighters

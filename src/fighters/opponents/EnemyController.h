@@ -13,7 +13,11 @@
 #include "platform/Scene.h"
 #include "platform/SoundPlayer.h"
 
+namespace match {
 class ScoreManager;
+}  // namespace match
+
+namespace fighters {
 
 class EnemyController : public platform::Behaviour {
 public:
@@ -67,6 +71,8 @@ private:
 
     platform::RigidBody* rb = nullptr;
     platform::Vec2 screenBounds;
-    ScoreManager* sm = nullptr;
+    match::ScoreManager* sm = nullptr;
     platform::SoundPlayer* audioSource = nullptr;
 };
+
+}  // namespace fighters

@@ -6,6 +6,8 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 
+namespace fighters {
+
 namespace {
 
 // Degrees per second of game time; positive turns counter-clockwise on screen.
@@ -109,3 +111,5 @@ platform::Routine WeaponController::DestroyWeapon() {
     co_await platform::WaitSeconds{kBounceSeconds};
     scene().destroy(gameObject());
 }
+
+}  // namespace fighters

@@ -7,6 +7,8 @@
 #include "platform/Routine.h"
 #include "platform/SoundPlayer.h"
 
+namespace fighters {
+
 class WeaponController : public platform::Behaviour {
 public:
     bool goForward = true;
@@ -32,3 +34,5 @@ private:
 
     platform::SoundPlayer* audioSource = nullptr;
 };
+
+}  // namespace fighters

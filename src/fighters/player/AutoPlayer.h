@@ -16,9 +16,9 @@ class Scene;
 class GameObject;
 }  // namespace platform
 
-class PlayerController;
-
 namespace fighters {
+
+class PlayerController;
 
 class AutoPlayer {
 public:

@@ -16,6 +16,12 @@
 #include "presentation/CameraShake.h"
 #include "presentation/SoundPan.h"
 
+using match::ScoreManager;
+using menus::LevelMenuManager;
+using presentation::CameraShake;
+
+namespace fighters {
+
 using platform::During;
 using platform::Vec2;
 using platform::Vec3;
@@ -83,7 +89,7 @@ std::string PlayerController::stateName(std::string_view suffix) const {
 }
 
 void PlayerController::playOneShot(const std::vector<platform::SoundClipRef>& clips, float atX) {
-    platform::playRandomOneShot(audioSource, clips, engine().random(), soundPanAt(scene(), atX));
+    platform::playRandomOneShot(audioSource, clips, engine().random(), presentation::soundPanAt(scene(), atX));
 }
 
 bool PlayerController::isCurrentState(std::string_view suffix, float atLeast) const {
@@ -425,3 +431,5 @@ platform::Routine PlayerController::SlowMoTimer() {
     match::restoreTimeScale(engine());
     if (animator) animator->setSpeed(1.0f);
 }
+
+}  // namespace fighters

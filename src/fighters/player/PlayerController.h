@@ -17,9 +17,17 @@
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
 
-class CameraShake;
+namespace match {
 class ScoreManager;
+}  // namespace match
+namespace menus {
 class LevelMenuManager;
+}  // namespace menus
+namespace presentation {
+class CameraShake;
+}  // namespace presentation
+
+namespace fighters {
 
 class PlayerController : public platform::Behaviour {
 public:
@@ -85,9 +93,9 @@ private:
 
     platform::RigidBody* rb = nullptr;
     float maxHealth = 5.0f;
-    CameraShake* cameraShake = nullptr;
-    ScoreManager* sm = nullptr;
-    LevelMenuManager* levelMenuManager = nullptr;
+    presentation::CameraShake* cameraShake = nullptr;
+    match::ScoreManager* sm = nullptr;
+    menus::LevelMenuManager* levelMenuManager = nullptr;
     platform::SoundPlayer* audioSource = nullptr;
     // The frame in which the last kick, and the last super kick, played through (0: none yet).
     std::uint64_t kickEndedInFrame = 0;
@@ -95,3 +103,5 @@ private:
     // Enemies (object ids) that a super kick slowed and that no cancel has sped up again.
     std::vector<std::uint64_t> slowedBySuperKick;
 };
+
+}  // namespace fighters

@@ -4,6 +4,10 @@
 #include "platform/Scene.h"
 #include "progress/Prices.h"
 
+using match::ScoreManager;
+
+namespace menus {
+
 // The control comes up with the defeat menu: its look is right in the very first frame it is drawn.
 void ContinueAffordance::onEnable() { update(); }
 
@@ -17,3 +21,5 @@ void ContinueAffordance::update() {
     shown = affordable;
     showAffordable(affordable == 1);
 }
+
+}  // namespace menus

@@ -8,7 +8,11 @@
 
 #include "platform/GameObject.h"
 
+namespace match {
 class ScoreManager;
+}  // namespace match
+
+namespace menus {
 
 class ContinueAffordance : public platform::Behaviour {
 public:
@@ -21,6 +25,8 @@ public:
 private:
     void update();
 
-    ScoreManager* sm = nullptr;
+    match::ScoreManager* sm = nullptr;
     int shown = -1;  // -1 before the first look, then 0 or 1
 };
+
+}  // namespace menus

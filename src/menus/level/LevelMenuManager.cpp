@@ -16,6 +16,13 @@
 #include "progress/SceneNames.h"
 #include "progress/UnlockRules.h"
 
+using fighters::EnemyController;
+using fighters::PlayerController;
+using match::ScoreManager;
+using match::Spawner;
+
+namespace menus {
+
 namespace {
 
 // The menu root's children, in scene order.
@@ -558,3 +565,5 @@ platform::GameObject* LevelMenuManager::panel(std::size_t index) const { return 
 void LevelMenuManager::play(const platform::SoundClipRef& clip) {
     if (audioSource && clip) audioSource->playOneShot(clip);
 }
+
+}  // namespace menus

@@ -17,9 +17,15 @@
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
 
-class Spawner;
+namespace fighters {
 class PlayerController;
+}  // namespace fighters
+namespace match {
+class Spawner;
 class ScoreManager;
+}  // namespace match
+
+namespace menus {
 
 class LevelMenuManager : public platform::Behaviour {
 public:
@@ -33,7 +39,7 @@ public:
     int openLevels3 = 0;
     bool isWin = false;
     platform::ClipAnimation* animMenuIn = nullptr;
-    Spawner* spawner = nullptr;
+    match::Spawner* spawner = nullptr;
     platform::SoundClipRef clickSound;
     platform::SoundClipRef errorSound;
     platform::SoundClipRef coinsSound;
@@ -110,11 +116,13 @@ private:
     platform::GameObject* panel(std::size_t index) const;
     void play(const platform::SoundClipRef& clip);
 
-    PlayerController* playerController = nullptr;
-    ScoreManager* sm = nullptr;
+    fighters::PlayerController* playerController = nullptr;
+    match::ScoreManager* sm = nullptr;
     std::shared_ptr<platform::RewardedAd> rewardedAd;
     std::shared_ptr<platform::InterstitialAd> interstitial;
     bool enableButtons = false;
     platform::SoundPlayer* audioSource = nullptr;
     bool leaving = false;  ///< a way out of the scene was taken (and saved what it saves)
 };
+
+}  // namespace menus

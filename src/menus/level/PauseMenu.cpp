@@ -4,6 +4,10 @@
 #include "menus/level/LevelMenuManager.h"
 #include "platform/Engine.h"
 
+using match::Spawner;
+
+namespace menus {
+
 PauseMenu::~PauseMenu() {
     // A fight left while paused (any way out) must not leave the next scene held.
     if (paused) engine().releaseScene();
@@ -90,3 +94,5 @@ void PauseMenu::onApplicationFocus(bool focused) {
 void PauseMenu::play(const platform::SoundClipRef& clip) {
     if (audioSource && clip) audioSource->playOneShot(clip);
 }
+
+}  // namespace menus

@@ -7,7 +7,12 @@
 #include "platform/GameObject.h"
 #include "platform/SoundPlayer.h"
 
+namespace match {
 class Spawner;
+}  // namespace match
+
+namespace menus {
+
 class LevelMenuManager;
 
 class PauseMenu : public platform::Behaviour {
@@ -42,7 +47,9 @@ private:
     void play(const platform::SoundClipRef& clip);
 
     bool paused = false;  ///< the pause holds the scene
-    Spawner* spawner = nullptr;
+    match::Spawner* spawner = nullptr;
     LevelMenuManager* levelMenu = nullptr;
     platform::SoundPlayer* audioSource = nullptr;
 };
+
+}  // namespace menus

@@ -9,6 +9,8 @@
 #include "progress/SavedKeys.h"
 #include "progress/SceneNames.h"
 
+namespace menus {
+
 namespace {
 
 /// The price text of a fighter the balance cannot pay for.
@@ -499,3 +501,5 @@ void MenuManager::setActionLabel(std::string text) {
 void MenuManager::play(const platform::SoundClipRef& clip) {
     if (audioSource && clip) audioSource->playOneShot(clip);
 }
+
+}  // namespace menus

@@ -15,6 +15,8 @@
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
 
+namespace menus {
+
 class MenuManager : public platform::Behaviour {
 public:
     platform::GameObject* mainMenu = nullptr;
@@ -125,3 +127,5 @@ private:
     /// Lives as long as the menu: the analytics check's continuation sets `app` only while it does.
     std::shared_ptr<MenuManager*> self = std::make_shared<MenuManager*>(this);
 };
+
+}  // namespace menus

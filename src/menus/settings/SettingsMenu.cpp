@@ -6,6 +6,8 @@
 #include "platform/Engine.h"
 #include "progress/PlayerOptions.h"
 
+namespace menus {
+
 namespace {
 
 void setText(platform::TextWidget* widget, const std::string& text) {
@@ -102,3 +104,5 @@ void SettingsMenu::refresh() {
     setText(fullscreenLabel, engine().fullscreen() ? "ON" : "OFF");
     setText(goreLabel, o.gore ? "BLOOD" : "SPARKS");
 }
+
+}  // namespace menus

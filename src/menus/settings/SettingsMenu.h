@@ -9,6 +9,8 @@
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
 
+namespace menus {
+
 class SettingsMenu : public platform::Behaviour {
 public:
     platform::TextWidget* musicValue = nullptr;
@@ -41,3 +43,5 @@ private:
     void change(Change&& what);
     void refresh();
 };
+
+}  // namespace menus

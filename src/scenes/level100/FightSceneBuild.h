@@ -18,10 +18,16 @@
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
+namespace fighters {
+class PlayerController;
+}  // namespace fighters
+namespace match {
 class Spawner;
 class ScoreManager;
+}  // namespace match
+namespace menus {
 class LevelMenuManager;
-class PlayerController;
+}  // namespace menus
 
 namespace scenes::level100 {
 
@@ -53,14 +59,14 @@ struct FightSceneBuild {
 
     // buildWorld
     platform::GameObject* mainCamera = nullptr;
-    Spawner* spawner = nullptr;
+    match::Spawner* spawner = nullptr;
     // buildHud
     platform::GameObject* hud = nullptr;  ///< UI root of the fight's on-screen displays
-    ScoreManager* scoreManager = nullptr;
+    match::ScoreManager* scoreManager = nullptr;
     // buildFighters
     std::vector<platform::GameObject*> fighters;  ///< fighter number order: karate, kungfu, kickbox
     // buildMenus
-    LevelMenuManager* levelMenu = nullptr;
+    menus::LevelMenuManager* levelMenu = nullptr;
 };
 
 void buildWorld(FightSceneBuild& build);

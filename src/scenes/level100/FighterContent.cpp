@@ -14,6 +14,8 @@
 #include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 
+using fighters::PlayerController;
+
 namespace scenes::level100 {
 
 namespace {

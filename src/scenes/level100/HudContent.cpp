@@ -17,6 +17,9 @@
 #include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 
+using match::ScoreManager;
+using presentation::SlowMotionCue;
+
 namespace scenes::level100 {
 
 namespace {

@@ -24,6 +24,9 @@
 #include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 
+using menus::ContinueAffordance;
+using menus::LevelMenuManager;
+
 namespace scenes::level100 {
 
 namespace {

@@ -12,6 +12,9 @@
 #include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 
+using menus::PauseMenu;
+using menus::SettingsMenu;
+
 namespace scenes::level100 {
 
 namespace {

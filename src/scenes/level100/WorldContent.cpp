@@ -23,6 +23,14 @@
 #include "presentation/ScrollingBackground.h"
 #include "scenes/level100/FightSceneBuild.h"
 
+using fighters::EnemyController;
+using fighters::WeaponController;
+using match::Spawner;
+using presentation::BackgroundMusic;
+using presentation::CameraFix;
+using presentation::CameraShake;
+using presentation::ScrollingBackground;
+
 namespace scenes::level100 {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
+using menus::MenuManager;
+
 namespace scenes::mainmenu {
 
 namespace {

@@ -7,6 +7,8 @@
 #include "progress/Prices.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
+using menus::MenuManager;
+
 namespace scenes::mainmenu {
 
 namespace {

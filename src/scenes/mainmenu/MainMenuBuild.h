@@ -24,7 +24,9 @@
 #include "platform/Widgets.h"
 #include "scenes/UiBuilding.h"
 
+namespace menus {
 class MenuManager;
+}  // namespace menus
 
 namespace scenes::mainmenu {
 
@@ -43,7 +45,7 @@ inline constexpr float kTitleFontSize = 70.0f;
 struct MainMenuBuild {
     platform::Scene& scene;
     platform::GameObject* root = nullptr;  ///< the menu root: MenuManager, its sound player, the panels
-    MenuManager* menu = nullptr;
+    menus::MenuManager* menu = nullptr;
 };
 
 void buildBackdrop(MainMenuBuild& build);

@@ -15,6 +15,9 @@
 #include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
+using menus::MenuManager;
+using menus::SettingsMenu;
+
 namespace scenes::mainmenu {
 
 namespace {

@@ -5,6 +5,8 @@
 #include "menus/main/MenuManager.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
+using menus::MenuManager;
+
 namespace scenes::mainmenu {
 
 namespace {
