@@ -134,6 +134,7 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
 
 void PhysicsWorld::addRigidBody(RigidBody& rb) {
     rb.world_ = this;
+    allRoots_ = false;  // known again at the next sync
     b2BodyDef def;
     def.type = rb.kind_ == BodyKind::Dynamic ? b2_dynamicBody
              : rb.kind_ == BodyKind::Kinematic ? b2_kinematicBody : b2_staticBody;
@@ -162,6 +163,7 @@ void PhysicsWorld::removeRigidBody(RigidBody& rb) {
 
 void PhysicsWorld::addCollider(Collider& c) {
     c.world_ = this;
+    allRoots_ = false;
     colliders_.push_back(&c);
     rebuildFixture(c);
 }
@@ -224,8 +226,10 @@ void PhysicsWorld::rebuildFixture(Collider& c) {
 
 void PhysicsWorld::syncFromTransforms() {
     if (syncedAt_ == Transform::changeCount()) return;
+    bool allRoots = true;
     for (Collider* c : colliders_) {
         GameObject& o = c->gameObject();
+        allRoots = allRoots && !o.parent();
         if (facingOf(o) != c->builtFacing_) rebuildFixture(*c);
         if (!c->ownBody_) continue;
         const bool enabled = live(o);
@@ -241,6 +245,7 @@ void PhysicsWorld::syncFromTransforms() {
     for (RigidBody* rb : bodies_) {
         if (!rb->body_) continue;
         GameObject& o = rb->gameObject();
+        allRoots = allRoots && !o.parent();
         const bool enabled = live(o);
         if (rb->body_->IsEnabled() != enabled) rb->body_->SetEnabled(enabled);
         const Vec3 p = o.transform().position();
@@ -251,15 +256,21 @@ void PhysicsWorld::syncFromTransforms() {
         }
     }
     syncedAt_ = Transform::changeCount();
+    allRoots_ = allRoots;
 }
 
 void PhysicsWorld::syncToTransforms() {
+    // Bodies matched their transforms before the step, and the step moved only the bodies written back
+    // here: on root objects each transform then holds its body's place exactly, and no collider on a
+    // child has moved with a parent, so the next sync would change nothing.
+    const bool stillMatching = syncedAt_ == Transform::changeCount() && allRoots_;
     for (RigidBody* rb : bodies_) {
         if (!rb->body_ || rb->kind_ == BodyKind::Static || !rb->body_->IsEnabled()) continue;
         Transform& t = rb->transform();
         const b2Vec2 bp = rb->body_->GetPosition();
         t.setPosition({bp.x, bp.y, t.position().z});
     }
+    if (stillMatching) syncedAt_ = Transform::changeCount();
 }
 
 void PhysicsWorld::step(float seconds) {
@@ -281,12 +292,13 @@ std::vector<CastHit> PhysicsWorld::overlapCircle(Vec2 center, float radius, Laye
     if (radius < 0.0f) return hits;
 
     struct Query : b2QueryCallback {
-        std::vector<b2Fixture*> found;
+        explicit Query(std::vector<b2Fixture*>& into) : found(into) { found.clear(); }
+        std::vector<b2Fixture*>& found;
         bool ReportFixture(b2Fixture* f) override {
             found.push_back(f);
             return true;
         }
-    } query;
+    } query(found_);
     b2AABB box;
     box.lowerBound = {center.x - radius, center.y - radius};
     box.upperBound = {center.x + radius, center.y + radius};

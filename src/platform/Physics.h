@@ -141,6 +141,10 @@ private:
     std::uint32_t collisionMask_[32];
     // Transform::changeCount() when the bodies last matched the transforms; ~0 forces the next sync.
     std::uint64_t syncedAt_ = ~std::uint64_t{0};
+    // Whether every object with a body or collider was a root object at the last sync: writing the
+    // dynamic bodies' places back then leaves every body matching its transform.
+    bool allRoots_ = false;
+    std::vector<b2Fixture*> found_;  // a query's fixtures, kept for the next query
 };
 
 }  // namespace platform

@@ -280,6 +280,18 @@ TEST_F(PhysicsTest, ColliderWithoutBodyFollowsItsTransformAtOnce) {
     EXPECT_TRUE(finds({5.0f, 1.0f})) << "stays where its object is";
 }
 
+TEST_F(PhysicsTest, ColliderOnAChildOfAFallingBodyIsWhereTheBodyFellTo) {
+    RigidBody& body = ball({0.0f, 0.0f});
+    GameObject& hitbox = scene().createObject("Hitbox", &body.gameObject());
+    hitbox.transform().setLocalPosition({1.0f, 0.0f, 0.0f});
+    hitbox.add<Collider>(ColliderShape::circle(0.05f), 3);
+    tx_.frames(60);  // a second of free fall: about a sixth of a unit every step by now
+    const Vec2 at = hitbox.transform().position().xy();
+    ASSERT_LT(at.y, -4.0f);
+    EXPECT_TRUE(finds(at, 0.01f, layerBit(3))) << "not where it was a step before";
+    EXPECT_FALSE(finds(at + Vec2{0.0f, 0.15f}, 0.01f, layerBit(3)));
+}
+
 TEST_F(PhysicsTest, MirroredObjectMirrorsItsColliderOffset) {
     for (bool body : {false, true}) {
         SCOPED_TRACE(body ? "on a rigid body" : "bare collider");
