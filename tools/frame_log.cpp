@@ -1,6 +1,6 @@
 // A measuring aid, preloaded into the windowed game (LD_PRELOAD) to time its frames from outside. It knows
-// nothing of the game: any SDL program that polls events and presents through SDL_RenderPresent can be timed
-// with it, so two builds are timed alike.
+// nothing of the game: any SDL program that polls events and presents through SDL_RenderPresent, or shows its
+// window surface with SDL_UpdateWindowSurface(Rects), can be timed with it, so two builds are timed alike.
 //
 // FRAME_LOG=FILE writes one line per presented frame: the time the present returned, then the frame's own
 // cost in milliseconds: from the first event poll after the previous present to the frame being handed
@@ -19,6 +19,8 @@
 #include <cstdlib>
 
 struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace {
@@ -26,7 +28,11 @@ namespace {
 using PresentFunction = void (*)(SDL_Renderer*);
 using FlushFunction = int (*)(SDL_Renderer*);
 using PollFunction = int (*)(SDL_Event*);
+using SurfaceFunction = int (*)(SDL_Window*);
+using SurfaceRectsFunction = int (*)(SDL_Window*, const SDL_Rect*, int);
 PresentFunction realPresent = nullptr;
+SurfaceFunction realSurface = nullptr;
+SurfaceRectsFunction realSurfaceRects = nullptr;
 FlushFunction realFlush = nullptr;
 PollFunction realPoll = nullptr;
 int logFile = -1;
@@ -55,6 +61,19 @@ __attribute__((constructor)) void openFrameLog() {
     exitAfterFirst = std::getenv("FRAME_LOG_EXIT_AFTER_FIRST") != nullptr;
 }
 
+// One presented frame: BEGIN and END bracket the present itself.
+void logFrame(long long begin, long long end) {
+    if (logFile >= 0) {
+        const long long drawn = handedOver > frameStart ? handedOver : begin;
+        const double costMs = frameStart > 0 ? ((drawn - frameStart) + (end - begin)) / 1e6 : 0.0;
+        char line[64];
+        const int n = std::snprintf(line, sizeof line, "%lld %.3f\n", end - startNs, costMs);
+        if (write(logFile, line, static_cast<size_t>(n)) != n) logFile = -1;
+    }
+    frameStart = handedOver = 0;
+    if (exitAfterFirst) _exit(0);
+}
+
 }  // namespace
 
 extern "C" int SDL_PollEvent(SDL_Event* event) {
@@ -71,14 +90,20 @@ extern "C" int SDL_RenderFlush(SDL_Renderer* renderer) {
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     const long long begin = wallNs();
     real(realPresent, "SDL_RenderPresent")(renderer);
-    const long long end = wallNs();
-    if (logFile >= 0) {
-        const long long drawn = handedOver > frameStart ? handedOver : begin;
-        const double costMs = frameStart > 0 ? ((drawn - frameStart) + (end - begin)) / 1e6 : 0.0;
-        char line[64];
-        const int n = std::snprintf(line, sizeof line, "%lld %.3f\n", end - startNs, costMs);
-        if (write(logFile, line, static_cast<size_t>(n)) != n) logFile = -1;
-    }
-    frameStart = handedOver = 0;
-    if (exitAfterFirst) _exit(0);
+    logFrame(begin, wallNs());
+}
+
+// SDL's own calls inside the library do not come through here, so a renderer's present is not counted twice.
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
+    const long long begin = wallNs();
+    const int result = real(realSurface, "SDL_UpdateWindowSurface")(window);
+    logFrame(begin, wallNs());
+    return result;
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    const long long begin = wallNs();
+    const int result = real(realSurfaceRects, "SDL_UpdateWindowSurfaceRects")(window, rects, count);
+    logFrame(begin, wallNs());
+    return result;
 }
