@@ -17,10 +17,12 @@ constexpr u32 kOpaque = 0xFF000000u;
 
 // a / b rounded down, for b > 0. A 64-bit division is slow and every triangle needs several: where both
 // numbers are exact as doubles, the double quotient is within one of the answer and is corrected exactly.
-i64 floorDiv(i64 a, i64 b) {
+// The quotient is truncated rather than floored (std::floor can be a library call); truncation is within
+// one of the floor too, and the same correction makes it exact.
+[[gnu::always_inline]] inline i64 floorDiv(i64 a, i64 b) {
     constexpr i64 kExact = i64{1} << 52;
-    if (a > -kExact && a < kExact && b < kExact) {
-        i64 q = static_cast<i64>(std::floor(static_cast<double>(a) / static_cast<double>(b)));
+    if (a > -kExact && a < kExact && b < kExact) [[likely]] {
+        i64 q = static_cast<i64>(static_cast<double>(a) / static_cast<double>(b));
         const i64 r = a - q * b;
         if (r < 0) --q;
         else if (r >= b) ++q;
@@ -174,8 +176,9 @@ std::uint8_t channel(i64 fixed16) {
 
 // One edge's limit on the columns of each row, walked down the rows exactly: q is floor(k / m) of the edge
 // function k at the row's centre of column 0; it moves by whole steps and carries the remainder.
+// Left uninitialised until set up: clearing them for every triangle costs more than a small one's fill.
 struct EdgeWalk {
-    i64 q = 0, r = 0, m = 1, stepQ = 0, stepR = 0;
+    i64 q, r, m, stepQ, stepR;
     void next() {  // without a branch: the carry comes and goes too irregularly to predict
         r += stepR;
         const i64 carry = r >= m ? 1 : 0;
@@ -194,7 +197,7 @@ struct TriangleSpans {
     EdgeWalk lower[2], upper[2];
     int lowers = 0, uppers = 0;
 
-    i64 dx[3] = {}, dy[3] = {}, bias[3] = {};
+    i64 dx[3], dy[3], bias[3];  // set by limitRows
 
     // Edges given in order around a triangle of positive area, rows and columns already clipped to its
     // bounds and the buffer: narrows the rows to those the horizontal edges allow. False when none is left.
