@@ -1,6 +1,7 @@
 #include "platform/sdl/RasterTarget.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -95,20 +96,31 @@ void RasterTarget::drawText(std::string_view text, Vec2 pixelPos, float pixelHei
 
 Vec2 RasterTarget::measureText(std::string_view text, float pixelHeight) { return text_.measure(text, pixelHeight); }
 
-void RasterTarget::play(const DrawList& list, std::uint32_t* pixels, int width, int height, std::ptrdiff_t pitch) {
+void RasterTarget::play(const DrawList& list, std::uint32_t* pixels, int width, int height, std::ptrdiff_t pitch,
+                        BandPlanner& planner) {
     const int bands = std::clamp(height / kMinBandRows, 1, bands_);
-    auto band = [&](int i) {
-        Rasterizer& raster = rasters_[static_cast<std::size_t>(i)];
+    if (bands == 1) {
+        Rasterizer& raster = rasters_.front();
         raster.setTarget(pixels, width, height, static_cast<int>(pitch));
-        raster.setRows(height * i / bands, height * (i + 1) / bands - 1);
         list.play(raster);
         raster.setTarget(nullptr, 0, 0, 0);
-    };
-    if (bands == 1) {
-        band(0);
         return;
     }
-    drawingPool().run(bands, band);
+    planner.plan(height, bands, bandRows_);
+    bandSeconds_.assign(bandRows_.size(), 0.0);
+    auto band = [&](int i) {
+        const auto start = std::chrono::steady_clock::now();
+        const BandPlanner::Band rows = bandRows_[static_cast<std::size_t>(i)];
+        Rasterizer& raster = rasters_[static_cast<std::size_t>(i)];
+        raster.setTarget(pixels, width, height, static_cast<int>(pitch));
+        raster.setRows(rows.first, rows.last);
+        list.play(raster);
+        raster.setTarget(nullptr, 0, 0, 0);
+        bandSeconds_[static_cast<std::size_t>(i)] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    drawingPool().run(static_cast<int>(bandRows_.size()), band);
+    planner.learn(height, bandRows_, bandSeconds_);
 }
 
 void RasterTarget::finishFrame() {
@@ -120,7 +132,8 @@ void RasterTarget::finishFrame() {
     {
         const SurfaceLock lock(surface_);
         if (lock.ok())
-            play(frame_, static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4);
+            play(frame_, static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4,
+                 framePlan_);
     }
     frame_.clear();
 }
@@ -137,7 +150,7 @@ void RasterTarget::beginLayer(int width, int height) {
 void RasterTarget::endLayer() {
     if (!inLayer_) return;
     inLayer_ = false;
-    play(layerList_, layer_.data(), layerWidth_, layerHeight_, layerWidth_);
+    play(layerList_, layer_.data(), layerWidth_, layerHeight_, layerWidth_, layerPlan_);
     layerList_.clear();
 }
 

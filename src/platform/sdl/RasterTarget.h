@@ -4,7 +4,9 @@
 // the shared TextCache and is blended into the pixels in its colour.
 //
 // Drawing is recorded and done at finishFrame(), in horizontal bands of rows on a small pool of drawing
-// threads (started once per process); the picture is the same, pixel for pixel, whatever the bands.
+// threads (started once per process); the picture is the same, pixel for pixel, whatever the bands. The
+// bands are cut where the last frames' drawing time says (BandPlanner), so the rows full of fighters do
+// not hold the frame up.
 // The target keeps one layer (see RenderTarget).
 
 #include <SDL.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BandPlanner.h"
 #include "platform/Canvas.h"
 #include "platform/DrawList.h"
 #include "platform/Rasterizer.h"
@@ -68,14 +71,20 @@ public:
     std::size_t openFonts() const { return text_.openFonts(); }
 
 private:
-    // Plays `list` into the `width`×`height` buffer in bands.
-    void play(const DrawList& list, std::uint32_t* pixels, int width, int height, std::ptrdiff_t pitch);
+    // Plays `list` into the `width`×`height` buffer in bands cut where `planner` says, and teaches it the
+    // bands' times.
+    void play(const DrawList& list, std::uint32_t* pixels, int width, int height, std::ptrdiff_t pitch,
+              BandPlanner& planner);
     DrawList& recording() { return inLayer_ ? layerList_ : frame_; }
 
     SDL_Surface* surface_;
     bool usable_;
     int bands_;
     std::vector<Rasterizer> rasters_;  // one per band
+    BandPlanner framePlan_;            // the frame's bands and the kept layer's cost differently
+    BandPlanner layerPlan_;
+    std::vector<BandPlanner::Band> bandRows_;
+    std::vector<double> bandSeconds_;
     DrawList frame_;
     DrawList layerList_;
     bool inLayer_ = false;
