@@ -26,14 +26,16 @@ void DrawList::triangles(std::span<const Vertex> vertices, std::span<const int> 
     c.count = vertices.size();
     c.firstIndex = indices_.size();
     c.indexCount = count;
-    // Converted here once, not in every band.
+    // Converted here once, not in every band, in one pass the compiler can keep tight: this runs on the
+    // game thread while the drawing threads wait.
+    vertices_.resize(c.first + c.count);
+    Rasterizer::FixedVertex* fixed = vertices_.data() + c.first;
+    Rasterizer::toFixed(vertices, fixed);
     std::int64_t top = INT64_MAX, bottom = INT64_MIN;
-    for (const Vertex& v : vertices) {
-        const Rasterizer::FixedVertex f = Rasterizer::toFixed(v);
-        vertices_.push_back(f);
-        if (!f.valid) continue;
-        top = std::min(top, f.y);
-        bottom = std::max(bottom, f.y);
+    for (std::size_t i = 0; i < c.count; ++i) {
+        if (!fixed[i].valid) continue;
+        top = std::min<std::int64_t>(top, fixed[i].y);
+        bottom = std::max<std::int64_t>(bottom, fixed[i].y);
     }
     if (top > bottom) {
         vertices_.resize(c.first);

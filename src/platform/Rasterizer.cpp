@@ -37,14 +37,15 @@ constexpr u32 kOpaque = 0xFF000000u;
 i64 firstCentreFrom(i64 v) { return (v - kHalf + kOne - 1) >> 8; }
 i64 lastCentreTo(i64 v) { return (v - kHalf) >> 8; }
 static_assert(kOne == 256, "the shifts above divide by kOne");
+static_assert(static_cast<double>(Rasterizer::kMaxCoordinate) * kOne < 2147483648.0 / 2.0,
+              "a fixed-point vertex fits 32 bits, and so does the difference of two");
 
 // std::llround without the library call: to nearest, halves away from zero (|v| well below 2^52).
+// Without a branch: which way a vertex rounds is a coin toss the processor cannot predict.
 i64 roundHalfAway(double v) {
-    i64 t = static_cast<i64>(v);  // towards zero
+    const i64 t = static_cast<i64>(v);  // towards zero
     const double rest = v - static_cast<double>(t);
-    if (rest >= 0.5) ++t;
-    else if (rest <= -0.5) --t;
-    return t;
+    return t + static_cast<i64>(rest >= 0.5) - static_cast<i64>(rest <= -0.5);
 }
 
 i64 min3(i64 a, i64 b, i64 c) { return std::min(a, std::min(b, c)); }
@@ -309,10 +310,14 @@ Rasterizer::FixedVertex Rasterizer::toFixed(const Vertex& v) {
     FixedVertex f;
     f.color = v.color;
     if (!(std::fabs(v.position.x) <= kMaxCoordinate) || !(std::fabs(v.position.y) <= kMaxCoordinate)) return f;
-    f.x = roundHalfAway(static_cast<double>(v.position.x) * kOne);
-    f.y = roundHalfAway(static_cast<double>(v.position.y) * kOne);
+    f.x = static_cast<std::int32_t>(roundHalfAway(static_cast<double>(v.position.x) * kOne));
+    f.y = static_cast<std::int32_t>(roundHalfAway(static_cast<double>(v.position.y) * kOne));
     f.valid = true;
     return f;
+}
+
+void Rasterizer::toFixed(std::span<const Vertex> vertices, FixedVertex* out) {
+    for (const Vertex& v : vertices) *out++ = toFixed(v);
 }
 
 void Rasterizer::drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c) {
@@ -326,7 +331,7 @@ void Rasterizer::drawTriangles(std::span<const Vertex> vertices, std::span<const
         if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) return;
     // Fans and strips share vertices between triangles: convert each once.
     scratch_.resize(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) scratch_[i] = toFixed(vertices[i]);
+    toFixed(vertices, scratch_.data());
     for (std::size_t t = 0; t < count; t += 3)
         rasterize(scratch_[indices[t]], scratch_[indices[t + 1]], scratch_[indices[t + 2]]);
 }
@@ -346,7 +351,7 @@ void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const Fix
     const FixedVertex* v0 = &a;
     const FixedVertex* v1 = &b;
     const FixedVertex* v2 = &c;
-    i64 area = (v1->x - v0->x) * (v2->y - v0->y) - (v1->y - v0->y) * (v2->x - v0->x);
+    i64 area = i64{v1->x - v0->x} * (v2->y - v0->y) - i64{v1->y - v0->y} * (v2->x - v0->x);
     if (area == 0) return;
     if (area < 0) {  // one winding for the edge functions; both are drawn
         std::swap(v1, v2);

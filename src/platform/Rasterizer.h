@@ -52,11 +52,13 @@ public:
 
     /// A vertex in the rasteriser's fixed point: made once, drawn by any number of bands.
     struct FixedVertex {
-        std::int64_t x = 0, y = 0;  // 1/kSubpixel pixels
+        std::int32_t x = 0, y = 0;  // 1/kSubpixel pixels (kMaxCoordinate · kSubpixel fits)
         Color color;
         bool valid = false;
     };
     static FixedVertex toFixed(const Vertex& v);
+    /// toFixed of each of `vertices`, into as many at `out`.
+    static void toFixed(std::span<const Vertex> vertices, FixedVertex* out);
     /// drawTriangles on converted vertices; `indices` must be whole threes, each within `vertices`.
     void drawFixedTriangles(std::span<const FixedVertex> vertices, std::span<const int> indices);
 
