@@ -135,6 +135,7 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
 void PhysicsWorld::addRigidBody(RigidBody& rb) {
     rb.world_ = this;
     allRoots_ = false;  // known again at the next sync
+    dynamicLayersKnown_ = false;
     b2BodyDef def;
     def.type = rb.kind_ == BodyKind::Dynamic ? b2_dynamicBody
              : rb.kind_ == BodyKind::Kinematic ? b2_kinematicBody : b2_staticBody;
@@ -151,6 +152,7 @@ void PhysicsWorld::addRigidBody(RigidBody& rb) {
 }
 
 void PhysicsWorld::removeRigidBody(RigidBody& rb) {
+    dynamicLayersKnown_ = false;
     if (rb.body_) {
         for (Collider* c : colliders_)
             if (c->fixture_ && c->fixture_->GetBody() == rb.body_) c->fixture_ = nullptr;
@@ -169,6 +171,7 @@ void PhysicsWorld::addCollider(Collider& c) {
 }
 
 void PhysicsWorld::removeCollider(Collider& c) {
+    dynamicLayersKnown_ = false;
     if (c.fixture_) c.fixture_->GetBody()->DestroyFixture(c.fixture_);
     c.fixture_ = nullptr;
     if (c.ownBody_) world_->DestroyBody(c.ownBody_);
@@ -198,6 +201,7 @@ b2Body* PhysicsWorld::bodyFor(Collider& c) {
 }
 
 void PhysicsWorld::rebuildFixture(Collider& c) {
+    dynamicLayersKnown_ = false;  // a new layer, or a collider moved onto its object's new body
     if (c.fixture_) {
         c.fixture_->GetBody()->DestroyFixture(c.fixture_);
         c.fixture_ = nullptr;
@@ -237,10 +241,7 @@ void PhysicsWorld::syncFromTransforms() {
         const Vec3 p = o.transform().position();
         const float angle = o.transform().rotation() * kDegToRad;
         const b2Vec2 bp = c->ownBody_->GetPosition();
-        if (bp.x != p.x || bp.y != p.y || c->ownBody_->GetAngle() != angle) {
-            c->ownBody_->SetTransform({p.x, p.y}, angle);
-            wakeAfterMove(*c->ownBody_);
-        }
+        if (bp.x != p.x || bp.y != p.y || c->ownBody_->GetAngle() != angle) placeOwnBody(*c, p.xy(), angle);
     }
     for (RigidBody* rb : bodies_) {
         if (!rb->body_) continue;
@@ -257,6 +258,32 @@ void PhysicsWorld::syncFromTransforms() {
     }
     syncedAt_ = Transform::changeCount();
     allRoots_ = allRoots;
+}
+
+LayerMask PhysicsWorld::dynamicLayers() {
+    if (!dynamicLayersKnown_) {
+        dynamicLayers_ = 0;
+        for (const Collider* c : colliders_)
+            if (c->fixture_ && c->fixture_->GetBody()->GetType() == b2_dynamicBody) dynamicLayers_ |= layerBit(c->layer_);
+        dynamicLayersKnown_ = true;
+    }
+    return dynamicLayers_;
+}
+
+// A collider's own body is kinematic and never has a velocity: a step changes nothing of it, and it meets
+// only dynamic bodies (Box2D makes no contact between two bodies that are not dynamic). Moved where it
+// could meet one, it wakes as any body moved by code. On a layer that meets no dynamic body's layer, and
+// with no contact left over from before a layer change, it is put to sleep instead: the steps then leave it
+// out (no island of its own, no fixture update), and the move itself has already brought its place in the
+// broad-phase up to date, so queries find it where its object is.
+void PhysicsWorld::placeOwnBody(Collider& c, Vec2 position, float angle) {
+    b2Body& body = *c.ownBody_;
+    body.SetTransform({position.x, position.y}, angle);
+    const bool canMeetDynamic = (collisionMask_[c.layer_] & dynamicLayers()) != 0;
+    if (canMeetDynamic || body.GetContactList())
+        wakeAfterMove(body);
+    else if (body.IsAwake())
+        body.SetAwake(false);
 }
 
 void PhysicsWorld::syncToTransforms() {
@@ -336,5 +363,11 @@ std::vector<CastHit> PhysicsWorld::overlapCircle(Vec2 center, float radius, Laye
 }
 
 int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
+
+int PhysicsWorld::awakeBodyCount() const {
+    int awake = 0;
+    for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() ? 1 : 0;
+    return awake;
+}
 
 }  // namespace platform

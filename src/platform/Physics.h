@@ -122,6 +122,8 @@ public:
 
     /// Bodies in the world (for tests and benchmarks).
     int bodyCount() const;
+    /// Bodies awake, which the next step moves and checks (for tests and benchmarks).
+    int awakeBodyCount() const;
 
     // Used by RigidBody and Collider.
     void rebuildFixture(Collider& collider);
@@ -134,6 +136,8 @@ private:
     void syncFromTransforms();
     void syncToTransforms();
     b2Body* bodyFor(Collider& collider);
+    LayerMask dynamicLayers();
+    void placeOwnBody(Collider& collider, Vec2 position, float angle);
 
     std::unique_ptr<b2World> world_;
     std::vector<RigidBody*> bodies_;
@@ -145,6 +149,10 @@ private:
     // dynamic bodies' places back then leaves every body matching its transform.
     bool allRoots_ = false;
     std::vector<b2Fixture*> found_;  // a query's fixtures, kept for the next query
+    // Layers with a collider on a dynamic body; found again after any body or collider comes, goes or
+    // changes layer.
+    LayerMask dynamicLayers_ = 0;
+    bool dynamicLayersKnown_ = false;
 };
 
 }  // namespace platform

@@ -154,6 +154,41 @@ TEST_F(PhysicsTest, GroundMovedAwayByCodeDropsTheBodyOnIt) {
     EXPECT_LT(y(rb), 0.0f);
 }
 
+// A collider without a body, moved by code every frame beside a ball asleep on the ground: where its layer
+// meets the ball's it wakes and pushes the ball like any body moved by code; where it meets no dynamic
+// body's layer it sleeps through the steps, and queries still find it where its object is.
+TEST_F(PhysicsTest, MovedColliderWithoutBodySleepsUnlessItCanMeetADynamicBody) {
+    constexpr int kHitboxLayer = 3;
+    for (bool meetsBall : {true, false}) {
+        SCOPED_TRACE(meetsBall ? "meets the ball's layer" : "meets no dynamic body's layer");
+        fresh();
+        ground();
+        RigidBody& rb = ball({0.0f, kRestY});
+        if (!meetsBall) scene().physics().setLayerCollision(kHitboxLayer, kBodyLayer, false);
+        GameObject& hitbox = scene().createObject("Hitbox");
+        hitbox.transform().setPosition({-3.0f, kRestY, 0.0f});
+        hitbox.add<Collider>(ColliderShape::box({0.5f, 0.5f}), kHitboxLayer);
+        tx_.frames(120);  // the ball falls asleep
+        ASSERT_EQ(scene().physics().awakeBodyCount(), 0);
+        const Vec3 rest = rb.transform().position();
+
+        for (int i = 1; i <= 30; ++i) {  // sweeps through the ball's place, a tenth of a unit a frame
+            hitbox.transform().setPosition({-3.0f + 0.1f * static_cast<float>(i), kRestY, 0.0f});
+            tx_.frames(1);
+            ASSERT_TRUE(finds({-3.0f + 0.1f * static_cast<float>(i), kRestY}, 0.05f, layerBit(kHitboxLayer)));
+            if (!meetsBall) {
+                ASSERT_EQ(scene().physics().awakeBodyCount(), 0) << "frame " << i;
+            }
+        }
+        if (meetsBall) {
+            EXPECT_GT(rb.transform().position().x, 0.4f) << "pushed along";
+        } else {
+            EXPECT_EQ(rb.transform().position().x, rest.x) << "untouched";
+            EXPECT_EQ(y(rb), rest.y);
+        }
+    }
+}
+
 // Results of a circle cast with distance 0: every live collider on the mask overlapping the circle, with the
 // point of it nearest the centre (the centre itself when inside), nearest first, then older first.
 TEST_F(PhysicsTest, CircleCastFindsOverlapsInOrder) {
