@@ -318,25 +318,23 @@ std::vector<CastHit> PhysicsWorld::overlapCircle(Vec2 center, float radius, Laye
     std::vector<CastHit> hits;
     if (radius < 0.0f) return hits;
 
-    struct Query : b2QueryCallback {
-        explicit Query(std::vector<b2Fixture*>& into) : found(into) { found.clear(); }
-        std::vector<b2Fixture*>& found;
-        bool ReportFixture(b2Fixture* f) override {
-            found.push_back(f);
-            return true;
-        }
-    } query(found_);
-    b2AABB box;
-    box.lowerBound = {center.x - radius, center.y - radius};
-    box.upperBound = {center.x + radius, center.y + radius};
-    world_->QueryAABB(&query, box);
-
+    // Few colliders share a world: a walk over them, each tested first by its layer and its bounding box
+    // (widened by the broad-phase's own margin, so that no rounding drops a collider the distance test
+    // would keep), costs less than a walk down Box2D's tree and finds the same colliders. A disabled body's
+    // fixtures are out of the broad-phase, as their objects are out of the scene.
+    const float reach = radius + b2_aabbExtension;
+    const b2Vec2 lower{center.x - reach, center.y - reach};
+    const b2Vec2 upper{center.x + reach, center.y + reach};
     b2CircleShape point;
     point.m_radius = 0.0f;
     point.m_p = {0.0f, 0.0f};
-    for (b2Fixture* f : query.found) {
-        auto* c = reinterpret_cast<Collider*>(f->GetUserData().pointer);
-        if (!c || !(mask & layerBit(c->layer_)) || !live(c->gameObject())) continue;
+    for (Collider* c : colliders_) {
+        b2Fixture* f = c->fixture_;
+        if (!f || !(mask & layerBit(c->layer_)) || !f->GetBody()->IsEnabled()) continue;
+        const b2AABB& bounds = f->GetAABB(0);
+        if (bounds.lowerBound.x > upper.x || bounds.lowerBound.y > upper.y || lower.x > bounds.upperBound.x ||
+            lower.y > bounds.upperBound.y || !live(c->gameObject()))
+            continue;
         b2DistanceInput in;
         in.proxyA.Set(&point, 0);
         in.proxyB.Set(f->GetShape(), 0);

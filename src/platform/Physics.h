@@ -148,7 +148,6 @@ private:
     // Whether every object with a body or collider was a root object at the last sync: writing the
     // dynamic bodies' places back then leaves every body matching its transform.
     bool allRoots_ = false;
-    std::vector<b2Fixture*> found_;  // a query's fixtures, kept for the next query
     // Layers with a collider on a dynamic body; found again after any body or collider comes, goes or
     // changes layer.
     LayerMask dynamicLayers_ = 0;

@@ -124,6 +124,8 @@ TEST_F(PhysicsTest, GravityScaleZeroStopsFallingAndOneRestoresIt) {
     EXPECT_NEAR(y(still), 5.0f, 1e-4f);
     EXPECT_NEAR(flying.transform().position().x, 12.0f, 0.01f);
     EXPECT_NEAR(y(flying), 3.0f, 0.01f);
+    EXPECT_TRUE(finds({12.0f, 3.0f})) << "queries find a body where the steps have carried it";
+    EXPECT_FALSE(finds({10.0f, 0.0f}));
 
     tx_.frames(60);  // the still body has been at rest for a while
     still.setGravityScale(1.0f);
