@@ -9,8 +9,12 @@
 #   fight  a 30 s fight at 1280x720 with the auto-player, from 5 s on: frames per second; the time between
 #          presented frames (p50/p99/max, and the share over 17 ms); each frame's own cost without the
 #          sleeps that pace it (p50/p99; see tools/frame_log.cpp); CPU share from 5 s to 30 s; peak RSS
-#   idle   a lost fight's level-end menu left alone for 20 s (from 20 s after the start), and a paused
-#          fight (Escape) for 20 s: CPU share and frames presented while nothing moves
+#   idle   a lost fight's level-end menu left alone for 20 s (from 22 s after the start; without its
+#          advertisement where the build knows --ads-fill), and a paused fight (Escape) for 20 s: CPU
+#          share and frames presented while nothing (or little) moves
+#   ad     the same lost fight's menu with the advertisement the window shows over it (its fighter moves)
+#   victory  a story zone won by the auto-player, its victory menu left alone for 20 s (from 32 s after
+#          the start; without its advertisement where the build knows --ads-fill)
 # Prints one line per run and then min/median/max per build. A build whose --help knows --scene is opened
 # on the fight with --scene Level100 (an older one opens on it). The display is :97 unless DISPLAY_NUMBER
 # says otherwise; it is started here when no server answers there. Needs Xvfb, xdotool, python3 and a C++
@@ -19,7 +23,7 @@ set -euo pipefail
 
 runs=3
 if [ "${1:-}" = "--runs" ]; then runs="$2"; shift 2; fi
-what="${1:?start, fight or idle}"; shift
+what="${1:?start, fight, idle, ad or victory}"; shift
 [ $# -ge 1 ] || { echo "give at least one binary" >&2; exit 2; }
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/sidekick-measure.XXXXXX")"
@@ -37,6 +41,9 @@ export DISPLAY="$display"
 
 fightArgs() {  # BINARY: the arguments that open it on a story fight
     if "$1" --help 2>&1 | grep -q -- '--scene'; then echo "--scene Level100"; fi
+}
+noAds() {  # BINARY: the arguments that keep advertisements away, where it knows them
+    if "$1" --help 2>&1 | grep -q -- '--ads-fill'; then echo "--ads-fill never"; fi
 }
 
 cpuTicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -99,16 +106,27 @@ print(f"{index} cpu_cores {cpu:.3f}")
 print(f"{index} peak_rss_mb {int(peak) / 1024:.1f}")
 PY
             ;;
-        idle)
-            # A survive fight nobody plays is lost in about 15 s; its defeat menu then stands still.
-            launch "$index" "$run" "$bin" $(fightArgs "$bin") --set mode=Survive --size 1280x720
-            sleep 22
+        idle|ad|victory)
+            # A survive fight nobody plays is lost in about 15 s; its defeat menu then stands nearly still.
+            # The auto-player wins story zone 1 in about 20 s.
+            case "$what" in
+            idle) launch "$index" "$run" "$bin" $(fightArgs "$bin") $(noAds "$bin") --set mode=Survive --size 1280x720; sleep 22 ;;
+            ad) launch "$index" "$run" "$bin" $(fightArgs "$bin") --set mode=Survive --size 1280x720; sleep 22 ;;
+            victory)
+                launch "$index" "$run" "$bin" $(fightArgs "$bin") $(noAds "$bin") --set mode=Story --set level=1 --set zone=1 \
+                    --bot --size 1280x720
+                sleep 32 ;;
+            esac
             c0=$(cpuTicks "$pid"); t0=$(date +%s%N); f0=$(wc -l <"$log")
             sleep 20
             c1=$(cpuTicks "$pid"); t1=$(date +%s%N); f1=$(wc -l <"$log")
             stopGame "$pid"
             echo "$index menu_cpu_percent $(python3 -c "print(f'{100 * ($c1 - $c0) / $tick / (($t1 - $t0) / 1e9):.2f}')")" >>"$results"
             echo "$index menu_frames_per_s $(python3 -c "print(f'{($f1 - $f0) / (($t1 - $t0) / 1e9):.2f}')")" >>"$results"
+            if [ "$what" != idle ]; then
+                tail -n "+$((before + 1))" "$results" | sed "s|^$index |run $run $bin: |" >&2
+                continue
+            fi
             if "$bin" --help 2>&1 | grep -q -- '--scene'; then
                 launch "$index" "p$run" "$bin" --scene Level100 --set mode=Story --bot --size 1280x720
                 sleep 4

@@ -278,11 +278,18 @@ void Rasterizer::setTarget(std::uint32_t* pixels, int width, int height, int pit
     pitch_ = pitch;
     rowFirst_ = 0;
     rowLast_ = height - 1;
+    columnFirst_ = 0;
+    columnLast_ = width - 1;
 }
 
 void Rasterizer::setRows(int first, int last) {
     rowFirst_ = std::max(first, 0);
     rowLast_ = std::min(last, height_ - 1);
+}
+
+void Rasterizer::setColumns(int first, int last) {
+    columnFirst_ = std::max(first, 0);
+    columnLast_ = std::min(last, width_ - 1);
 }
 
 std::uint32_t Rasterizer::pack(Color color) { return packRgb(color.r, color.g, color.b); }
@@ -294,16 +301,18 @@ Color Rasterizer::pixel(int x, int y) const {
 }
 
 void Rasterizer::clear(Color color) {
-    if (!pixels_) return;
+    if (!pixels_ || columnFirst_ > columnLast_) return;
     const u32 value = pack(color);
-    for (int y = rowFirst_; y <= rowLast_; ++y) fillRun(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, value);
+    for (int y = rowFirst_; y <= rowLast_; ++y)
+        fillRun(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + columnFirst_, columnLast_ - columnFirst_ + 1, value);
 }
 
 void Rasterizer::copyRows(const std::uint32_t* source, std::ptrdiff_t sourcePitch) {
-    if (!pixels_ || !source) return;
+    if (!pixels_ || !source || columnFirst_ > columnLast_) return;
     for (int y = rowFirst_; y <= rowLast_; ++y)
-        std::memcpy(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, source + y * sourcePitch,
-                    static_cast<std::size_t>(width_) * sizeof(u32));
+        std::memcpy(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + columnFirst_,
+                    source + y * sourcePitch + columnFirst_,
+                    static_cast<std::size_t>(columnLast_ - columnFirst_ + 1) * sizeof(u32));
 }
 
 Rasterizer::FixedVertex Rasterizer::toFixed(const Vertex& v) {
@@ -346,7 +355,9 @@ void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const Fix
     if (!pixels_ || !a.valid || !b.valid || !c.valid) return;
     // Off this band's rows (or the buffer's): all it costs.
     if (lastCentreTo(std::max(a.y, std::max(b.y, c.y))) < rowFirst_ ||
-        firstCentreFrom(std::min(a.y, std::min(b.y, c.y))) > rowLast_)
+        firstCentreFrom(std::min(a.y, std::min(b.y, c.y))) > rowLast_ ||
+        lastCentreTo(std::max(a.x, std::max(b.x, c.x))) < columnFirst_ ||
+        firstCentreFrom(std::min(a.x, std::min(b.x, c.x))) > columnLast_)
         return;
     const FixedVertex* v0 = &a;
     const FixedVertex* v1 = &b;
@@ -368,12 +379,14 @@ void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const Fix
     spans.rowFirst = std::max<i64>(0, firstCentreFrom(min3(ys[0], ys[1], ys[2])));
     spans.rowLast = std::min<i64>(height_ - 1, lastCentreTo(max3(ys[0], ys[1], ys[2])));
     if (spans.colFirst > spans.colLast || spans.rowFirst > spans.rowLast || !spans.limitRows(xs, ys)) return;
-    // Colour planes are walked from the first row the whole buffer would draw, so a band of rows gets the
-    // very colours drawing the whole buffer gives it.
-    const i64 planeRow = spans.rowFirst;
+    // Colour planes are walked from the first row and column the whole buffer would draw, so a band of rows
+    // or a clip rectangle gets the very colours drawing the whole buffer gives it.
+    const i64 planeRow = spans.rowFirst, planeColumn = spans.colFirst;
     spans.rowFirst = std::max<i64>(spans.rowFirst, rowFirst_);
     spans.rowLast = std::min<i64>(spans.rowLast, rowLast_);
-    if (spans.rowFirst > spans.rowLast) return;
+    spans.colFirst = std::max<i64>(spans.colFirst, columnFirst_);
+    spans.colLast = std::min<i64>(spans.colLast, columnLast_);
+    if (spans.rowFirst > spans.rowLast || spans.colFirst > spans.colLast) return;
     spans.setUpEdges(xs, ys);
     auto forEachSpan = [&](auto&& span) { spans.forEach(pixels_, pitch_, span); };
 
@@ -393,7 +406,7 @@ void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const Fix
     // its first covered pixel: `perColumn` and `perRow` are the steps to the next pixel and the next row.
     const Color col[3] = {v0->color, v1->color, v2->color};
     const i64 ex1 = v1->x - v0->x, ey1 = v1->y - v0->y, ex2 = v2->x - v0->x, ey2 = v2->y - v0->y;
-    const double ox = static_cast<double>(spans.colFirst * kOne + kHalf - v0->x);
+    const double ox = static_cast<double>(planeColumn * kOne + kHalf - v0->x);
     const double oy = static_cast<double>(planeRow * kOne + kHalf - v0->y);
     i64 origin[4], perColumn[4], perRow[4];
     bool flatAlongRows = true;
@@ -412,7 +425,7 @@ void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const Fix
         perRow[k] = static_cast<i64>(std::floor(gy * kOne + 0.5));
     }
     auto rowStart = [&](int k, i64 y, int x0) {
-        return origin[k] + (y - planeRow) * perRow[k] + (x0 - spans.colFirst) * perColumn[k];
+        return origin[k] + (y - planeRow) * perRow[k] + (x0 - planeColumn) * perColumn[k];
     };
 
     if (flatAlongRows) {
@@ -447,7 +460,7 @@ void Rasterizer::blendCoverage(const CoverageView& coverage, int destX, int dest
     if (!pixels_ || !coverage.data || coverage.width <= 0 || coverage.height <= 0 || destWidth <= 0 ||
         destHeight <= 0 || color.a == 0)
         return;
-    const i64 x0 = std::max<i64>(destX, 0), x1 = std::min<i64>(i64{destX} + destWidth, width_);
+    const i64 x0 = std::max<i64>(destX, columnFirst_), x1 = std::min<i64>(i64{destX} + destWidth, columnLast_ + 1);
     const i64 y0 = std::max<i64>(destY, rowFirst_), y1 = std::min<i64>(i64{destY} + destHeight, rowLast_ + 1);
     if (x0 >= x1 || y0 >= y1) return;
     // The coverage column nearest each destination column's centre.

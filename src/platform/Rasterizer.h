@@ -49,6 +49,11 @@ public:
     void setRows(int first, int last);
     int firstRow() const { return rowFirst_; }
     int lastRow() const { return rowLast_; }
+    /// Limits every drawing call to columns `first`..`last` likewise (clamped; pixels beside them are left as
+    /// they are) until the next setColumns or setTarget: with setRows, a clip rectangle.
+    void setColumns(int first, int last);
+    int firstColumn() const { return columnFirst_; }
+    int lastColumn() const { return columnLast_; }
 
     /// A vertex in the rasteriser's fixed point: made once, drawn by any number of bands.
     struct FixedVertex {
@@ -91,6 +96,8 @@ private:
     int pitch_ = 0;
     int rowFirst_ = 0;   // the rows drawn into (setRows)
     int rowLast_ = -1;
+    int columnFirst_ = 0;  // the columns drawn into (setColumns)
+    int columnLast_ = -1;
     std::vector<FixedVertex> scratch_;
     std::vector<std::ptrdiff_t> columns_;  // coverage byte offset of each destination column (blendCoverage)
 };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "platform/sdl/OffscreenFrame.h"
 #include "platform/sdl/RasterTarget.h"
 #include "platform/sdl/TextCache.h"
+#include "KeptFrame.h"
 #include "TestFolder.h"
 
 namespace fs = std::filesystem;
@@ -179,33 +181,7 @@ TEST_F(BandedFrameTest, AMovedKeptLayerLooksAsTheLayerDrawnAfreshThere) {
 
 }  // namespace
 
-namespace {
-
-// Records what a frame draws, as a window does before it decides to show it.
-struct RecordedFrame {
-    SDL_Surface* surface;
-    platform::RasterTarget raster;
-    platform::FrameRecorder recorder{raster};
-    platform::Canvas canvas{recorder};
-    platform::SceneRenderer renderer;
-    RecordedFrame(int w, int h)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888)), raster(surface) {}
-    ~RecordedFrame() { SDL_FreeSurface(surface); }
-    std::uint64_t record(platform::Engine& engine) {
-        recorder.clear();
-        renderer.render(engine, canvas);
-        return recorder.fingerprint();
-    }
-    Color pixel(int x, int y) const {
-        Uint32 v = 0;
-        SDL_memcpy(&v, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-        Color c;
-        SDL_GetRGBA(v, surface->format, &c.r, &c.g, &c.b, &c.a);
-        return c;
-    }
-};
-
-}  // namespace
+using RecordedFrame = sidekick_test::KeptFrame;
 
 TEST_F(BandedFrameTest, ARecordedFrameTellsAnUnchangedPictureAndReplaysAsDrawnDirectly) {
     auto direct = openFrame(0);  // also keeps the text library open
@@ -235,4 +211,52 @@ TEST_F(BandedFrameTest, ARecordedFrameTellsAnUnchangedPictureAndReplaysAsDrawnDi
     EXPECT_NE(frame.record(*engine), text) << "a figure moved";
     engine->frame(0.5f);  // the flakes fall on
     EXPECT_NE(frame.record(*engine), text);
+}
+
+// A window's surface keeps its picture: each frame is drawn only where its drawing changed. A frame then
+// shows exactly what drawing it whole shows, whatever changed: a pulsing button with its label, a moving
+// figure, new text, nothing at all, the camera (and the kept layer with it), a still visual.
+TEST_F(BandedFrameTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFramePixelForPixel) {
+    auto whole = openFrame(0);  // also keeps the text library open
+    RecordedFrame kept(engine->screenWidth(), engine->screenHeight(), true);
+    std::string error;
+    ASSERT_TRUE(kept.loadFont(error)) << error;
+    platform::Scene& scene = *engine->activeScene();
+
+    const long long all = static_cast<long long>(kept.surface->w) * kept.surface->h;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool part;  // drawn in part, not whole
+    };
+    const std::vector<Step> steps = {
+        {"the first frame", [] {}, false},
+        {"unchanged", [] {}, true},
+        {"the score pulses", [&] { scene.find("score")->transform().setLocalScale({1.06f, 1.06f, 1}); }, true},
+        {"and shrinks back", [&] { scene.find("score")->transform().setLocalScale({0.97f, 0.97f, 1}); }, true},
+        {"the bar fills", [&] { scene.find("bar")->get<platform::ImageWidget>()->setFill(0.55f); }, true},
+        {"a figure moves", [&] { scene.find("figure3")->transform().setLocalPosition({0.43f, -1.37f, 0}); }, true},
+        {"two figures move apart",
+         [&] {
+             scene.find("figure0")->transform().setLocalPosition({-4.2f, -1.1f, 0});
+             scene.find("figure6")->transform().setLocalRotation(40.0f);
+         },
+         true},
+        {"new text", [&] { scene.find("score")->get<platform::TextWidget>()->text = "SCORE: 99"; }, true},
+        {"the flakes fall", [&] { engine->frame(0.4f); }, true},
+        {"the camera moves", [&] { moveCamera(0.61f); }, false},
+        {"a still visual moves", [&] { scene.find("tile0")->transform().setLocalPosition({-6.5f, 0, 0}); }, false},
+        {"the figure moves back", [&] { scene.find("figure3")->transform().setLocalPosition({0.1f, -1.5f, 0}); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        kept.draw(*engine);
+        whole->render(*engine);
+        if (step.part)
+            EXPECT_LT(kept.drawnPixels(), all / 2);
+        else
+            EXPECT_EQ(kept.drawnPixels(), all);
+        EXPECT_EQ(kept.differingFrom(*whole), 0);
+    }
 }

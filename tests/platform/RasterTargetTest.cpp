@@ -297,6 +297,57 @@ TEST(RasterizerTest, CoverageIsStretchedToItsBoxAndClipped) {
     EXPECT_TRUE(canvas.guardIntact());
 }
 
+// A clip rectangle (rows and columns) draws inside it exactly what drawing the whole buffer draws there,
+// colour gradients, blends, coverage, fills and copies alike, and leaves every pixel outside it untouched.
+TEST(RasterizerTest, AClipRectangleDrawsTheWholePicturesPixelsInsideItAndNothingOutside) {
+    constexpr int kWidth = 40, kHeight = 30;
+    std::vector<std::uint32_t> layer(static_cast<std::size_t>(kWidth) * kHeight);
+    for (std::size_t i = 0; i < layer.size(); ++i) layer[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u);
+    const std::uint8_t mask[] = {0, 255, 128, 64, 200, 30};
+    auto picture = [&](Rasterizer& r) {
+        r.copyRows(layer.data(), kWidth);
+        const std::vector<Vertex> shaded = {{{2.3f, 1.7f}, {250, 10, 40, 255}}, {{37.6f, 5.2f}, {20, 240, 90, 120}},
+                                            {{11.1f, 28.9f}, {30, 60, 250, 230}}};
+        r.drawTriangles(shaded, std::vector<int>{0, 1, 2});
+        r.drawTriangle({{-5, 20}, {255, 255, 0, 150}}, {{30, 12}, {255, 255, 0, 150}}, {{25, 35}, {255, 255, 0, 150}});
+        r.blendCoverage({mask, 3, 2, 3, 1}, 14, 9, 17, 11, {240, 240, 240, 210});
+    };
+    std::vector<std::uint32_t> whole(layer.size(), 0xFF102030u);
+    Rasterizer all(whole.data(), kWidth, kHeight, kWidth);
+    picture(all);
+    struct Clip {
+        int x0, y0, x1, y1;
+    };
+    for (const Clip clip : {Clip{0, 0, kWidth - 1, kHeight - 1}, Clip{5, 4, 21, 17}, Clip{17, 0, 17, kHeight - 1},
+                            Clip{-3, 20, 60, 40}, Clip{30, 2, 29, 9}}) {
+        SCOPED_TRACE(::testing::Message() << clip.x0 << "," << clip.y0 << " to " << clip.x1 << "," << clip.y1);
+        std::vector<std::uint32_t> clipped(layer.size(), 0xFF405060u);
+        Rasterizer part(clipped.data(), kWidth, kHeight, kWidth);
+        part.setRows(clip.y0, clip.y1);
+        part.setColumns(clip.x0, clip.x1);
+        picture(part);
+        part.clear({1, 2, 3, 255});  // clears only the clip too
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= clip.x0 && x <= clip.x1 && y >= clip.y0 && y <= clip.y1;
+                const std::uint32_t expected = inside ? 0xFF010203u : 0xFF405060u;
+                if (clipped[static_cast<std::size_t>(y) * kWidth + x] != expected) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "the clear";
+        // The picture again, without the clear, against the whole one.
+        std::fill(clipped.begin(), clipped.end(), 0xFF405060u);
+        picture(part);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= clip.x0 && x <= clip.x1 && y >= clip.y0 && y <= clip.y1;
+                const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+                if (clipped[i] != (inside ? whole[i] : 0xFF405060u)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "the picture";
+    }
+}
+
 // Text and surfaces through the SDL glue.
 class RasterTargetTest : public ::testing::Test {
 protected:

@@ -15,8 +15,10 @@ namespace {
 constexpr int kBandsPerThread = 2;
 // Drawing helpers at most, besides the thread that asks for the frame.
 constexpr int kMostHelpers = 3;
-// A band is never thinner than this many rows (a tiny target is not worth splitting).
+// A band is never thinner than this many rows (a tiny target is not worth splitting), and a band of a part
+// of the target never smaller than this many pixels (waking the drawing threads would cost more).
 constexpr int kMinBandRows = 32;
+constexpr long long kMinBandPixels = 65536;
 
 // The drawing threads of the process, started on first use.
 WorkerPool& drawingPool() {
@@ -60,6 +62,13 @@ void RasterTarget::setSurface(SDL_Surface* surface) {
     frame_.clear();
     surface_ = surface;
     usable_ = supports(surface);
+    drawWhole_ = true;
+}
+
+void RasterTarget::setKeepsPicture(bool keeps) {
+    keepsPicture_ = keeps;
+    shown_.clear();
+    drawWhole_ = true;
 }
 
 void RasterTarget::setBands(int bands) {
@@ -97,16 +106,31 @@ void RasterTarget::drawText(std::string_view text, Vec2 pixelPos, float pixelHei
 Vec2 RasterTarget::measureText(std::string_view text, float pixelHeight) { return text_.measure(text, pixelHeight); }
 
 void RasterTarget::play(const DrawList& list, std::uint32_t* pixels, int width, int height, std::ptrdiff_t pitch,
-                        BandPlanner& planner) {
-    const int bands = std::clamp(height / kMinBandRows, 1, bands_);
+                        BandPlanner& planner, PixelBox box) {
+    const bool whole = box.empty() || (box.x0 <= 0 && box.y0 <= 0 && box.x1 >= width - 1 && box.y1 >= height - 1);
+    if (whole) box = {0, 0, width - 1, height - 1};
+    const int rows = box.y1 - box.y0 + 1;
+    int bands = std::clamp(rows / kMinBandRows, 1, bands_);
+    if (!whole) {
+        const long long pixelCount = static_cast<long long>(rows) * (box.x1 - box.x0 + 1);
+        bands = static_cast<int>(std::clamp<long long>(pixelCount / kMinBandPixels, 1, bands));
+    }
     if (bands == 1) {
         Rasterizer& raster = rasters_.front();
         raster.setTarget(pixels, width, height, static_cast<int>(pitch));
+        raster.setRows(box.y0, box.y1);
+        raster.setColumns(box.x0, box.x1);
         list.play(raster);
         raster.setTarget(nullptr, 0, 0, 0);
         return;
     }
-    planner.plan(height, bands, bandRows_);
+    if (whole) {
+        planner.plan(height, bands, bandRows_);
+    } else {
+        bandRows_.resize(static_cast<std::size_t>(bands));
+        for (int i = 0; i < bands; ++i)
+            bandRows_[static_cast<std::size_t>(i)] = {box.y0 + rows * i / bands, box.y0 + rows * (i + 1) / bands - 1};
+    }
     bandSeconds_.assign(bandRows_.size(), 0.0);
     auto band = [&](int i) {
         const auto start = std::chrono::steady_clock::now();
@@ -114,27 +138,40 @@ void RasterTarget::play(const DrawList& list, std::uint32_t* pixels, int width, 
         Rasterizer& raster = rasters_[static_cast<std::size_t>(i)];
         raster.setTarget(pixels, width, height, static_cast<int>(pitch));
         raster.setRows(rows.first, rows.last);
+        raster.setColumns(box.x0, box.x1);
         list.play(raster);
         raster.setTarget(nullptr, 0, 0, 0);
         bandSeconds_[static_cast<std::size_t>(i)] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     drawingPool().run(static_cast<int>(bandRows_.size()), band);
-    planner.learn(height, bandRows_, bandSeconds_);
+    if (whole) planner.learn(height, bandRows_, bandSeconds_);
 }
 
 void RasterTarget::finishFrame() {
     if (inLayer_) endLayer();
-    if (!usable_ || frame_.empty()) {
+    drawn_.clear();
+    if (!usable_ || (frame_.empty() && !keepsPicture_)) {
         frame_.clear();
         return;
     }
+    const int w = surface_->w, h = surface_->h;
+    // Kept pixels are only as good as the frame they came from: a remade layer may hold anything new.
+    const bool whole = !keepsPicture_ || drawWhole_ || layerRemade_ || !frame_.changedArea(shown_, w, h, drawn_);
+    if (whole) drawn_.assign(1, PixelBox{0, 0, w - 1, h - 1});
     {
         const SurfaceLock lock(surface_);
-        if (lock.ok())
-            play(frame_, static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4,
-                 framePlan_);
+        if (lock.ok()) {
+            for (const PixelBox& box : drawn_)
+                play(frame_, static_cast<std::uint32_t*>(surface_->pixels), w, h, surface_->pitch / 4, framePlan_, box);
+            drawWhole_ = false;
+        } else {
+            drawn_.clear();
+            drawWhole_ = true;
+        }
     }
+    layerRemade_ = false;
+    if (keepsPicture_) std::swap(frame_, shown_);
     frame_.clear();
 }
 
@@ -145,6 +182,7 @@ void RasterTarget::beginLayer(int width, int height) {
     layer_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
     layerList_.clear();
     inLayer_ = true;
+    layerRemade_ = true;
 }
 
 void RasterTarget::endLayer() {

@@ -47,6 +47,16 @@ public:
     bool loadFont(const std::string& path, std::string& error) { return text_.loadFont(path, error); }
     bool hasFont() const { return text_.hasFont(); }
 
+    /// Whether the surface keeps its pixels from one frame to the next for the target (a window's own
+    /// surface): then each frame is drawn only where it differs from the last one drawn (see
+    /// DrawList::changedArea) and the rest is left as it is. Off by default: every frame is drawn whole.
+    void setKeepsPicture(bool keeps);
+    /// The next frame is drawn whole: the surface's pixels were lost or changed behind the target's back.
+    void redrawWhole() { drawWhole_ = true; }
+    /// Where the last finished frame was drawn, in the surface's pixels: the whole surface, some boxes, or
+    /// none (nothing differed from the frame before).
+    const std::vector<PixelBox>& drawnArea() const { return drawn_; }
+
     /// Fills the whole target with `color` (alpha ignored).
     void clear(Color color);
     /// Draws everything recorded so far into the surface (the surface's pixels are current after it).
@@ -71,10 +81,10 @@ public:
     std::size_t openFonts() const { return text_.openFonts(); }
 
 private:
-    // Plays `list` into the `width`×`height` buffer in bands cut where `planner` says, and teaches it the
-    // bands' times.
+    // Plays `list` into the `width`×`height` buffer in bands. The whole buffer is cut where `planner` says,
+    // and teaches it the bands' times; a part of it (`box`, when not empty) is cut evenly, within the box.
     void play(const DrawList& list, std::uint32_t* pixels, int width, int height, std::ptrdiff_t pitch,
-              BandPlanner& planner);
+              BandPlanner& planner, PixelBox box = {});
     DrawList& recording() { return inLayer_ ? layerList_ : frame_; }
 
     SDL_Surface* surface_;
@@ -86,6 +96,11 @@ private:
     std::vector<BandPlanner::Band> bandRows_;
     std::vector<double> bandSeconds_;
     DrawList frame_;
+    DrawList shown_;  // the last frame drawn, while the surface keeps its picture
+    bool keepsPicture_ = false;
+    bool drawWhole_ = true;
+    bool layerRemade_ = false;  // since the last finished frame
+    std::vector<PixelBox> drawn_;
     DrawList layerList_;
     bool inLayer_ = false;
     std::vector<std::uint32_t> layer_;

@@ -68,27 +68,39 @@ WindowDrawing::~WindowDrawing() {
     accelerated_.reset();  // its text textures belong to the renderer
     raster_.reset();
     if (frame_) SDL_FreeSurface(frame_);
-    if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }
 
 bool WindowDrawing::open(SDL_Window* window, DrawingPath path, const std::string& fontPath, std::string& error) {
+    window_ = window;
     const bool tryAccelerated = path == DrawingPath::Accelerated || (path == DrawingPath::Auto && !noGraphicsDevice());
     bool hardware = false;
     if (tryAccelerated) {
         renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (renderer_) hardware = onGraphicsHardware(renderer_);
         if (renderer_ && !hardware && path == DrawingPath::Auto) {
-            // A software driver under SDL's renderer: our rasteriser and SDL's software renderer do better.
+            // A software driver under SDL's renderer: our rasteriser in the window's surface does better.
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
         }
     }
     const bool software = path == DrawingPath::Software || (path == DrawingPath::Auto && !hardware);
-    // SDL would show a software renderer's frames through an OpenGL texture where it guesses OpenGL is
-    // fast (and makes a test context to guess): a software driver then redraws every frame once more.
-    if (!renderer_ && software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : 0);
+    if (software && !renderer_) {
+        // SDL would back the window's surface with an OpenGL texture where it guesses OpenGL is fast (and
+        // makes a test context to guess): a software driver would then redraw every frame once more.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        raster_ = std::make_unique<RasterTarget>(nullptr);
+        raster_->setKeepsPicture(true);
+        if (!raster_->loadFont(fontPath, error)) return false;
+        if (!SDL_GetWindowSurface(window)) {
+            error = std::string("cannot get the window's surface: ") + SDL_GetError();
+            return false;
+        }
+        recorder_ = std::make_unique<FrameRecorder>(*raster_);
+        canvas_ = std::make_unique<Canvas>(*recorder_);
+        description_ = "the game's software rasteriser, in the window's own surface";
+        return true;
+    }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
     if (!renderer_) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -96,55 +108,56 @@ bool WindowDrawing::open(SDL_Window* window, DrawingPath path, const std::string
     }
     SDL_RendererInfo info;
     presentWaits_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    RenderTarget* target = nullptr;
-    if (software) {
-        // A header for the streaming texture's pixels while it is locked.
-        frame_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 1, 1, 32, 4, SDL_PIXELFORMAT_RGB888);
-        raster_ = std::make_unique<RasterTarget>(frame_);
-        if (!frame_ || !raster_->loadFont(fontPath, error)) {
-            if (error.empty()) error = std::string("cannot make a frame surface: ") + SDL_GetError();
-            return false;
-        }
-        int w = 0, h = 0;
-        outputSize(w, h);
-        if (!ensureTexture(w, h)) {
-            error = std::string("cannot make the window's frame texture: ") + SDL_GetError();
-            return false;
-        }
-        target = raster_.get();
-        description_ = std::string("the game's software rasteriser, shown by SDL's ") + rendererName(renderer_) + " renderer";
-    } else {
-        accelerated_ = std::make_unique<SdlRenderTarget>(renderer_);
-        if (!accelerated_->loadFont(fontPath, error)) return false;
-        target = accelerated_.get();
-        description_ = std::string("SDL's ") + rendererName(renderer_) + " renderer";
-    }
-    recorder_ = std::make_unique<FrameRecorder>(*target);
+    accelerated_ = std::make_unique<SdlRenderTarget>(renderer_);
+    if (!accelerated_->loadFont(fontPath, error)) return false;
+    description_ = std::string("SDL's ") + rendererName(renderer_) + " renderer";
+    recorder_ = std::make_unique<FrameRecorder>(*accelerated_);
     canvas_ = std::make_unique<Canvas>(*recorder_);
     return true;
 }
 
 void WindowDrawing::outputSize(int& width, int& height) const {
     width = height = 0;
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (renderer_) {
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    } else if (SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr) {
+        width = surface->w;
+        height = surface->h;
+    }
 }
 
-bool WindowDrawing::ensureTexture(int width, int height) {
-    if (width <= 0 || height <= 0) return false;
-    if (texture_ && width == textureWidth_ && height == textureHeight_) return true;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!texture_) return false;
-    textureWidth_ = width;
-    textureHeight_ = height;
-    // The rasteriser's surface takes the texture's size; its pixels are set while the texture is locked.
-    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, width, height, 32, width * 4, SDL_PIXELFORMAT_RGB888);
-    if (!sized) return false;
-    raster_->setSurface(sized);
+bool WindowDrawing::ensureFrame(const Viewport& band) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || band.width <= 0 || band.height <= 0 || band.x < 0 || band.y < 0 || band.x + band.width > surface->w ||
+        band.y + band.height > surface->h)
+        return false;
+    if (frame_ && surface == windowSurface_ && surface->pixels == windowPixels_ && surface->w == windowWidth_ &&
+        surface->h == windowHeight_ && band.x == frameBand_.x && band.y == frameBand_.y &&
+        band.width == frameBand_.width && band.height == frameBand_.height)
+        return true;
+    // A new surface (the window was resized or remade) or a new band: the frame is drawn and shown whole.
+    raster_->setSurface(nullptr);
     if (frame_) SDL_FreeSurface(frame_);
-    frame_ = sized;
+    frame_ = nullptr;
+    windowSurface_ = surface;
+    windowPixels_ = surface->pixels;
+    windowWidth_ = surface->w;
+    windowHeight_ = surface->h;
+    frameBand_ = band;
     mustPresent_ = true;
-    return true;
+    // The rasteriser draws into the window's pixels where it can draw their format and they need no lock.
+    copiesFrame_ = SDL_MUSTLOCK(surface) || !RasterTarget::supports(surface);
+    if (copiesFrame_) {
+        frame_ = SDL_CreateRGBSurfaceWithFormat(0, band.width, band.height, 32, SDL_PIXELFORMAT_XRGB8888);
+    } else {
+        auto* first = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(band.y) * surface->pitch +
+                      static_cast<std::ptrdiff_t>(band.x) * 4;
+        frame_ = SDL_CreateRGBSurfaceWithFormatFrom(first, band.width, band.height, 32, surface->pitch,
+                                                    surface->format->format);
+    }
+    if (!frame_) return false;
+    raster_->setSurface(frame_);
+    return raster_->usable();
 }
 
 bool WindowDrawing::drawFrame(Engine& engine) {
@@ -152,44 +165,65 @@ bool WindowDrawing::drawFrame(Engine& engine) {
     int w = 0, h = 0;
     outputSize(w, h);
     const Viewport band = band_.width > 0 && band_.height > 0 ? band_ : Viewport{0, 0, w, h};
-    const SDL_Rect drawn{band.x, band.y, band.width, band.height};
-    if (raster_ && !ensureTexture(band.width, band.height)) return false;
-    // The accelerated target measures the frame by the renderer's viewport.
-    if (!raster_) SDL_RenderSetViewport(renderer_, &drawn);
+    if (raster_) {
+        if (!ensureFrame(band)) return false;
+    } else {
+        // The accelerated target measures the frame by the renderer's viewport.
+        const SDL_Rect drawn{band.x, band.y, band.width, band.height};
+        SDL_RenderSetViewport(renderer_, &drawn);
+    }
     recorder_->clear();
     sceneRenderer_.render(engine, *canvas_);
     if (!mustPresent_ && recorder_->fingerprint() == shown_) return false;
+    if (raster_ && !drawSoftware()) return false;
 
-    // Black bars where the band leaves room (the software frame covers the whole output when there are
-    // none); the viewport is set anew every frame, since a resize or a fullscreen switch may reset it.
-    SDL_RenderSetViewport(renderer_, nullptr);
-    if (!raster_ || drawn.x != 0 || drawn.y != 0 || drawn.w != w || drawn.h != h) {
+    if (!raster_) {
+        // Black bars where the band leaves room; the viewport is set anew every frame, since a resize or a
+        // fullscreen switch may reset it.
+        SDL_RenderSetViewport(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-    }
-    if (raster_) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-        frame_->pixels = pixels;
-        frame_->pitch = pitch;
-        recorder_->replay();  // the rasteriser draws straight into the texture
-        frame_->pixels = nullptr;
-        SDL_UnlockTexture(texture_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &drawn);
-    } else {
+        const SDL_Rect drawn{band.x, band.y, band.width, band.height};
         SDL_RenderSetViewport(renderer_, &drawn);
         accelerated_->clear({0, 0, 0, 255});
         recorder_->replay();
+        SDL_RenderFlush(renderer_);  // the frame is drawn now, so that present() only shows it
     }
-    SDL_RenderFlush(renderer_);  // the copy is made now, so that present() only shows the frame
     shown_ = recorder_->fingerprint();
     mustPresent_ = false;
     return true;
 }
 
+bool WindowDrawing::drawSoftware() {
+    updated_.clear();
+    if (mustPresent_) {
+        // Black bars where the band leaves room, and the whole window shown.
+        raster_->redrawWhole();
+        const SDL_Rect all{0, 0, windowWidth_, windowHeight_};
+        const SDL_Rect drawn{frameBand_.x, frameBand_.y, frameBand_.width, frameBand_.height};
+        const SDL_Rect bars[4] = {{0, 0, all.w, drawn.y},
+                                  {0, drawn.y + drawn.h, all.w, all.h - drawn.y - drawn.h},
+                                  {0, drawn.y, drawn.x, drawn.h},
+                                  {drawn.x + drawn.w, drawn.y, all.w - drawn.x - drawn.w, drawn.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(windowSurface_, &bar, SDL_MapRGB(windowSurface_->format, 0, 0, 0));
+        updated_.push_back(all);
+    }
+    recorder_->replay();  // the rasteriser draws straight into the window's surface (or its own copy)
+    for (const PixelBox& box : raster_->drawnArea()) {
+        SDL_Rect source{box.x0, box.y0, box.x1 - box.x0 + 1, box.y1 - box.y0 + 1};
+        SDL_Rect shown{source.x + frameBand_.x, source.y + frameBand_.y, source.w, source.h};
+        if (copiesFrame_) SDL_BlitSurface(frame_, &source, windowSurface_, &shown);
+        if (updated_.empty() || updated_.front().w != windowWidth_ || updated_.front().h != windowHeight_)
+            updated_.push_back(shown);
+    }
+    return true;
+}
+
 void WindowDrawing::present() {
     if (renderer_) SDL_RenderPresent(renderer_);
+    else if (window_ && !updated_.empty())
+        SDL_UpdateWindowSurfaceRects(window_, updated_.data(), static_cast<int>(updated_.size()));
 }
 
 FramePacer::FramePacer(double refreshHz, bool presentWaitsForRefresh)

@@ -2,10 +2,12 @@
 // How the window's frames are drawn and shown, and when.
 //
 // Two ways to draw: SDL's accelerated renderer (where a graphics card draws the triangles), or the game's
-// own software rasteriser, whose frame goes into one streaming texture that is shown as a whole (where
-// no graphics card is there: SDL's software renderer, or OpenGL on a software driver such as llvmpipe).
-// Either way a frame is first recorded; one that shows exactly what the window already shows is neither
-// drawn nor presented.
+// own software rasteriser, drawing straight into the window's own surface (where no graphics card is
+// there: SDL's software renderer, or OpenGL on a software driver such as llvmpipe). Either way a frame is
+// first recorded; one that shows exactly what the window already shows is neither drawn nor presented.
+// The software path keeps the window's picture between frames: a frame is drawn, and shown, only in the
+// boxes where its drawing differs from the last frame's (a pulsing button on a still menu), and whole
+// after a resize, an expose or a change of the band.
 
 #include <SDL.h>
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/FrameRecorder.h"
@@ -27,7 +30,7 @@ class SdlRenderTarget;
 
 enum class DrawingPath {
     Auto,         ///< accelerated where a graphics card draws, else software
-    Software,     ///< the game's own rasteriser, shown through a streaming texture
+    Software,     ///< the game's own rasteriser, drawing into the window's surface
     Accelerated,  ///< SDL's renderer draws the triangles
 };
 
@@ -41,22 +44,23 @@ public:
     WindowDrawing(const WindowDrawing&) = delete;
     WindowDrawing& operator=(const WindowDrawing&) = delete;
 
-    /// Makes the renderer of `window` and the target frames are drawn with, and loads the font at `fontPath`
-    /// (resolved: see TextCache::resolveFontPath). False, with
-    /// `error` set, when no renderer can be had or the font cannot be opened.
+    /// Makes the renderer of `window` (none on the software path, which draws into the window's surface) and
+    /// the target frames are drawn with, and loads the font at `fontPath` (resolved: see
+    /// TextCache::resolveFontPath). False, with `error` set, when neither can be had or the font cannot be opened.
     bool open(SDL_Window* window, DrawingPath path, const std::string& fontPath, std::string& error);
+    /// The accelerated path's renderer; nullptr on the software path.
     SDL_Renderer* renderer() const { return renderer_; }
     /// Whether frames are drawn by the game's own rasteriser.
     bool software() const { return raster_ != nullptr; }
     /// What draws and what shows the frames, for the log ("SDL's opengl renderer").
     const std::string& description() const { return description_; }
-    /// The window's drawable size in pixels.
+    /// The window's drawable size in pixels (on the software path: its surface's).
     void outputSize(int& width, int& height) const;
 
     /// Draws the engine's running scene unless it shows exactly what the window shows already. True when a
     /// frame was drawn: present() then shows it.
     bool drawFrame(Engine& engine);
-    /// Shows the frame drawFrame drew.
+    /// Shows the frame drawFrame drew (on the software path: the part of the window it drew).
     void present();
     /// Whether present() waits for the display's refresh itself (a renderer with vsync); the software path's
     /// never does, so its frames are paced before they are shown.
@@ -71,15 +75,26 @@ public:
     }
 
 private:
-    bool ensureTexture(int width, int height);
+    // Points the rasteriser at the band of the window's surface, fetched anew (a resize remakes it); false
+    // when the window has no surface.
+    bool ensureFrame(const Viewport& band);
+    bool drawSoftware();
 
+    SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string description_;
     std::unique_ptr<SdlRenderTarget> accelerated_;
     std::unique_ptr<RasterTarget> raster_;
-    SDL_Texture* texture_ = nullptr;
-    SDL_Surface* frame_ = nullptr;  // the texture's pixels while locked, as the rasteriser's surface
-    int textureWidth_ = 0, textureHeight_ = 0;
+    // The software path: the window's surface (SDL's), the rasteriser's surface over its band (sharing its
+    // pixels, or a surface of its own copied in where the window's pixels are of a format it cannot draw),
+    // and the window's rectangles the last frame drew.
+    SDL_Surface* windowSurface_ = nullptr;
+    void* windowPixels_ = nullptr;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    Viewport frameBand_;
+    SDL_Surface* frame_ = nullptr;
+    bool copiesFrame_ = false;
+    std::vector<SDL_Rect> updated_;
     std::unique_ptr<FrameRecorder> recorder_;
     std::unique_ptr<Canvas> canvas_;
     SceneRenderer sceneRenderer_;

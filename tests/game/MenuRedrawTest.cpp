@@ -1,0 +1,66 @@
+// The level-end menus in the window's software drawing: while a menu stands nearly still, each frame is
+// drawn only where it changed (the pulsing control, the breathing fighter), and shows exactly what drawing
+// it whole shows.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "GameHarness.h"
+#include "KeptFrame.h"
+#include "platform/sdl/OffscreenFrame.h"
+
+namespace {
+
+class MenuRedrawTest : public GameHarness {};
+
+TEST_F(MenuRedrawTest, AMenuAtRestIsDrawnOnlyWhereItMovesAndLooksAsDrawnWhole) {
+    if (!std::filesystem::exists(platform::TextCache::resolveFontPath({})))
+        GTEST_SKIP() << "no font at " << platform::TextCache::resolveFontPath({});
+    struct Case {
+        const char* menu;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"a lost survive fight's defeat menu", "set mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120"},
+        {"a won story zone's victory menu",
+         "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nbot on\nuntil active victoryPanel true 120\nbot off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        start(1, 1280, 720);
+        platform::OffscreenFrame whole;  // opens the text library too
+        std::string error;
+        ASSERT_TRUE(whole.open(engine->screenWidth(), engine->screenHeight(), {}, error)) << error;
+        sidekick_test::KeptFrame kept(engine->screenWidth(), engine->screenHeight(), true);
+        ASSERT_TRUE(kept.loadFont(error)) << error;
+        run(c.script);
+        const long long all = static_cast<long long>(engine->screenWidth()) * engine->screenHeight();
+        auto drawAndCompare = [&](int frames, int compareEvery) {
+            for (int frame = 0; frame < frames; ++frame) {
+                SCOPED_TRACE("frame " + std::to_string(frame));
+                harness->step();
+                kept.draw(*engine);
+                if (frame % compareEvery != 0) continue;
+                whole.render(*engine);
+                ASSERT_EQ(kept.differingFrom(whole), 0);
+            }
+        };
+        // The menu opening: much of it moves.
+        drawAndCompare(90, 6);
+        // At rest, some seconds on (the frames between are not drawn: the window skips none, but what it
+        // draws is measured against the last frame drawn, whatever came between).
+        harness->wait(6.0);
+        drawAndCompare(1, 1);  // all that changed over the wait
+        long long largest = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            drawAndCompare(1, 1);
+            largest = std::max(largest, kept.drawnPixels());
+        }
+        EXPECT_GT(largest, 0) << "the control still pulses";
+        EXPECT_LT(largest, all / 6);
+    }
+}
+
+}  // namespace
