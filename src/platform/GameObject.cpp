@@ -52,7 +52,7 @@ void Transform::setPosition(Vec3 p) {
     } else {
         localPosition_ = p;
     }
-    noteChange();
+    noteOwnChange();
 }
 
 float Transform::rotation() const {

@@ -32,18 +32,18 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) {
         localPosition_ = p;
-        noteChange();
+        noteOwnChange();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;
-        noteChange();
+        noteOwnChange();
     }
     /// Degrees about the axis pointing into the screen; positive turns counter-clockwise on screen.
     float localRotation() const { return localRotation_; }
     void setLocalRotation(float degrees) {
         localRotation_ = degrees;
-        noteChange();
+        noteOwnChange();
     }
 
     /// World position (through every parent's position, rotation and scale).
@@ -59,7 +59,7 @@ public:
     /// Turns by `degrees` about the object's own position.
     void rotate(float degrees) {
         localRotation_ += degrees;
-        noteChange();
+        noteOwnChange();
     }
 
     /// Maps a point from this object's local space to world space, and back.
@@ -75,10 +75,23 @@ public:
     /// deactivated, re-parented or destroyed) on the game thread. Equal counts mean nothing has moved in
     /// between, so work that follows the transforms (the physics bodies) can skip re-reading them.
     static std::uint64_t changeCount() { return changes_; }
-    static void noteChange() { ++changes_; }
+    /// The changes of changeCount() that set no single transform (an object activated, deactivated,
+    /// re-parented or destroyed): while this count stays, an object's place in the world changes only
+    /// through its own transform and its parents'.
+    static std::uint64_t structureChangeCount() { return structureChanges_; }
+    static void noteChange() {
+        ++changes_;
+        ++structureChanges_;
+    }
+    /// changeCount() just after this transform itself was last set (0: never).
+    std::uint64_t changedAt() const { return changedAt_; }
 
 private:
+    void noteOwnChange() { changedAt_ = ++changes_; }
+
     inline static std::uint64_t changes_ = 0;
+    inline static std::uint64_t structureChanges_ = 0;
+    std::uint64_t changedAt_ = 0;
     GameObject& owner_;
     Vec3 localPosition_;
     Vec3 localScale_{1.0f, 1.0f, 1.0f};

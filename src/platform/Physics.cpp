@@ -230,9 +230,14 @@ void PhysicsWorld::rebuildFixture(Collider& c) {
 
 void PhysicsWorld::syncFromTransforms() {
     if (syncedAt_ == Transform::changeCount()) return;
+    // With every collider and body on a root object and no object activated, deactivated, re-parented or
+    // destroyed since the last sync, only those whose own transform has been set since can have moved,
+    // turned round or mirrored.
+    const bool onlyOwnChanges = allRoots_ && structureSyncedAt_ == Transform::structureChangeCount();
     bool allRoots = true;
     for (Collider* c : colliders_) {
         GameObject& o = c->gameObject();
+        if (onlyOwnChanges && o.transform().changedAt() <= syncedAt_) continue;
         allRoots = allRoots && !o.parent();
         if (facingOf(o) != c->builtFacing_) rebuildFixture(*c);
         if (!c->ownBody_) continue;
@@ -246,6 +251,7 @@ void PhysicsWorld::syncFromTransforms() {
     for (RigidBody* rb : bodies_) {
         if (!rb->body_) continue;
         GameObject& o = rb->gameObject();
+        if (onlyOwnChanges && o.transform().changedAt() <= syncedAt_) continue;
         allRoots = allRoots && !o.parent();
         const bool enabled = live(o);
         if (rb->body_->IsEnabled() != enabled) rb->body_->SetEnabled(enabled);
@@ -257,6 +263,7 @@ void PhysicsWorld::syncFromTransforms() {
         }
     }
     syncedAt_ = Transform::changeCount();
+    structureSyncedAt_ = Transform::structureChangeCount();
     allRoots_ = allRoots;
 }
 

@@ -148,6 +148,8 @@ private:
     // Whether every object with a body or collider was a root object at the last sync: writing the
     // dynamic bodies' places back then leaves every body matching its transform.
     bool allRoots_ = false;
+    // Transform::structureChangeCount() at the last sync.
+    std::uint64_t structureSyncedAt_ = 0;
     // Layers with a collider on a dynamic body; found again after any body or collider comes, goes or
     // changes layer.
     LayerMask dynamicLayers_ = 0;

@@ -146,14 +146,37 @@ TEST_F(PhysicsTest, BodyMovedByCodeTakesTheNewPlace) {
     EXPECT_NEAR(rb.transform().position().x, 3.0f, 1e-3f);
 }
 
-TEST_F(PhysicsTest, GroundMovedAwayByCodeDropsTheBodyOnIt) {
-    GameObject& g = ground(false);
-    RigidBody& rb = ball({0.0f, kRestY});
-    tx_.frames(120);  // asleep on the ground
-    ASSERT_NEAR(y(rb), kRestY, 0.02f);
-    g.transform().setPosition({30.0f, 0.0f, 0.0f});
-    tx_.frames(30);
-    EXPECT_LT(y(rb), 0.0f);
+// The ground under a ball asleep on it goes away between frames, in each way an object can leave its
+// place: the ball falls.
+TEST_F(PhysicsTest, GroundTakenAwayBetweenFramesDropsTheBodyOnIt) {
+    enum class Way { Moved, Mirrored, Deactivated, Destroyed, MovedWithANewParent };
+    const std::pair<const char*, Way> ways[] = {
+        {"moved by code", Way::Moved},
+        {"mirrored about an off-centre collider", Way::Mirrored},
+        {"deactivated", Way::Deactivated},
+        {"destroyed", Way::Destroyed},
+        {"put under a parent far away", Way::MovedWithANewParent},
+    };
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        fresh();
+        GameObject& holder = scene().createObject("Holder");
+        holder.transform().setPosition({30.0f, 0.0f, 0.0f});
+        GameObject& g = scene().createObject("Ground");
+        g.add<Collider>(ColliderShape::box({0.6f, 0.5f}, {1.0f, 0.0f}), kGroundLayer);  // x from 0.4 to 1.6
+        RigidBody& rb = ball({1.0f, kRestY});
+        tx_.frames(120);  // asleep on the ground
+        ASSERT_NEAR(y(rb), kRestY, 0.02f);
+        switch (way) {
+            case Way::Moved: g.transform().setPosition({30.0f, 0.0f, 0.0f}); break;
+            case Way::Mirrored: g.transform().setLocalScale({-1.0f, 1.0f, 1.0f}); break;
+            case Way::Deactivated: g.setActive(false); break;
+            case Way::Destroyed: scene().destroy(g); break;
+            case Way::MovedWithANewParent: g.setParent(&holder); break;
+        }
+        tx_.frames(30);
+        EXPECT_LT(y(rb), 0.0f);
+    }
 }
 
 // A collider without a body, moved by code every frame beside a ball asleep on the ground: where its layer
