@@ -100,6 +100,9 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity) : world_(std::make_unique<b2World>(b2Ve
     };
     static LayerFilter filter;  // stateless: shared by every world
     world_->SetContactFilter(&filter);
+    // Nothing here listens to contacts. Box2D's default listener ignores them too, but is still called for
+    // every contact's start, end and solve in every step; with none it skips those calls.
+    world_->SetContactListener(nullptr);
     // Nothing here moves fast enough to tunnel through the ground in one step, so continuous collision
     // (a sizeable share of every step) is not needed.
     world_->SetContinuousPhysics(false);
