@@ -50,16 +50,32 @@ void WorkerPool::run(int count, const std::function<void(int)>& task) {
         for (int i = 0; i < count; ++i) task(i);
         return;
     }
-    std::unique_lock<std::mutex> lock(mutex_);
+    start(count, task);
+    wait();
+}
+
+void WorkerPool::start(int count, const std::function<void(int)>& task) {
+    if (count <= 0) return;
+    std::lock_guard<std::mutex> lock(mutex_);
     task_ = &task;
     count_ = count;
     next_ = 0;
     unfinished_ = count;
     ++generation_;
-    wake_.notify_all();
+    if (!threads_.empty()) wake_.notify_all();
+}
+
+void WorkerPool::wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!task_) return;
     drain(lock);
     done_.wait(lock, [&] { return unfinished_ == 0; });
     task_ = nullptr;
+}
+
+bool WorkerPool::idle() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unfinished_ == 0;
 }
 
 }  // namespace platform

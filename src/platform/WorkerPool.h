@@ -24,6 +24,15 @@ public:
     /// Runs task(0) .. task(count - 1), each once, spread over the helpers and the caller; returns when all
     /// have finished. Not reentrant: one run at a time, from one thread.
     void run(int count, const std::function<void(int)>& task);
+    /// Hands task(0) .. task(count - 1) to the helpers and returns at once, so the caller can get on with
+    /// other work; wait() ends the run. `task` must live until then. With no helpers the tasks all run in
+    /// wait(). Not while another run is going.
+    void start(int count, const std::function<void(int)>& task);
+    /// Takes the started run's tasks not yet begun on the calling thread too, and returns when all have
+    /// finished. Returns at once when no run was started.
+    void wait();
+    /// Whether the started run's tasks have all finished (true when none was started).
+    bool idle();
 
     /// Helpers worth starting on this machine for drawing: one less than its cores, at most `most`.
     static int helpersFor(int most);

@@ -58,20 +58,24 @@ RasterTarget::RasterTarget(SDL_Surface* surface) : surface_(surface), usable_(su
     setBands(0);
 }
 
+RasterTarget::~RasterTarget() { finishSegment(); }
+
 void RasterTarget::setSurface(SDL_Surface* surface) {
-    frame_.clear();
+    dropFrame();
     surface_ = surface;
     usable_ = supports(surface);
     drawWhole_ = true;
 }
 
 void RasterTarget::setKeepsPicture(bool keeps) {
+    finishSegment();
     keepsPicture_ = keeps;
     shown_.clear();
     drawWhole_ = true;
 }
 
 void RasterTarget::setBands(int bands) {
+    finishSegment();
     bands_ = bands > 0 ? bands : defaultBands();
     rasters_.resize(static_cast<std::size_t>(bands_));
 }
@@ -87,7 +91,9 @@ int RasterTarget::width() const { return surface_ ? surface_->w : 0; }
 int RasterTarget::height() const { return surface_ ? surface_->h : 0; }
 
 void RasterTarget::clear(Color color) {
-    if (usable_) recording().fill(color);
+    if (!usable_) return;
+    recording().fill(color);
+    startDrawing();
 }
 
 void RasterTarget::drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) {
@@ -105,6 +111,23 @@ void RasterTarget::drawText(std::string_view text, Vec2 pixelPos, float pixelHei
 
 Vec2 RasterTarget::measureText(std::string_view text, float pixelHeight) { return text_.measure(text, pixelHeight); }
 
+std::function<void(int)> RasterTarget::bandTask(const DrawList& list, std::uint32_t* pixels, int width, int height,
+                                                std::ptrdiff_t pitch, Bands& bands, PixelBox box) {
+    if (box.empty()) box = {0, 0, width - 1, height - 1};
+    return [this, &list, pixels, width, height, pitch, &bands, box](int i) {
+        const auto start = std::chrono::steady_clock::now();
+        const BandPlanner::Band rows = bands.rows[static_cast<std::size_t>(i)];
+        Rasterizer& raster = rasters_[static_cast<std::size_t>(i)];
+        raster.setTarget(pixels, width, height, static_cast<int>(pitch));
+        raster.setRows(rows.first, rows.last);
+        raster.setColumns(box.x0, box.x1);
+        list.play(raster);
+        raster.setTarget(nullptr, 0, 0, 0);
+        bands.seconds[static_cast<std::size_t>(i)] +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+}
+
 void RasterTarget::play(const DrawList& list, std::uint32_t* pixels, int width, int height, std::ptrdiff_t pitch,
                         BandPlanner& planner, PixelBox box) {
     const bool whole = box.empty() || (box.x0 <= 0 && box.y0 <= 0 && box.x1 >= width - 1 && box.y1 >= height - 1);
@@ -115,42 +138,80 @@ void RasterTarget::play(const DrawList& list, std::uint32_t* pixels, int width, 
         const long long pixelCount = static_cast<long long>(rows) * (box.x1 - box.x0 + 1);
         bands = static_cast<int>(std::clamp<long long>(pixelCount / kMinBandPixels, 1, bands));
     }
-    if (bands == 1) {
-        Rasterizer& raster = rasters_.front();
-        raster.setTarget(pixels, width, height, static_cast<int>(pitch));
-        raster.setRows(box.y0, box.y1);
-        raster.setColumns(box.x0, box.x1);
-        list.play(raster);
-        raster.setTarget(nullptr, 0, 0, 0);
-        return;
-    }
-    if (whole) {
-        planner.plan(height, bands, bandRows_);
+    if (bands > 1 && whole) {
+        planner.plan(height, bands, playBands_.rows);
     } else {
-        bandRows_.resize(static_cast<std::size_t>(bands));
+        playBands_.rows.resize(static_cast<std::size_t>(bands));
         for (int i = 0; i < bands; ++i)
-            bandRows_[static_cast<std::size_t>(i)] = {box.y0 + rows * i / bands, box.y0 + rows * (i + 1) / bands - 1};
+            playBands_.rows[static_cast<std::size_t>(i)] = {box.y0 + rows * i / bands, box.y0 + rows * (i + 1) / bands - 1};
     }
-    bandSeconds_.assign(bandRows_.size(), 0.0);
-    auto band = [&](int i) {
-        const auto start = std::chrono::steady_clock::now();
-        const BandPlanner::Band rows = bandRows_[static_cast<std::size_t>(i)];
-        Rasterizer& raster = rasters_[static_cast<std::size_t>(i)];
-        raster.setTarget(pixels, width, height, static_cast<int>(pitch));
-        raster.setRows(rows.first, rows.last);
-        raster.setColumns(box.x0, box.x1);
-        list.play(raster);
-        raster.setTarget(nullptr, 0, 0, 0);
-        bandSeconds_[static_cast<std::size_t>(i)] =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    drawingPool().run(static_cast<int>(bandRows_.size()), band);
-    if (whole) planner.learn(height, bandRows_, bandSeconds_);
+    playBands_.seconds.assign(playBands_.rows.size(), 0.0);
+    drawingPool().run(bands, bandTask(list, pixels, width, height, pitch, playBands_, box));
+    if (bands > 1 && whole) planner.learn(height, playBands_.rows, playBands_.seconds);
+}
+
+bool RasterTarget::streams() const {
+    return usable_ && !inLayer_ && !keepsPicture_ && bands_ > 1 && drawingPool().threads() > 0 &&
+           !SDL_MUSTLOCK(surface_) && surface_->pixels && surface_->h / kMinBandRows > 1;
+}
+
+void RasterTarget::startDrawing() {
+    if (!streams()) return;
+    if (segmentRunning_) {
+        if (!drawingPool().idle()) return;  // the game thread does not wait: the next call tries again
+        finishSegment();
+    }
+    if (handedOver_ == 0) {
+        frameBands_.rows.clear();
+        framePlan_.plan(surface_->h, std::clamp(surface_->h / kMinBandRows, 1, bands_), frameBands_.rows);
+        frameBands_.seconds.assign(frameBands_.rows.size(), 0.0);
+    }
+    // The recorded list goes to the drawing threads; recording goes on into an empty one (a deque, so the
+    // list being played stays where it is as more are handed over).
+    if (handedOver_ == segments_.size()) segments_.emplace_back();
+    DrawList& segment = segments_[handedOver_++];
+    std::swap(segment, frame_);
+    segmentTask_ = bandTask(segment, static_cast<std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                            surface_->pitch / 4, frameBands_);
+    drawingPool().start(static_cast<int>(frameBands_.rows.size()), segmentTask_);
+    segmentRunning_ = true;
+}
+
+void RasterTarget::finishSegment() {
+    if (!segmentRunning_) return;
+    drawingPool().wait();
+    segmentRunning_ = false;
+}
+
+void RasterTarget::dropFrame() {
+    finishSegment();
+    for (std::size_t i = 0; i < handedOver_; ++i) segments_[i].clear();
+    handedOver_ = 0;
+    frame_.clear();
 }
 
 void RasterTarget::finishFrame() {
     if (inLayer_) endLayer();
+    finishSegment();
     drawn_.clear();
+    if (handedOver_ > 0) {
+        // The drawing threads drew the first part already, in the bands cut for it: the rest goes into the
+        // same bands (only a frame drawn whole is handed over early).
+        if (usable_ && !frame_.empty()) {
+            const SurfaceLock lock(surface_);
+            if (lock.ok())
+                drawingPool().run(static_cast<int>(frameBands_.rows.size()),
+                                  bandTask(frame_, static_cast<std::uint32_t*>(surface_->pixels), surface_->w,
+                                           surface_->h, surface_->pitch / 4, frameBands_));
+        }
+        if (usable_) {
+            drawn_.assign(1, PixelBox{0, 0, surface_->w - 1, surface_->h - 1});
+            if (frameBands_.rows.size() > 1) framePlan_.learn(surface_->h, frameBands_.rows, frameBands_.seconds);
+        }
+        layerRemade_ = false;
+        dropFrame();
+        return;
+    }
     if (!usable_ || (frame_.empty() && !keepsPicture_)) {
         frame_.clear();
         return;
@@ -177,6 +238,7 @@ void RasterTarget::finishFrame() {
 
 void RasterTarget::beginLayer(int width, int height) {
     if (!usable_ || width <= 0 || height <= 0) return;
+    finishSegment();  // it may copy from the layer, and the drawing threads are wanted
     layerWidth_ = width;
     layerHeight_ = height;
     layer_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
@@ -196,6 +258,7 @@ void RasterTarget::drawLayer(int x, int y) {
     if (!usable_ || layer_.empty() || x < 0 || y < 0 || x + width() > layerWidth_ || y + height() > layerHeight_)
         return;
     recording().copy(layer_.data() + static_cast<std::ptrdiff_t>(y) * layerWidth_ + x, layerWidth_);
+    startDrawing();
 }
 
 }  // namespace platform

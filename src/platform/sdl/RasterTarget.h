@@ -3,16 +3,21 @@
 // frames, screenshots, and the window when there is no graphics hardware. Text comes from SDL_ttf through
 // the shared TextCache and is blended into the pixels in its colour.
 //
-// Drawing is recorded and done at finishFrame(), in horizontal bands of rows on a small pool of drawing
-// threads (started once per process); the picture is the same, pixel for pixel, whatever the bands. The
-// bands are cut where the last frames' drawing time says (BandPlanner), so the rows full of fighters do
-// not hold the frame up.
+// Drawing is recorded and played in horizontal bands of rows on a small pool of drawing threads (started
+// once per process); the picture is the same, pixel for pixel, whatever the bands. The bands are cut where
+// the last frames' drawing time says (BandPlanner), so the rows full of fighters do not hold the frame up.
+// A frame drawn whole is begun early: the drawing threads put the kept layer on (or fill the background)
+// while the game thread still records the shapes on top; finishFrame() plays those and returns when the
+// whole frame is drawn. Between the first drawing call and finishFrame() the surface's pixels belong to
+// the drawing threads.
 // The target keeps one layer (see RenderTarget).
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,7 @@ public:
     /// `surface` is borrowed and must outlive the target. It must be 32-bit with red, green and blue in bits
     /// 16, 8 and 0 (XRGB8888 or ARGB8888); any other surface is drawn nothing into (see usable()).
     explicit RasterTarget(SDL_Surface* surface);
+    ~RasterTarget() override;
     RasterTarget(const RasterTarget&) = delete;
     RasterTarget& operator=(const RasterTarget&) = delete;
 
@@ -81,10 +87,31 @@ public:
     std::size_t openFonts() const { return text_.openFonts(); }
 
 private:
+    // Where a buffer's bands are cut, and the time each has taken so far.
+    struct Bands {
+        std::vector<BandPlanner::Band> rows;
+        std::vector<double> seconds;
+    };
     // Plays `list` into the `width`×`height` buffer in bands. The whole buffer is cut where `planner` says,
     // and teaches it the bands' times; a part of it (`box`, when not empty) is cut evenly, within the box.
     void play(const DrawList& list, std::uint32_t* pixels, int width, int height, std::ptrdiff_t pitch,
               BandPlanner& planner, PixelBox box = {});
+    // The task that plays `list` into band i of `bands` (within `box`'s columns; empty: all) and adds its
+    // time there.
+    std::function<void(int)> bandTask(const DrawList& list, std::uint32_t* pixels, int width, int height,
+                                      std::ptrdiff_t pitch, Bands& bands, PixelBox box = {});
+    // Whether the frame can be handed to the drawing threads before finishFrame: drawn whole, on a surface
+    // that needs no lock.
+    bool streams() const;
+    // Called after recording work over the whole target (the kept layer put on, a fill): when the drawing
+    // threads are free, they start on what is recorded while recording goes on into an empty list. Only
+    // such work is handed over early: the shapes on top are played at finishFrame in one go (handing them
+    // over batch by batch measured slower).
+    void startDrawing();
+    // Waits for the drawing threads to finish what was handed to them, if anything.
+    void finishSegment();
+    // Forgets the frame's recording (after waiting for the drawing threads).
+    void dropFrame();
     DrawList& recording() { return inLayer_ ? layerList_ : frame_; }
 
     SDL_Surface* surface_;
@@ -93,9 +120,15 @@ private:
     std::vector<Rasterizer> rasters_;  // one per band
     BandPlanner framePlan_;            // the frame's bands and the kept layer's cost differently
     BandPlanner layerPlan_;
-    std::vector<BandPlanner::Band> bandRows_;
-    std::vector<double> bandSeconds_;
-    DrawList frame_;
+    Bands playBands_;   // of play()
+    Bands frameBands_;  // of a frame handed over early, cut when it is first handed over
+    DrawList frame_;    // recording
+    // The parts of the frame handed over early (the first handedOver_), in order; their lists are kept for
+    // the next frames to record into.
+    std::deque<DrawList> segments_;
+    std::size_t handedOver_ = 0;
+    bool segmentRunning_ = false;
+    std::function<void(int)> segmentTask_;  // the task of the part being played
     DrawList shown_;  // the last frame drawn, while the surface keeps its picture
     bool keepsPicture_ = false;
     bool drawWhole_ = true;
