@@ -89,17 +89,16 @@ bool WindowDrawing::open(SDL_Window* window, DrawingPath path, const std::string
         // SDL would back the window's surface with an OpenGL texture where it guesses OpenGL is fast (and
         // makes a test context to guess): a software driver would then redraw every frame once more.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        raster_ = std::make_unique<RasterTarget>(nullptr);
-        raster_->setKeepsPicture(true);
-        if (!raster_->loadFont(fontPath, error)) return false;
-        if (!SDL_GetWindowSurface(window)) {
-            error = std::string("cannot get the window's surface: ") + SDL_GetError();
-            return false;
+        // A display server that gives windows no surface of their own leaves the drawing to SDL's renderer.
+        if (SDL_GetWindowSurface(window)) {
+            raster_ = std::make_unique<RasterTarget>(nullptr);
+            raster_->setKeepsPicture(true);
+            if (!raster_->loadFont(fontPath, error)) return false;
+            recorder_ = std::make_unique<FrameRecorder>(*raster_);
+            canvas_ = std::make_unique<Canvas>(*recorder_);
+            description_ = "the game's software rasteriser, in the window's own surface";
+            return true;
         }
-        recorder_ = std::make_unique<FrameRecorder>(*raster_);
-        canvas_ = std::make_unique<Canvas>(*recorder_);
-        description_ = "the game's software rasteriser, in the window's own surface";
-        return true;
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
     if (!renderer_) {
