@@ -1,6 +1,6 @@
 #pragma once
-// A frame drawn as the window draws it: recorded first, then replayed into a surface of its own by the
-// software rasteriser, which may keep the picture between frames (then only what changed is drawn).
+// A frame drawn as the window draws it, into a surface of its own by the software rasteriser, which may
+// keep the picture between frames (then only what changed is drawn); or recorded first and replayed.
 
 #include <SDL.h>
 
@@ -21,6 +21,7 @@ struct KeptFrame {
     platform::RasterTarget raster;
     platform::FrameRecorder recorder{raster};
     platform::Canvas canvas{recorder};
+    platform::Canvas direct{raster};
     platform::SceneRenderer renderer;
     KeptFrame(int w, int h, bool keepsPicture = false)
         : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_XRGB8888)), raster(surface) {
@@ -36,11 +37,8 @@ struct KeptFrame {
         renderer.render(engine, canvas);
         return recorder.fingerprint();
     }
-    /// Records the frame and draws it.
-    void draw(platform::Engine& engine) {
-        record(engine);
-        recorder.replay();
-    }
+    /// Draws the frame straight into the surface, as the window's software drawing does.
+    void draw(platform::Engine& engine) { renderer.render(engine, direct); }
     /// Pixels the last frame drew (all of them where it was drawn whole).
     long long drawnPixels() const {
         long long drawn = 0;

@@ -94,8 +94,7 @@ bool WindowDrawing::open(SDL_Window* window, DrawingPath path, const std::string
             raster_ = std::make_unique<RasterTarget>(nullptr);
             raster_->setKeepsPicture(true);
             if (!raster_->loadFont(fontPath, error)) return false;
-            recorder_ = std::make_unique<FrameRecorder>(*raster_);
-            canvas_ = std::make_unique<Canvas>(*recorder_);
+            canvas_ = std::make_unique<Canvas>(*raster_);
             description_ = "the game's software rasteriser, in the window's own surface";
             return true;
         }
@@ -160,40 +159,34 @@ bool WindowDrawing::ensureFrame(const Viewport& band) {
 }
 
 bool WindowDrawing::drawFrame(Engine& engine) {
-    if (!recorder_) return false;
+    if (!canvas_) return false;
     int w = 0, h = 0;
     outputSize(w, h);
     const Viewport band = band_.width > 0 && band_.height > 0 ? band_ : Viewport{0, 0, w, h};
-    if (raster_) {
-        if (!ensureFrame(band)) return false;
-    } else {
-        // The accelerated target measures the frame by the renderer's viewport.
-        const SDL_Rect drawn{band.x, band.y, band.width, band.height};
-        SDL_RenderSetViewport(renderer_, &drawn);
-    }
+    if (raster_) return drawSoftware(engine, band);
+
+    // The accelerated target measures the frame by the renderer's viewport.
+    const SDL_Rect drawn{band.x, band.y, band.width, band.height};
+    SDL_RenderSetViewport(renderer_, &drawn);
     recorder_->clear();
     sceneRenderer_.render(engine, *canvas_);
     if (!mustPresent_ && recorder_->fingerprint() == shown_) return false;
-    if (raster_ && !drawSoftware()) return false;
-
-    if (!raster_) {
-        // Black bars where the band leaves room; the viewport is set anew every frame, since a resize or a
-        // fullscreen switch may reset it.
-        SDL_RenderSetViewport(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        const SDL_Rect drawn{band.x, band.y, band.width, band.height};
-        SDL_RenderSetViewport(renderer_, &drawn);
-        accelerated_->clear({0, 0, 0, 255});
-        recorder_->replay();
-        SDL_RenderFlush(renderer_);  // the frame is drawn now, so that present() only shows it
-    }
+    // Black bars where the band leaves room; the viewport is set anew every frame, since a resize or a
+    // fullscreen switch may reset it.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &drawn);
+    accelerated_->clear({0, 0, 0, 255});
+    recorder_->replay();
+    SDL_RenderFlush(renderer_);  // the frame is drawn now, so that present() only shows it
     shown_ = recorder_->fingerprint();
     mustPresent_ = false;
     return true;
 }
 
-bool WindowDrawing::drawSoftware() {
+bool WindowDrawing::drawSoftware(Engine& engine, const Viewport& band) {
+    if (!ensureFrame(band)) return false;
     updated_.clear();
     if (mustPresent_) {
         // Black bars where the band leaves room, and the whole window shown.
@@ -208,15 +201,17 @@ bool WindowDrawing::drawSoftware() {
             if (bar.w > 0 && bar.h > 0) SDL_FillRect(windowSurface_, &bar, SDL_MapRGB(windowSurface_->format, 0, 0, 0));
         updated_.push_back(all);
     }
-    recorder_->replay();  // the rasteriser draws straight into the window's surface (or its own copy)
+    // The rasteriser records the frame and draws it straight into the window's surface (or its own copy),
+    // only where it differs from the last one; a frame that differs nowhere is not shown.
+    sceneRenderer_.render(engine, *canvas_);
     for (const PixelBox& box : raster_->drawnArea()) {
         SDL_Rect source{box.x0, box.y0, box.x1 - box.x0 + 1, box.y1 - box.y0 + 1};
         SDL_Rect shown{source.x + frameBand_.x, source.y + frameBand_.y, source.w, source.h};
         if (copiesFrame_) SDL_BlitSurface(frame_, &source, windowSurface_, &shown);
-        if (updated_.empty() || updated_.front().w != windowWidth_ || updated_.front().h != windowHeight_)
-            updated_.push_back(shown);
+        if (!mustPresent_) updated_.push_back(shown);
     }
-    return true;
+    mustPresent_ = false;
+    return !updated_.empty();
 }
 
 void WindowDrawing::present() {

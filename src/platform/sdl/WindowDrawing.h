@@ -3,11 +3,11 @@
 //
 // Two ways to draw: SDL's accelerated renderer (where a graphics card draws the triangles), or the game's
 // own software rasteriser, drawing straight into the window's own surface (where no graphics card is
-// there: SDL's software renderer, or OpenGL on a software driver such as llvmpipe). Either way a frame is
-// first recorded; one that shows exactly what the window already shows is neither drawn nor presented.
-// The software path keeps the window's picture between frames: a frame is drawn, and shown, only in the
-// boxes where its drawing differs from the last frame's (a pulsing button on a still menu), and whole
-// after a resize, an expose or a change of the band.
+// there: SDL's software renderer, or OpenGL on a software driver such as llvmpipe). Either way a frame
+// that shows exactly what the window already shows is not presented. The accelerated path records a frame
+// first and draws it only when it differs. The software path keeps the window's picture between frames: a
+// frame is drawn, and shown, only in the boxes where its drawing differs from the last frame's (a pulsing
+// button on a still menu), and whole after a resize, an expose or a change of the band.
 
 #include <SDL.h>
 
@@ -78,7 +78,7 @@ private:
     // Points the rasteriser at the band of the window's surface, fetched anew (a resize remakes it); false
     // when the window has no surface.
     bool ensureFrame(const Viewport& band);
-    bool drawSoftware();
+    bool drawSoftware(Engine& engine, const Viewport& band);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -95,7 +95,7 @@ private:
     SDL_Surface* frame_ = nullptr;
     bool copiesFrame_ = false;
     std::vector<SDL_Rect> updated_;
-    std::unique_ptr<FrameRecorder> recorder_;
+    std::unique_ptr<FrameRecorder> recorder_;  // the accelerated path's
     std::unique_ptr<Canvas> canvas_;
     SceneRenderer sceneRenderer_;
     std::uint64_t shown_ = 0;
