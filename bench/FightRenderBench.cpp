@@ -1,5 +1,6 @@
-// Drawing the fight: one 1920x1080 frame of a busy fight with the software renderer, and the start-up
-// from nothing to the first drawn frame (engine, store, sound bank, scene, one frame, one drawing).
+// Drawing the fight: one 1920x1080 frame of a busy fight with the software renderer, a frame of the
+// defeat menu at rest, and the start-up from nothing to the first drawn frame (engine, store, sound bank,
+// scene, one frame, one drawing).
 
 #include <benchmark/benchmark.h>
 
@@ -97,6 +98,41 @@ BENCHMARK(BM_FightFrameSoftwareRender)
     ->Args({1280, 720, 0, 0})
     ->Args({1280, 720, 1, 0})
     ->Unit(benchmark::kMillisecond);
+
+// A lost survive fight's defeat menu some seconds after it opened: each iteration one game frame and its
+// drawing at 1280x720, the whole frame (argument 0) or, as the window draws it, only where it changed (1).
+void BM_DefeatMenuFrame(benchmark::State& state) {
+    const auto folder = freshFolder("sidekick-menu-bench");
+    auto engine = makeFight(folder, 1280, 720);
+    engine->store().setString("mode", "Survive");
+    engine->loadScene("Level100");
+    // Nobody kicks: the fight is lost within a minute.
+    auto menuOpen = [&] {
+        const platform::GameObject* panel = engine->activeScene()->find("defeatPanel");
+        return panel && panel->activeInHierarchy();
+    };
+    for (int i = 0; i < 60 * 90 && !menuOpen(); ++i) engine->frame(kFrameSeconds);
+    if (!menuOpen()) {
+        state.SkipWithError("the defeat menu did not open");
+        return;
+    }
+    for (int i = 0; i < 60 * 6; ++i) engine->frame(kFrameSeconds);
+    platform::OffscreenFrame frame;
+    if (!openFrame(state, frame, 1280, 720)) return;
+    frame.setKeepsPicture(state.range(0) != 0);
+    frame.render(*engine);
+    double drawn = 0;
+    for (auto _ : state) {
+        engine->frame(kFrameSeconds);
+        benchmark::DoNotOptimize(frame.render(*engine));
+        for (const platform::PixelBox& box : frame.target()->drawnArea()) drawn += static_cast<double>(box.area());
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["pixels drawn/frame"] = drawn / frames;
+    engine.reset();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_DefeatMenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
     const auto folder = freshFolder("sidekick-startup-bench");

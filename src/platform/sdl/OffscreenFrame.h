@@ -44,6 +44,11 @@ public:
     void setBands(int bands) {
         if (target_) target_->setBands(bands);
     }
+    /// Whether the surface keeps its picture from frame to frame, as the window's does: each frame is then
+    /// drawn only where it changed (see RasterTarget::setKeepsPicture). Off unless set.
+    void setKeepsPicture(bool keeps) {
+        if (target_) target_->setKeepsPicture(keeps);
+    }
     /// The render target (its text cache); nullptr before open.
     const RasterTarget* target() const { return target_.get(); }
     const SceneRenderer::Stats& stats() const { return sceneRenderer_.stats(); }
