@@ -1,6 +1,7 @@
 // The level-end menus in the window's software drawing: while a menu stands nearly still, each frame is
-// drawn only where it changed (the pulsing control, the breathing fighter), and shows exactly what drawing
-// it whole shows.
+// drawn only where it changed (the breathing controls, falling snow, the breathing fighter), and shows
+// exactly what drawing it whole shows; once its controls have breathed, a menu over a still street draws
+// nothing at all.
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,16 @@ TEST_F(MenuRedrawTest, AMenuAtRestIsDrawnOnlyWhereItMovesAndLooksAsDrawnWhole) {
     struct Case {
         const char* menu;
         const char* script;
+        bool movesAtRest;  // once the buttons have breathed: falling snow, a breathing fighter
     };
     const Case cases[] = {
-        {"a lost survive fight's defeat menu", "set mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120"},
+        {"a lost survive fight's defeat menu in the snow",
+         "set mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120", true},
         {"a won story zone's victory menu",
-         "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nbot on\nuntil active victoryPanel true 120\nbot off"},
+         "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nbot on\nuntil active victoryPanel true 120\nbot off",
+         true},
+        {"a lost story fight's defeat menu on a still street",
+         "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nuntil active defeatPanel true 120", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
@@ -58,8 +64,12 @@ TEST_F(MenuRedrawTest, AMenuAtRestIsDrawnOnlyWhereItMovesAndLooksAsDrawnWhole) {
             drawAndCompare(1, 1);
             largest = std::max(largest, kept.drawnPixels());
         }
-        EXPECT_GT(largest, 0) << "the control still pulses";
-        EXPECT_LT(largest, all / 6);
+        if (c.movesAtRest) {
+            EXPECT_GT(largest, 0) << "something on screen still moves";
+            EXPECT_LT(largest, all / 6);
+        } else {
+            EXPECT_EQ(largest, 0) << "a menu at rest draws nothing";
+        }
     }
 }
 

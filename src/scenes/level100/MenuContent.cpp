@@ -92,6 +92,9 @@ constexpr float kGiftButtonBottom = 60.0f;
 // Clip timings, seconds of game time.
 constexpr float kMenuInSeconds = 0.55f;
 constexpr float kPulseSeconds = 0.9f;
+// The continue and next buttons breathe this many times when they open, then rest: a menu left alone
+// stands still (and costs the phone nothing to show).
+constexpr int kPulses = 3;
 constexpr float kNoCoinsSeconds = 0.5f;
 constexpr float kAddCoinsSeconds = 0.6f;
 constexpr float kGiftWobbleSeconds = 1.2f;
@@ -402,10 +405,11 @@ void addMenuClips(platform::ClipAnimation& clips, LevelMenuManager& menu, platfo
                            {zoneSlide.rest.x, zoneSlide.rest.y + 220.0f * (1.0f - easeOutBack(v)), 0.0f});
                        zoneSlide.alpha->alpha = clamp01(v * 2.0f);
                    }});
-    // The continue and next buttons breathe to invite a press.
-    clips.addClip({"ContinueButtonAnimation", kPulseSeconds, true, [pulsing](GameObject&, float t) {
-                       const float s =
-                           1.0f + 0.07f * (0.5f - 0.5f * std::cos(2.0f * platform::kPi * t / kPulseSeconds));
+    // The continue and next buttons breathe a few times to invite a press, and end at rest (full breaths).
+    clips.addClip({"ContinueButtonAnimation", kPulses * kPulseSeconds, false, [pulsing](GameObject&, float t) {
+                       const float s = t >= kPulses * kPulseSeconds
+                                           ? 1.0f
+                                           : 1.0f + 0.07f * (0.5f - 0.5f * std::cos(2.0f * platform::kPi * t / kPulseSeconds));
                        for (GameObject* b : pulsing) b->transform().setLocalScale({s, s, 1.0f});
                    }});
     // Not enough coins: the coin total flashes red and shakes.
