@@ -15,6 +15,8 @@
 #   ad     the same lost fight's menu with the advertisement the window shows over it (its fighter moves)
 #   victory  a story zone won by the auto-player, its victory menu left alone for 20 s (from 32 s after
 #          the start; without its advertisement where the build knows --ads-fill)
+#   still  a lost story fight on level 1 (a street where nothing moves), its defeat menu left alone for 20 s
+#          (from 22 s after the start; without its advertisement where the build knows --ads-fill)
 # Prints one line per run and then min/median/max per build. A build whose --help knows --scene is opened
 # on the fight with --scene Level100 (an older one opens on it). The display is :97 unless DISPLAY_NUMBER
 # says otherwise; it is started here when no server answers there. Needs Xvfb, xdotool, python3 and a C++
@@ -23,7 +25,7 @@ set -euo pipefail
 
 runs=3
 if [ "${1:-}" = "--runs" ]; then runs="$2"; shift 2; fi
-what="${1:?start, fight, idle, ad or victory}"; shift
+what="${1:?start, fight, idle, ad, victory or still}"; shift
 [ $# -ge 1 ] || { echo "give at least one binary" >&2; exit 2; }
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/sidekick-measure.XXXXXX")"
@@ -106,12 +108,18 @@ print(f"{index} cpu_cores {cpu:.3f}")
 print(f"{index} peak_rss_mb {int(peak) / 1024:.1f}")
 PY
             ;;
-        idle|ad|victory)
-            # A survive fight nobody plays is lost in about 15 s; its defeat menu then stands nearly still.
-            # The auto-player wins story zone 1 in about 20 s.
+        idle|ad|victory|still)
+            # A survive fight nobody plays is lost in about 15 s; its defeat menu then stands nearly still
+            # (its street may be one where snow falls). A story fight on level 1 likewise, on a street where
+            # nothing moves once the menu's buttons have breathed. The auto-player wins story zone 1 in
+            # about 20 s.
             case "$what" in
             idle) launch "$index" "$run" "$bin" $(fightArgs "$bin") $(noAds "$bin") --set mode=Survive --size 1280x720; sleep 22 ;;
             ad) launch "$index" "$run" "$bin" $(fightArgs "$bin") --set mode=Survive --size 1280x720; sleep 22 ;;
+            still)
+                launch "$index" "$run" "$bin" $(fightArgs "$bin") $(noAds "$bin") --set mode=Story --set level=1 --set zone=1 \
+                    --size 1280x720
+                sleep 22 ;;
             victory)
                 launch "$index" "$run" "$bin" $(fightArgs "$bin") $(noAds "$bin") --set mode=Story --set level=1 --set zone=1 \
                     --bot --size 1280x720
