@@ -205,8 +205,11 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
 
         const bool presented = drawing.drawFrame(engine);
         if (presented) {
-            pacer.waitToPresent();
+            const std::int64_t pixels = drawing.pixelsToShow();
+            pacer.waitToPresent(pixels);
+            const Uint64 presentStart = SDL_GetPerformanceCounter();
             drawing.present();
+            pacer.presentTook(pixels, static_cast<double>(SDL_GetPerformanceCounter() - presentStart) / frequency);
         }
         pacer.wait(presented, engine.secondsUntilTimedWake());
         if (!controllersStarted) {

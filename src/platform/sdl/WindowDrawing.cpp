@@ -214,6 +214,17 @@ bool WindowDrawing::drawSoftware(Engine& engine, const Viewport& band) {
     return !updated_.empty();
 }
 
+std::int64_t WindowDrawing::pixelsToShow() const {
+    if (renderer_) {
+        int w = 0, h = 0;
+        outputSize(w, h);
+        return static_cast<std::int64_t>(w) * h;
+    }
+    std::int64_t pixels = 0;
+    for (const SDL_Rect& r : updated_) pixels += static_cast<std::int64_t>(r.w) * r.h;
+    return pixels;
+}
+
 void WindowDrawing::present() {
     if (renderer_) SDL_RenderPresent(renderer_);
     else if (window_ && !updated_.empty())
@@ -240,10 +251,13 @@ void FramePacer::sleepUntil(std::uint64_t counter) const {
     std::this_thread::sleep_for(std::chrono::microseconds(static_cast<std::int64_t>(seconds * 1e6)));
 }
 
-void FramePacer::waitToPresent() {
+void FramePacer::waitToPresent(std::int64_t pixels) {
     if (presentWaits_) return;
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    if (next_ != 0 && now < next_) sleepUntil(next_);
+    // The beat is kept where the picture reaches the screen, the present's end: a frame that shows the
+    // whole window starts showing earlier than one that shows a small box.
+    const auto lead = static_cast<std::uint64_t>(presents_.seconds(pixels) * frequency_);
+    if (next_ != 0 && now + lead < next_) sleepUntil(next_ - lead);
     schedule(now);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/FrameRecorder.h"
 #include "platform/Renderer.h"
 #include "platform/Viewport.h"
+#include "platform/sdl/PresentEstimate.h"
 
 namespace platform {
 
@@ -62,6 +63,8 @@ public:
     bool drawFrame(Engine& engine);
     /// Shows the frame drawFrame drew (on the software path: the part of the window it drew).
     void present();
+    /// The pixels present() is to show: the boxes drawn on the software path, the whole output otherwise.
+    std::int64_t pixelsToShow() const;
     /// Whether present() waits for the display's refresh itself (a renderer with vsync); the software path's
     /// never does, so its frames are paced before they are shown.
     bool presentWaitsForRefresh() const { return presentWaits_; }
@@ -119,9 +122,11 @@ public:
     static constexpr double kIdleCheckSeconds = 0.1;
 
     FramePacer(double refreshHz, bool presentWaitsForRefresh);
-    /// Call between drawing a frame and presenting it: sleeps until the frame is due (only where the present
-    /// does not wait for the refresh).
-    void waitToPresent();
+    /// Call between drawing a frame and presenting it: sleeps until the frame is due, less the time a
+    /// present of `pixels` is expected to take (only where the present does not wait for the refresh).
+    void waitToPresent(std::int64_t pixels);
+    /// Call after each present with what it showed and how long it took.
+    void presentTook(std::int64_t pixels, double seconds) { presents_.add(pixels, seconds); }
     /// Call after each frame; `presented` is whether one was drawn and shown, `untilTimedWake` the seconds
     /// until the next timed routine (Engine::secondsUntilTimedWake).
     void wait(bool presented, double untilTimedWake);
@@ -135,8 +140,9 @@ private:
     double period_;
     double frequency_;
     bool presentWaits_;
-    std::uint64_t next_ = 0;  // performance counter at which the next frame is due
+    std::uint64_t next_ = 0;  // performance counter at which the next frame is due on screen
     int still_ = 0;
+    PresentEstimate presents_;
 };
 
 }  // namespace platform
