@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <set>
@@ -183,6 +184,13 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
     }
     return o;
+}
+
+bool environmentFlagOn(const char* value) {
+    if (!value) return false;
+    std::string word(value);
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word == "1" || word == "true" || word == "yes" || word == "on";
 }
 
 }  // namespace app

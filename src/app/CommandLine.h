@@ -44,4 +44,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
 /// The --help text.
 std::string usageText();
 
+/// Whether an environment variable's value switches something on: "1", "true", "yes" or "on", in any case.
+/// Unset (nullptr), empty, "0", "false", "no", "off" and anything else leave it off.
+bool environmentFlagOn(const char* value);
+
 }  // namespace app

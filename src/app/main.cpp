@@ -148,7 +148,7 @@ int runWindow(const app::Options& o) {
     if (o.bot && !bot) return fail("this build has no auto-player");
     platform::DesktopOptions options;
     options.drawing = drawingPath;
-    options.sayDrawing = std::getenv("SIDEKICK_SAY_DRAWING") != nullptr;
+    options.sayDrawing = app::environmentFlagOn(std::getenv("SIDEKICK_SAY_DRAWING"));
     options.width = engine.screenWidth();
     options.height = engine.screenHeight();
     // --fullscreen for this run; otherwise the player's saved choice.

@@ -17,6 +17,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -315,13 +316,18 @@ void SettingsStore::warnWrongType(std::string_view key, std::string_view expecte
                  " belongs; using the default");
 }
 
-void SettingsStore::setInt(std::string_view key, int value) {
-    std::string name = validUtf8(key);
-    if (name != key)
-        log_.warning("settings key is not valid UTF-8; its invalid bytes were replaced by U+FFFD: " + name);
-    const auto entry = values_.insert_or_assign(std::move(name), value).first;
+void SettingsStore::setInt(std::string_view key, int value) { setInts({{key, value}}); }
+
+void SettingsStore::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    std::vector<std::map<std::string, Value, std::less<>>::iterator> written;
+    for (const auto& [key, value] : values) {
+        std::string name = validUtf8(key);
+        if (name != key)
+            log_.warning("settings key is not valid UTF-8; its invalid bytes were replaced by U+FFFD: " + name);
+        written.push_back(values_.insert_or_assign(std::move(name), value).first);
+    }
     save();
-    notify(entry->first, entry->second);
+    for (const auto& entry : written) notify(entry->first, entry->second);
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {

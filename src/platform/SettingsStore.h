@@ -13,10 +13,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace platform {
@@ -46,6 +48,8 @@ public:
     /// Writes and saves at once. A failed save keeps the value in memory and logs one warning.
     void setInt(std::string_view key, int value);
     void setString(std::string_view key, std::string_view value);
+    /// Writes several ints and saves them in one save: after a crash the disk holds all of them or none.
+    void setInts(std::initializer_list<std::pair<std::string_view, int>> values);
 
     /// Called after every write with the key and the value as text: `12` for ints, `"Story"` (JSON-quoted)
     /// for strings.

@@ -196,6 +196,12 @@ TEST(CommandLine, ReadsTheHarnessOptions) {
     EXPECT_EQ(o->sets[1], (std::pair<std::string, std::string>{"level", "2"}));
 }
 
+TEST(CommandLine, AnEnvironmentFlagIsOnOnlyForATrueValue) {
+    for (const char* on : {"1", "true", "TRUE", "Yes", "on"}) EXPECT_TRUE(app::environmentFlagOn(on)) << on;
+    for (const char* off : {"", "0", "false", "no", "OFF", "2", "maybe"}) EXPECT_FALSE(app::environmentFlagOn(off)) << off;
+    EXPECT_FALSE(app::environmentFlagOn(nullptr));
+}
+
 // Runs the real binary through the shell; its output (both streams) and exit code.
 std::pair<std::string, int> runBinary(const std::string& arguments) {
     const std::string command = std::string(SIDEKICK_BINARY) + " " + arguments + " 2>&1";
@@ -230,6 +236,11 @@ TEST(HarnessBinary, OpensOnTheMainMenuOrTheSceneAsked) {
     const std::string run = "--headless --script " + (work / "run.script").string() + " --store " + (work / "store").string();
     EXPECT_EQ(runBinary(run), (std::pair<std::string, int>{"scene = MainMenu\n", 0}));
     EXPECT_EQ(runBinary(run + " --scene Level100"), (std::pair<std::string, int>{"scene = Level100\n", 0}));
+    // The zone the command line asks for (as the README shows it).
+    std::ofstream(work / "zone.script") << "frames 1\nprint text levelText\n";
+    const std::string zone = "--headless --script " + (work / "zone.script").string() + " --store " +
+                             (work / "zone-store").string() + " --scene Level100 --set mode=Story --set level=2 --set zone=7";
+    EXPECT_EQ(runBinary(zone), (std::pair<std::string, int>{"text levelText = LEVEL 2: MOSCOW\\n ZONE 7\n", 0}));
     const auto [unknown, code] = runBinary(run + " --scene Nowhere");
     EXPECT_EQ(code, 2);
     EXPECT_NE(unknown.find("--scene: there is no scene \"Nowhere\""), std::string::npos) << unknown;

@@ -9,6 +9,8 @@
 #include "menus/level/LevelMenuManager.h"
 #include "menus/main/MenuManager.h"
 #include "platform/Animation.h"
+#include "platform/DebugLog.h"
+#include "platform/SettingsStore.h"
 #include "platform/Widgets.h"
 
 using match::Spawner;
@@ -152,18 +154,19 @@ TEST_F(MainMenuTest, PurchasesAndChoices) {
     };
     const Case cases[] = {
         {"49 coins", 49, {"ChooseKungfuPlayer"}, {"error"}, {}, "49", kRed, kRed, "chooseKarate"},
-        {"exactly 50", 50, {"ChooseKungfuPlayer"}, {"coins"}, {"kungfu 1", "player 2"}, "0", kRed, kRed, "chooseKungfu"},
-        {"120 and kickbox", 120, {"ChooseKickboxPlayer"}, {"coins"}, {"kickbox 1", "player 3"}, "20", kRed, kRed,
-         "chooseKickbox"},
+        {"exactly 50", 50, {"ChooseKungfuPlayer"}, {"coins"}, {"kungfu 1", "coins 0", "player 2"}, "0", kRed, kRed,
+         "chooseKungfu"},
+        {"120 and kickbox", 120, {"ChooseKickboxPlayer"}, {"coins"}, {"kickbox 1", "coins 20", "player 3"}, "20", kRed,
+         kRed, "chooseKickbox"},
         {"150 buy both at once", 150, {"ChooseKickboxPlayer", "ChooseKungfuPlayer"}, {"coins", "coins"},
-         {"kickbox 1", "player 3", "kungfu 1", "player 2"}, "0", kRed, kRed, "chooseKungfu"},
+         {"kickbox 1", "coins 50", "player 3", "kungfu 1", "coins 0", "player 2"}, "0", kRed, kRed, "chooseKungfu"},
         {"149: the second sees the pending charge", 149, {"ChooseKickboxPlayer", "ChooseKungfuPlayer"},
-         {"coins", "error"}, {"kickbox 1", "player 3"}, "49", kRed, kRed, "chooseKickbox"},
+         {"coins", "error"}, {"kickbox 1", "coins 49", "player 3"}, "49", kRed, kRed, "chooseKickbox"},
         {"the chosen karate card", 200, {"ChooseKaratePlayer"}, {"click"}, {}, "200", kGold, kGold, "chooseKarate"},
         {"back to karate after a purchase", 200, {"ChooseKungfuPlayer", "ChooseKaratePlayer"}, {"coins", "click"},
-         {"kungfu 1", "player 2", "player 1"}, "150", kGold, kGold, "chooseKarate"},
+         {"kungfu 1", "coins 150", "player 2", "player 1"}, "150", kGold, kGold, "chooseKarate"},
         {"the chosen kungfu card", 200, {"ChooseKungfuPlayer", "ChooseKungfuPlayer"}, {"coins"},
-         {"kungfu 1", "player 2"}, "150", kGold, kGold, "chooseKungfu"},
+         {"kungfu 1", "coins 150", "player 2"}, "150", kGold, kGold, "chooseKungfu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +213,7 @@ TEST_F(MainMenuTest, ThePurchaseCountsDownOnTheDisplaysAndLogsTheEvent) {
     openFighters();
     run("press ChooseKungfuPlayer\nframes 10");
     EXPECT_EQ(value("text coinsDisplay"), "49");
-    EXPECT_EQ(value("store coins"), "60");
+    EXPECT_EQ(value("store coins"), "10");  // saved with the purchase; only the displays count down
     EXPECT_TRUE(traced("analytics", "buy_kung_fu"));
     run("wait 1");
     EXPECT_EQ(value("store coins"), "10");
@@ -239,6 +242,75 @@ TEST_F(MainMenuTest, LeavingOrClosingDuringTheCountdownKeepsTheCharge) {
     engine->notifyApplicationQuit();
     EXPECT_EQ(value("store coins"), "30");
     EXPECT_EQ(value("store kickbox"), "1");
+}
+
+TEST_F(MainMenuTest, AGameKilledDuringTheCountdownKeepsTheFighterOnlyWithItsCharge) {
+    // Killed, the game says nothing more: what is on disk then is what the next start finds.
+    setStore({{"coins", 130}});
+    openFighters();
+    run("press ChooseKickboxPlayer\nframes 20");
+    ASSERT_NE(value("text coinsDisplay"), "30") << "the countdown still runs";
+    platform::DebugLog log;
+    const platform::SettingsStore onDisk(folder, log);
+    EXPECT_EQ(onDisk.getInt("kickbox", 0), 1);
+    EXPECT_EQ(onDisk.getInt("coins", -1), 30);
+    EXPECT_EQ(onDisk.getInt("player", 0), 3);
+}
+
+TEST_F(MainMenuTest, TheFighterMenuOpensOnTheSavedFighterIfOwned) {
+    struct Case {
+        const char* name;
+        int player;  // 0: no key
+        bool kungfu, kickbox;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"nothing saved", 0, true, true, "chooseKarate"},
+        {"kickbox saved and owned", 3, false, true, "chooseKickbox"},
+        {"kungfu saved and owned", 2, true, true, "chooseKungfu"},
+        {"kickbox saved, not owned", 3, true, false, "chooseKarate"},
+        {"kungfu saved, not owned", 2, false, false, "chooseKarate"},
+        {"karate saved", 1, true, true, "chooseKarate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        start(1);
+        if (c.player) setStore({{"player", c.player}});
+        if (c.kungfu) setStore({{"kungfu", 1}});
+        if (c.kickbox) setStore({{"kickbox", 1}});
+        openFighters();
+        for (const char* card : {"chooseKarate", "chooseKungfu", "chooseKickbox"}) {
+            const bool chosen = card == std::string(c.chosen);
+            const bool owned = card == std::string("chooseKarate") || (card == std::string("chooseKungfu") ? c.kungfu : c.kickbox);
+            EXPECT_EQ(is(std::string(card) + "/1"), chosen ? "true" : "false") << card;
+            EXPECT_EQ(is(std::string(card) + "/0"), owned && !chosen ? "true" : "false") << card;
+            EXPECT_EQ(is(std::string(card) + "/2"), owned ? "false" : "true") << card;
+        }
+    }
+
+    // Bought and fought with, then back on the menu (by the pause panel) and the game started again: still
+    // kickbox, and NEXT fights as kickbox.
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    start(1);
+    setStore({{"coins", 100}});
+    openFighters();
+    run("press ChooseKickboxPlayer\nwait 2\npress ChooseLevelMenuStart\nwait 0.9\npress PlayStoryMode\nwait 0.9");
+    run("press PlayGame\nuntil scene Level100 0.1\nframes 5\npress PauseGame\npress BackToMenu\nuntil scene MainMenu 0.1");
+    run("frames 1\npress StoryModeStart\nwait 0.9");
+    EXPECT_EQ(is("chooseKickbox/1"), "true");
+    EXPECT_EQ(is("chooseKarate/1"), "false");
+    start(1);
+    openFighters();
+    EXPECT_EQ(is("chooseKickbox/1"), "true");
+    EXPECT_EQ(is("chooseKarate/1"), "false");
+    run("press ChooseLevelMenuStart\nwait 0.9\npress PlayStoryMode\nwait 0.9\npress PlayGame\nuntil scene Level100 0.1\nframes 2");
+    EXPECT_EQ(value("store player"), "3");
+    EXPECT_EQ(value("count Player"), "1");
+    EXPECT_NE(scene().find("Kickbox"), nullptr);
+    EXPECT_EQ(scene().find("Karate"), nullptr);
 }
 
 TEST_F(MainMenuTest, APriceTheBalanceReachesAgainGetsItsColourBack) {

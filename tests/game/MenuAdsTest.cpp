@@ -185,6 +185,26 @@ TEST_F(MenuAdsTest, ARewardOutsideAChallengePaysTenCoinsSavedAtOnce) {
     EXPECT_TRUE(has(ads, "ad rewarded 4 load"));
 }
 
+TEST_F(MenuAdsTest, AWatchedPlusTenPaysTenOnceTheChallengeChoiceIsOver) {
+    // Challenge two asked for and its card closed before the reward; then challenge one chosen instead, and
+    // back to the main menu: the "+10" there is a plain reward.
+    engine->store().setInt("coins", 0);
+    open();
+    run("press SurviveModeStart\nwait 0.9\npress ChallengeTwo\nwait 1\npress AdClose\nframes 2\nwait 0.9");
+    ASSERT_EQ(is("challengeMenu"), "true");
+    run("press ChallengeOne\nwait 0.9\npress BackToMainMenu\nwait 0.9");
+    ASSERT_EQ(is("mainMenu"), "true");
+    run("press ShowRewardedAd");
+    watchToTheEnd();
+    run("wait 0.9");
+    EXPECT_EQ(value("store coins"), "10");
+    EXPECT_EQ(value("text coinsDisplay"), "10");
+    EXPECT_EQ(value("store challenges"), "0");
+    EXPECT_EQ(is("mainMenu"), "true");
+    EXPECT_EQ(is("choosePlyerMenu"), "false");
+    EXPECT_EQ(is("challengeMenu"), "false");
+}
+
 TEST_F(MenuAdsTest, BackingOutOfAChallengeGivesItUp) {
     engine->store().setInt("coins", 0);
     open();

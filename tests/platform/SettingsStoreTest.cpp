@@ -130,6 +130,31 @@ TEST_F(SettingsStoreTest, WriteListenerSeesEachWriteAsText) {
     EXPECT_EQ(writes, expected);
 }
 
+TEST_F(SettingsStoreTest, SeveralIntsAreSavedInOneWrite) {
+    // A purchase: the fighter, the charge and the choice reach the disk together or not at all.
+    SettingsStore store(folder_, log_);
+    store.setInt("coins", 130);
+    int saves = 0;
+    std::vector<std::string> writes;
+    store.setSavedListener([&] { ++saves; });
+    store.setWriteListener([&](std::string_view key, const std::string& text) { writes.push_back(std::string(key) + " " + text); });
+    store.setInts({{"kickbox", 1}, {"coins", 30}, {"player", 3}});
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(writes, (std::vector<std::string>{"kickbox 1", "coins 30", "player 3"}));
+    // The generation put aside by that one save is the one from before it.
+    fs::create_directories(folder_ / "before");
+    fs::copy_file(folder_ / "settings.json.previous", folder_ / "before" / "settings.json");
+    SettingsStore previous(folder_ / "before", log_);
+    EXPECT_EQ(previous.getInt("coins"), 130);
+    EXPECT_FALSE(previous.hasKey("kickbox"));
+    EXPECT_FALSE(previous.hasKey("player"));
+    SettingsStore reopened(folder_, log_);
+    EXPECT_EQ(reopened.getInt("kickbox"), 1);
+    EXPECT_EQ(reopened.getInt("coins"), 30);
+    EXPECT_EQ(reopened.getInt("player"), 3);
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+}
+
 TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     std::string valid;
     {

@@ -1,6 +1,7 @@
 #include "menus/main/MenuManager.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "platform/Engine.h"
@@ -188,7 +189,6 @@ void MenuManager::PlayGame() {
     setActive(loadingMenu, true);
     setGroupAlpha(loadingMenu, 1.0f);
     engine().store().setString(progress::key::mode, survive ? progress::kSurviveMode : progress::kStoryMode);
-    commitPendingCoins();
     leaving = true;
     engine().loadSceneInBackground(progress::scene::kFight);
 }
@@ -197,8 +197,21 @@ void MenuManager::PlayGame() {
 
 void MenuManager::showOwnershipLooks() {
     const platform::SettingsStore& store = engine().store();
-    setChildActive(chooseKungfu, store.hasKey(progress::key::kungfu) ? kUnselected : kLocked, true);
-    setChildActive(chooseKickbox, store.hasKey(progress::key::kickbox) ? kUnselected : kLocked, true);
+    const bool kungfuOwned = store.hasKey(progress::key::kungfu);
+    const bool kickboxOwned = store.hasKey(progress::key::kickbox);
+    setChildActive(chooseKungfu, kungfuOwned ? kUnselected : kLocked, true);
+    setChildActive(chooseKickbox, kickboxOwned ? kUnselected : kLocked, true);
+    // The menu opens on the fighter the player fought with last (a new visit, or the game started again),
+    // if it is owned; else on karate, which everyone owns.
+    const int saved = progress::readInt(store, progress::key::player, progress::defaults::player);
+    platform::GameObject* chosen = chooseKarate;
+    if (saved == 2 && kungfuOwned) chosen = chooseKungfu;
+    if (saved == 3 && kickboxOwned) chosen = chooseKickbox;
+    for (platform::GameObject* card : {chooseKarate, chooseKungfu, chooseKickbox})
+        if (card != chosen) deselect(card);
+    setChildActive(chosen, kUnselected, false);
+    setChildActive(chosen, kLocked, false);
+    setChildActive(chosen, kSelected, true);
 }
 
 void MenuManager::deselect(platform::GameObject* card) {
@@ -238,14 +251,15 @@ void MenuManager::choosePaidFighter(platform::GameObject* card, int price, std::
             return;
         }
         play(coinsSound);
+        // The fighter, its charge and the choice are saved in one write, now: a game killed while the
+        // balance still counts down on the displays keeps neither the fighter without its charge nor the coins.
+        store.setInts({{ownershipKey, 1}, {progress::key::coins, committedCoins() - price}, {progress::key::player, playerNumber}});
         startRoutine(CoinsTimer(price), kCoinsTimer);
-        store.setInt(ownershipKey, 1);
         setChildActive(card, kUnselected, false);
         setChildActive(card, kLocked, false);
         setChildActive(card, kSelected, true);
         deselect(chooseKarate);
         deselect(other);
-        store.setInt(progress::key::player, playerNumber);
         engine().analytics().logEvent(purchaseEvent);
     } else if (childActive(card, kUnselected)) {
         click();
@@ -259,6 +273,7 @@ void MenuManager::choosePaidFighter(platform::GameObject* card, int price, std::
 }
 
 platform::Routine MenuManager::CoinsTimer(int coinsSubstraction) {
+    // The store has the balance after the charge already; only the displays count down.
     pendingCharge += coinsSubstraction;
     for (int i = 0; i < coinsSubstraction; ++i) {
         --coins;
@@ -266,14 +281,7 @@ platform::Routine MenuManager::CoinsTimer(int coinsSubstraction) {
         showCoins();
         co_await platform::WaitSeconds{kCoinStepSeconds};
     }
-    // With two countdowns running, the store learns the balance after both.
-    engine().store().setInt(progress::key::coins, committedCoins());
     colourPrices();
-}
-
-void MenuManager::commitPendingCoins() {
-    if (pendingCharge <= 0) return;
-    engine().store().setInt(progress::key::coins, committedCoins());
 }
 
 void MenuManager::colourPrices() {
@@ -430,6 +438,8 @@ void MenuManager::offerChallenges(platform::GameObject* panel) {
 }
 
 void MenuManager::ChallengeOne() {
+    // The other challenge chosen: an advertisement watched from now on pays coins, not challenge two.
+    isChallengeChoose = false;
     engine().store().setInt(progress::key::challenges, 1);
     launchFade(challengeMenu, choosePlyerMenu);
     setActionLabel(kPlayLabel);
@@ -479,8 +489,6 @@ void MenuManager::handleBack() {
     else if (isActive(mainMenu))
         engine().requestQuit(0);
 }
-
-void MenuManager::onApplicationQuit() { commitPendingCoins(); }
 
 // ---- Helpers ----
 

@@ -86,7 +86,6 @@ public:
     void onCreate() override;
     void onFirstFrame() override;
     void onFrame() override;
-    void onApplicationQuit() override;
 
 private:
     void CreateAndLoadRewardedAd();
@@ -115,13 +114,11 @@ private:
     void showCoins();
     void setActionLabel(std::string text);
     platform::TextWidget* actionLabel() const;
-    /// Writes what a running coin countdown still owes to the store, so leaving or closing loses no charge.
-    void commitPendingCoins();
     void handleBack();
     void play(const platform::SoundClipRef& clip);
     void click() { play(clickSound); }
 
-    int pendingCharge = 0;                      ///< coins the running countdowns have still to take off
+    int pendingCharge = 0;                      ///< coins the running countdowns have still to take off the displays
     std::vector<platform::Color> sceneColours;  ///< the price texts' own colours, as the scene made them
     bool leaving = false;
     /// Lives as long as the menu: the analytics check's continuation sets `app` only while it does.
