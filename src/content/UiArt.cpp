@@ -216,6 +216,22 @@ void drop(Canvas& c, Color color) {
 
 void spark(Canvas& c, Color color) { outlined(c, starPoints({0, 0}, 0.9f, 0.28f, 18.0f), color); }
 
+void vibration(Canvas& c, Color color) {
+    // A phone between two pairs of shake marks.
+    outlinedRect(c, {{-0.3f, -0.8f}, {0.3f, 0.8f}}, 0.12f, color);
+    c.fillRect({{-0.18f, -0.52f}, {0.18f, 0.6f}}, palette::ink);
+    for (int side : {-1, 1})
+        for (float x : {0.5f, 0.74f})
+            outlinedLine(c, {x * side, 0.34f}, {x * side, -0.34f}, 0.12f, color);
+}
+
+void motion(Canvas& c, Color color) {
+    // A ball with streaks behind it: things moving on screen.
+    c.fillCircle({0.42f, 0.0f}, 0.42f + kLine, palette::ink);
+    c.fillCircle({0.42f, 0.0f}, 0.42f, color);
+    for (float y : {-0.3f, 0.0f, 0.3f}) outlinedLine(c, {-0.85f, y}, {-0.15f, y}, 0.13f, color);
+}
+
 void continueIcon(Canvas& c, Color color) {
     // A heart with a plus: back on your feet with full health.
     outlined(c, heartPoints({-0.14f, 0.04f}, 0.8f), palette::health);
@@ -346,6 +362,8 @@ Color defaultIconColor(Icon icon) {
         case Icon::Fullscreen: return palette::textLight;
         case Icon::Drop: return palette::health;
         case Icon::Spark: return palette::gold;
+        case Icon::Vibration:
+        case Icon::Motion: return palette::textLight;
     }
     return palette::textLight;
 }
@@ -385,6 +403,8 @@ void drawIcon(Canvas& canvas, Icon icon, Color color, float size) {
         case Icon::Fullscreen: fullscreen(canvas, color); break;
         case Icon::Drop: drop(canvas, color); break;
         case Icon::Spark: spark(canvas, color); break;
+        case Icon::Vibration: vibration(canvas, color); break;
+        case Icon::Motion: motion(canvas, color); break;
     }
     canvas.pop();
 }

@@ -30,7 +30,8 @@ constexpr platform::Color barTrack{20, 16, 32, 200};
 
 enum class Icon {
     Coin, Tokyo, Moscow, Washington, Survive, SuperKick, SlowMotion, Restart, Next, Menu, Play,
-    Continue, Gift, Lock, Check, Star, Flag, Heart, Back, Pause, Gear, Speaker, Mute, Fullscreen, Drop, Spark
+    Continue, Gift, Lock, Check, Star, Flag, Heart, Back, Pause, Gear, Speaker, Mute, Fullscreen, Drop, Spark,
+    Vibration, Motion
 };
 
 /// The colour an icon is drawn in unless told otherwise.

@@ -7,6 +7,7 @@
 #include "match/Spawner.h"
 #include "menus/level/LevelMenuManager.h"
 #include "platform/Engine.h"
+#include "progress/PlayerOptions.h"
 #include "progress/SavedKeys.h"
 
 using menus::LevelMenuManager;
@@ -78,18 +79,20 @@ void ScoreManager::addScore() {
     // The moment the running score ties the saved record.
     if (!story && score == highscore && scoreAnimation) scoreAnimation->play();
 
+    // The player may have asked for a camera that holds still.
+    const bool zoomed = !progress::motionReduced(eng);
     if (score - startrScore == quota) {
         // Even in slow motion or during another freeze.
         match::restoreTimeScale(eng);
         match::hitFreeze(eng);
-        match::zoomStep(scene(), -kQuotaPointZoom);
-        startRoutine(FreezeTime(true), kFreezeTime);
+        if (zoomed) match::zoomStep(scene(), -kQuotaPointZoom);
+        startRoutine(FreezeTime(true, zoomed), kFreezeTime);
         return;  // the quota's point fills no meter and earns no coin
     }
     if (score % 10 == 0 && eng.time().timeScale() == 1.0f) {
         match::hitFreeze(eng);
-        startRoutine(FreezeTime(false), kFreezeTime);
-        match::zoomStep(scene(), -kTenthPointZoom);
+        startRoutine(FreezeTime(false, zoomed), kFreezeTime);
+        if (zoomed) match::zoomStep(scene(), -kTenthPointZoom);
     }
 
     if (ultimateBar) {
@@ -113,7 +116,7 @@ void ScoreManager::resetUltimate() {
     if (ultimateBar) ultimateBar->setFill(1.0f / maxUltimate);
 }
 
-platform::Routine ScoreManager::FreezeTime(bool winGame) {
+platform::Routine ScoreManager::FreezeTime(bool winGame, bool zoomed) {
     co_await platform::WaitSeconds{kPointFreezeSeconds};
     match::restoreTimeScale(engine());
     if (winGame && spawner && spawner->mode == progress::kStoryMode) {
@@ -121,7 +124,7 @@ platform::Routine ScoreManager::FreezeTime(bool winGame) {
         spawner->Pause();
         if (levelMenuManager) levelMenuManager->ActivateMenuWin();
     }
-    match::zoomStep(scene(), winGame ? kQuotaPointZoom : kTenthPointZoom);
+    if (zoomed) match::zoomStep(scene(), winGame ? kQuotaPointZoom : kTenthPointZoom);
 }
 
 }  // namespace match

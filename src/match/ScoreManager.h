@@ -42,7 +42,8 @@ public:
     void onFirstFrame() override;
 
 private:
-    platform::Routine FreezeTime(bool winGame);
+    /// `zoomed`: the point zoomed the camera in, and the end of the freeze zooms it back out.
+    platform::Routine FreezeTime(bool winGame, bool zoomed);
     void writeScoreText();
 
     menus::LevelMenuManager* levelMenuManager = nullptr;

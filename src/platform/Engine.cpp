@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/Ads.h"
@@ -62,6 +63,7 @@ Engine::Engine(const EngineConfig& config)
     overlay_ = std::make_unique<Scene>(*this, "(overlay)", SceneClock::Real);
     overlay_->begin();
     ads_ = std::make_unique<HouseAdService>(*this, config.adFillSeconds);
+    haptics_ = std::make_unique<NullHaptics>();
 }
 
 Engine::~Engine() {
@@ -128,6 +130,19 @@ AnalyticsService& Engine::analytics() { return *tracingAnalytics_; }
 
 void Engine::setAds(std::unique_ptr<AdService> ads) {
     if (ads) ads_ = std::move(ads);
+}
+
+void Engine::setHaptics(std::unique_ptr<Haptics> haptics) {
+    haptics_ = haptics ? std::move(haptics) : std::make_unique<NullHaptics>();
+}
+
+void Engine::vibrate(float strength, float seconds) {
+    strength = std::clamp(strength, 0.0f, 1.0f);
+    seconds = std::max(seconds, 0.0f);
+    char detail[48];
+    std::snprintf(detail, sizeof detail, "%g %g", static_cast<double>(strength), static_cast<double>(seconds));
+    trace("vibrate", detail);
+    haptics_->vibrate(strength, seconds);
 }
 
 void Engine::setScreenSize(int width, int height) {

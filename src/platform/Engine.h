@@ -33,6 +33,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/Audio.h"
 #include "platform/DebugLog.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
@@ -101,6 +102,13 @@ public:
     /// The volume of a sound channel, 0..1 (mute is 0); applied to the backend at once.
     void setChannelVolume(SoundChannel channel, float volume);
     float channelVolume(SoundChannel channel) const;
+    /// Vibration (Haptics.h); never null: the null backend until a front end sets one.
+    Haptics& haptics() { return *haptics_; }
+    /// Replaces the vibration backend; null puts the null backend back (a front end does so before the
+    /// device it drives goes away).
+    void setHaptics(std::unique_ptr<Haptics> haptics);
+    /// Vibrates through the backend (see Haptics::vibrate) and traces it.
+    void vibrate(float strength, float seconds);
     /// The advertising service (see Ads.h); never null. By default the house advertisements.
     AdService& ads() { return *ads_; }
     /// The house advertisements (HouseAds.h) when they are the advertising service; nullptr otherwise.
@@ -195,6 +203,7 @@ private:
     std::unique_ptr<AnalyticsService> tracingAnalytics_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<AdService> ads_;
+    std::unique_ptr<Haptics> haptics_;
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::unique_ptr<Scene> scene_;
     std::string pendingScene_;

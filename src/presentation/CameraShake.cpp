@@ -1,5 +1,8 @@
 #include "presentation/CameraShake.h"
 
+#include "platform/Engine.h"
+#include "progress/PlayerOptions.h"
+
 namespace presentation {
 
 void CameraShake::onFirstFrame() {
@@ -9,7 +12,8 @@ void CameraShake::onFirstFrame() {
 
 void CameraShake::CameraShakeFunction() {
     if (audioSource) audioSource->play();
-    if (cameraShake) cameraShake->play();
+    // With less motion asked for, the blow is heard but the camera holds still.
+    if (cameraShake && !progress::motionReduced(engine())) cameraShake->play();
 }
 
 }  // namespace presentation

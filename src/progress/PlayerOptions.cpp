@@ -34,6 +34,8 @@ PlayerOptions readOptions(const platform::Engine& engine) {
     o.effectsMuted = readFlag(store, option::effectsMuted, defaults.effectsMuted);
     o.fullscreen = readFlag(store, option::fullscreen, defaults.fullscreen);
     o.gore = readFlag(store, option::gore, defaults.gore);
+    o.reduceMotion = readFlag(store, option::reduceMotion, defaults.reduceMotion);
+    o.vibration = readFlag(store, option::vibration, defaults.vibration);
     return o;
 }
 
@@ -45,6 +47,8 @@ void writeOptions(platform::Engine& engine, const PlayerOptions& o) {
     save(store, option::effectsMuted, o.effectsMuted ? 1 : 0);
     save(store, option::fullscreen, o.fullscreen ? 1 : 0);
     save(store, option::gore, o.gore ? 1 : 0);
+    save(store, option::reduceMotion, o.reduceMotion ? 1 : 0);
+    save(store, option::vibration, o.vibration ? 1 : 0);
     applyOptions(engine, o);
 }
 
@@ -56,5 +60,13 @@ void applyOptions(platform::Engine& engine, const PlayerOptions& o) {
 }
 
 bool goreShown(const platform::Engine& engine) { return readOptions(engine).gore; }
+
+bool motionReduced(const platform::Engine& engine) {
+    return readFlag(engine.options(), option::reduceMotion, PlayerOptions{}.reduceMotion);
+}
+
+void vibrateIfWanted(platform::Engine& engine, float strength, float seconds) {
+    if (readFlag(engine.options(), option::vibration, PlayerOptions{}.vibration)) engine.vibrate(strength, seconds);
+}
 
 }  // namespace progress

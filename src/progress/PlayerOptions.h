@@ -1,5 +1,6 @@
 #pragma once
-// The player's options: music and effects volumes (each with a mute), fullscreen and the gore option. They
+// The player's options: music and effects volumes (each with a mute), fullscreen, the gore option, less
+// motion on screen and vibration. They
 // live in the engine's options file, apart from the sixteen progress keys, and take effect at once.
 
 #include <string_view>
@@ -17,6 +18,8 @@ inline constexpr std::string_view musicMuted = "musicMuted";      ///< 0 or 1
 inline constexpr std::string_view effectsMuted = "effectsMuted";
 inline constexpr std::string_view fullscreen = "fullscreen";
 inline constexpr std::string_view gore = "gore";                  ///< 1 blood bursts, 0 hit sparks
+inline constexpr std::string_view reduceMotion = "reduceMotion";  ///< 1: no shake, no zoom, no flash
+inline constexpr std::string_view vibration = "vibration";        ///< 1: hits taken and the super kick vibrate
 }  // namespace option
 
 /// Volumes go in steps of this many percent.
@@ -29,6 +32,8 @@ struct PlayerOptions {
     bool effectsMuted = false;
     bool fullscreen = false;
     bool gore = true;
+    bool reduceMotion = false;
+    bool vibration = true;
 
     bool operator==(const PlayerOptions&) const = default;
 };
@@ -42,5 +47,9 @@ void writeOptions(platform::Engine& engine, const PlayerOptions& options);
 void applyOptions(platform::Engine& engine, const PlayerOptions& options);
 /// Whether hits show blood (true) or sparks, read at the moment of the hit.
 bool goreShown(const platform::Engine& engine);
+/// Whether the player asked for less motion: the camera neither shakes nor zooms, and nothing flashes.
+bool motionReduced(const platform::Engine& engine);
+/// Vibrates (Engine::vibrate) unless the player turned vibration off.
+void vibrateIfWanted(platform::Engine& engine, float strength, float seconds);
 
 }  // namespace progress

@@ -277,7 +277,7 @@ TEST_F(ArtTest, UiSparksDrawInReferenceUnits) {
 }
 
 TEST_F(ArtTest, IconsFillTheirRectangleAndStayInsideIt) {
-    for (int i = 0; i <= static_cast<int>(content::Icon::Spark); ++i) {
+    for (int i = 0; i <= static_cast<int>(content::Icon::Motion); ++i) {
         SCOPED_TRACE(i);
         GameObject& object = scene().createObject("Icon");
         object.add<platform::UiRect>(Vec2{200, 120});

@@ -23,11 +23,19 @@ TEST_F(SettingsPanelTest, ChangesApplyAtOnceAndSurviveARestart) {
     run("frames 5\npress PauseGame\npress OpenSettings");
     EXPECT_EQ(value("text MusicValue"), "70%");
     EXPECT_FLOAT_EQ(engine->channelVolume(SoundChannel::Music), 0.7f);
-    run("press MusicDown\npress MusicDown\npress EffectsMute\npress Gore\npress Fullscreen");
+    EXPECT_EQ(value("text ReduceMotionLabel"), "OFF");
+    EXPECT_EQ(value("text VibrationLabel"), "ON");
+    EXPECT_EQ(value("active GoreIcon/GoreFirst"), "true") << "a blood drop beside BLOOD";
+    run("press MusicDown\npress MusicDown\npress EffectsMute\npress Gore\npress Fullscreen\npress ReduceMotion\n"
+        "press Vibration");
     EXPECT_EQ(value("text MusicValue"), "50%");
     EXPECT_EQ(value("text EffectsValue"), "OFF");
     EXPECT_EQ(value("text GoreLabel"), "SPARKS");
+    EXPECT_EQ(value("active GoreIcon/GoreFirst"), "false");
+    EXPECT_EQ(value("active GoreIcon/GoreSecond"), "true") << "a spark beside SPARKS";
     EXPECT_EQ(value("text FullscreenLabel"), "ON");
+    EXPECT_EQ(value("text ReduceMotionLabel"), "ON");
+    EXPECT_EQ(value("text VibrationLabel"), "OFF");
     EXPECT_FLOAT_EQ(engine->channelVolume(SoundChannel::Music), 0.5f);
     EXPECT_FLOAT_EQ(engine->channelVolume(SoundChannel::Effects), 0.0f);
     EXPECT_TRUE(engine->fullscreen());
@@ -41,10 +49,15 @@ TEST_F(SettingsPanelTest, ChangesApplyAtOnceAndSurviveARestart) {
     EXPECT_TRUE(engine->fullscreen());
     const progress::PlayerOptions saved = progress::readOptions(*engine);
     EXPECT_FALSE(saved.gore);
+    EXPECT_TRUE(saved.reduceMotion);
+    EXPECT_FALSE(saved.vibration);
     EXPECT_TRUE(saved.effectsMuted);
     EXPECT_EQ(saved.effectsVolume, 100) << "a mute keeps the volume to come back to";
     run("scene MainMenu\nframes 2\npress OpenSettings\nexpect text MusicValue 50%\npress EffectsUp");
     EXPECT_EQ(value("text EffectsValue"), "100%") << "a volume step unmutes";
+    const std::size_t beforeOn = mark();
+    run("press Vibration\nexpect text VibrationLabel ON");
+    EXPECT_EQ(since(beforeOn, "vibrate").size(), 1u) << "turning vibration on lets the player feel it";
     run("key escape\nframes 1\nexpect active settingsPanel false\nexpect active mainMenu true");
     EXPECT_FALSE(engine->quitRequested()) << "Escape closed the settings, not the game";
 }

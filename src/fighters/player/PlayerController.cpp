@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "presentation/CameraShake.h"
 #include "presentation/SoundPan.h"
+#include "progress/PlayerOptions.h"
 
 using match::ScoreManager;
 using menus::LevelMenuManager;
@@ -55,6 +56,13 @@ constexpr float kDeathPoseTime = 0.5f;
 
 constexpr platform::RoutineName kOnKickingEnd{"OnKickingEnd"};
 constexpr platform::RoutineName kOnSuperKickEnd{"OnSuperKickEnd"};
+
+// Vibration (where the player's device has it): a short buzz for a blow taken, a long full one when the
+// super kick lands. Strength 0..1, seconds of real time.
+constexpr float kHitVibrationStrength = 0.6f;
+constexpr float kHitVibrationSeconds = 0.18f;
+constexpr float kSuperKickVibrationStrength = 1.0f;
+constexpr float kSuperKickVibrationSeconds = 0.35f;
 constexpr platform::RoutineName kFreezeTime{"FreezeTime"};
 constexpr platform::RoutineName kPlayerDeath{"PlayerDeath"};
 constexpr platform::RoutineName kDamageDelay{"DamageDelay"};
@@ -251,8 +259,11 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
 
     if (slowMoImage && slowMoImage->fill() < 1.0f && slowMoButton) slowMoButton->setActive(false);
 
-    startRoutine(FreezeTime(), kFreezeTime);
-    match::zoomStep(scene(), -1.0f);
+    progress::vibrateIfWanted(engine(), kHitVibrationStrength, kHitVibrationSeconds);
+
+    const bool zoomed = !progress::motionReduced(engine());
+    startRoutine(FreezeTime(zoomed), kFreezeTime);
+    if (zoomed) match::zoomStep(scene(), -1.0f);
 
     const float x = transform().position().x;
     if (pointHitten.x < x && !isLeftSide) {
@@ -308,10 +319,10 @@ platform::Routine PlayerController::DamageDelay() {
     isKickingEnemy = false;
 }
 
-platform::Routine PlayerController::FreezeTime() {
+platform::Routine PlayerController::FreezeTime(bool zoomed) {
     co_await WaitSeconds{kHitFreezeSeconds};
     match::restoreTimeScale(engine());
-    match::zoomStep(scene(), 1.0f);
+    if (zoomed) match::zoomStep(scene(), 1.0f);
 }
 
 platform::Routine PlayerController::PlayerDeath() {
@@ -407,6 +418,7 @@ platform::Routine PlayerController::OnSuperKickEnd() {
     isKickingEnemy = false;
     slowedBySuperKick.clear();
     if (cameraShake) cameraShake->CameraShakeFunction();
+    progress::vibrateIfWanted(engine(), kSuperKickVibrationStrength, kSuperKickVibrationSeconds);
     forEachEnemy(scene(), [](EnemyController& struck) {
         struck.speed *= kSuperKickSlowFactor;
         const Vec3 p = struck.transform().position();

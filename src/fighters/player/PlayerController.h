@@ -69,7 +69,8 @@ public:
 private:
     platform::Routine OnKickingEnd();
     platform::Routine DamageDelay();
-    platform::Routine FreezeTime();
+    /// `zoomed`: the hit zoomed the camera in, and the end of the freeze zooms it back out.
+    platform::Routine FreezeTime(bool zoomed);
     platform::Routine PlayerDeath();
     platform::Routine OnSuperKickEnd();
     platform::Routine SlowMoTimer();

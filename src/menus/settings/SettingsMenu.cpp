@@ -14,11 +14,14 @@ void setText(platform::TextWidget* widget, const std::string& text) {
     if (widget && widget->text != text) widget->text = text;
 }
 
-void showMuted(platform::GameObject* look, bool muted) {
+// Shows child 1 of a two-look icon when `second`, child 0 otherwise.
+void showLook(platform::GameObject* look, bool second) {
     if (!look || look->children().size() < 2) return;
-    if (look->child(0).activeSelf() == muted) look->child(0).setActive(!muted);
-    if (look->child(1).activeSelf() != muted) look->child(1).setActive(muted);
+    if (look->child(0).activeSelf() == second) look->child(0).setActive(!second);
+    if (look->child(1).activeSelf() != second) look->child(1).setActive(second);
 }
+
+const char* onOff(bool on) { return on ? "ON" : "OFF"; }
 
 std::string volumeText(int percent, bool muted) { return muted ? "OFF" : std::to_string(percent) + "%"; }
 
@@ -91,6 +94,17 @@ void SettingsMenu::ToggleGore() {
     change([](progress::PlayerOptions& o) { o.gore = !o.gore; });
 }
 
+void SettingsMenu::ToggleReduceMotion() {
+    change([](progress::PlayerOptions& o) { o.reduceMotion = !o.reduceMotion; });
+}
+
+void SettingsMenu::ToggleVibration() {
+    const bool wasOn = progress::readOptions(engine()).vibration;
+    change([](progress::PlayerOptions& o) { o.vibration = !o.vibration; });
+    // Turned on: a short buzz says what it feels like.
+    if (!wasOn) progress::vibrateIfWanted(engine(), 0.5f, 0.12f);
+}
+
 void SettingsMenu::CloseSettings() {
     if (onClose) onClose();
 }
@@ -99,10 +113,13 @@ void SettingsMenu::refresh() {
     const progress::PlayerOptions o = progress::readOptions(engine());
     setText(musicValue, volumeText(o.musicVolume, o.musicMuted));
     setText(effectsValue, volumeText(o.effectsVolume, o.effectsMuted));
-    showMuted(musicMuteLook, o.musicMuted);
-    showMuted(effectsMuteLook, o.effectsMuted);
-    setText(fullscreenLabel, engine().fullscreen() ? "ON" : "OFF");
+    showLook(musicMuteLook, o.musicMuted);
+    showLook(effectsMuteLook, o.effectsMuted);
+    setText(fullscreenLabel, onOff(engine().fullscreen()));
     setText(goreLabel, o.gore ? "BLOOD" : "SPARKS");
+    showLook(goreLook, !o.gore);
+    setText(reduceMotionLabel, onOff(o.reduceMotion));
+    setText(vibrationLabel, onOff(o.vibration));
 }
 
 }  // namespace menus

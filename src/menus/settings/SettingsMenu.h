@@ -1,6 +1,6 @@
 #pragma once
-// The settings panel, the same in both scenes: music and effects volume with their mutes, fullscreen and the
-// gore option. Every change is saved to the options file and takes effect at once.
+// The settings panel, the same in both scenes: music and effects volume with their mutes, fullscreen, the
+// gore option, less motion and vibration. Every change is saved to the options file and takes effect at once.
 
 #include <functional>
 
@@ -20,6 +20,10 @@ public:
     platform::GameObject* effectsMuteLook = nullptr;
     platform::TextWidget* fullscreenLabel = nullptr;
     platform::TextWidget* goreLabel = nullptr;
+    /// The gore switch's icon: child 0 a blood drop, child 1 a spark.
+    platform::GameObject* goreLook = nullptr;
+    platform::TextWidget* reduceMotionLabel = nullptr;
+    platform::TextWidget* vibrationLabel = nullptr;
     platform::SoundClipRef clickSound;
     /// What the panel's back control does (the scene returns to the panel it came from).
     std::function<void()> onClose;
@@ -32,6 +36,8 @@ public:
     void EffectsMute();
     void ToggleFullscreen();
     void ToggleGore();
+    void ToggleReduceMotion();
+    void ToggleVibration();
     void CloseSettings();
 
     void onCreate() override;

@@ -134,6 +134,12 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
 
     TouchTracker touches;
     Pads pads;
+    // A pad's rumble is the window's vibration, for as long as the pads are open.
+    engine.setHaptics(std::make_unique<PadHaptics>(pads));
+    struct HapticsOff {
+        Engine& engine;
+        ~HapticsOff() { engine.setHaptics(nullptr); }
+    } hapticsOff{engine};
     bool running = true;
     bool controllersStarted = false;
     Uint64 last = SDL_GetPerformanceCounter();

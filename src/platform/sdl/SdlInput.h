@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Viewport.h"
@@ -154,6 +155,12 @@ public:
         }
     }
     std::size_t count() const { return pads_.size(); }
+    /// Rumbles every open controller (those without a motor refuse, which is ignored).
+    void rumble(float strength, float seconds) {
+        const auto motor = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+        const auto ms = static_cast<Uint32>(std::clamp(seconds, 0.0f, 10.0f) * 1000.0f);
+        for (auto& [id, pad] : pads_) SDL_GameControllerRumble(pad.controller, motor, motor, ms);
+    }
 
 private:
     static constexpr int kPressAt = 16000;
@@ -201,6 +208,16 @@ private:
         }
     }
     std::map<SDL_JoystickID, Pad> pads_;
+};
+
+/// Vibration through the game controllers' rumble: the desktop's haptics. Lives no longer than its pads.
+class PadHaptics final : public Haptics {
+public:
+    explicit PadHaptics(Pads& pads) : pads_(pads) {}
+    void vibrate(float strength, float seconds) override { pads_.rumble(strength, seconds); }
+
+private:
+    Pads& pads_;
 };
 
 /// Feeds a finger or left-mouse-button event to `touches`, in the pixels of a `width` x `height` screen

@@ -17,6 +17,7 @@
 #include "platform/Renderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderTarget.h"
+#include "platform/web/WebVibration.h"
 
 // ---- The page's side (JavaScript) ----
 
@@ -294,6 +295,8 @@ int startWeb(Engine& engine, WebOptions options) {
     run->lastFrameMs = emscripten_get_now();
     // The page opens in a window whatever the saved choice: only a touch lets it fill the screen.
     engine.setFullscreen(false);
+
+    engine.setHaptics(std::make_unique<WebVibration>());
 
     current = run.release();  // lives as long as the page
     sidekick_js_watch_page();

@@ -11,9 +11,11 @@
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
 #include "platform/Animation.h"
+#include "platform/Engine.h"
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
 #include "presentation/SlowMotionCue.h"
+#include "progress/PlayerOptions.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 
@@ -164,11 +166,13 @@ Meter buildUltimateMeter(platform::Scene& scene, GameObject& hud) {
     icon(scene, "ultimateIcon", &object, kUltimateIconSize, {0.0f, 0.5f}, {1.0f, 0.5f}, {-12.0f, 0.0f},
          content::Icon::Star);
 
-    // The meter is full: it swells and flashes white.
+    // The meter is full: it swells and flashes white (unless the player asked for less motion: the power's
+    // button coming up says it as well).
     auto& clips = object.add<platform::ClipAnimation>();
     clips.addClip({"ultimateGlow", kGlowSeconds, false, [](GameObject& target, float t) {
                        const float u = clamp01(t / kGlowSeconds);
-                       const float wave = std::sin(u * platform::kPi);
+                       const bool still = progress::motionReduced(target.scene().engine());
+                       const float wave = still ? 0.0f : std::sin(u * platform::kPi);
                        setScale(target, 1.0f + 0.18f * wave);
                        if (GameObject* child = target.findChild("ultimateBar"))
                            if (auto* image = child->get<platform::ImageWidget>())
