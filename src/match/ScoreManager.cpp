@@ -82,6 +82,7 @@ void ScoreManager::addScore() {
     // The player may have asked for a camera that holds still.
     const bool zoomed = !progress::motionReduced(eng);
     if (score - startrScore == quota) {
+        if (story) zoneWon = true;
         // Even in slow motion or during another freeze.
         match::restoreTimeScale(eng);
         match::hitFreeze(eng);

@@ -37,6 +37,9 @@ public:
 
     void addScore();
     void resetUltimate();
+    /// The story zone's quota is reached: the zone is won from that point on, while its freeze plays and the
+    /// victory menu opens.
+    bool isZoneWon() const { return zoneWon; }
 
     void onCreate() override;
     void onFirstFrame() override;
@@ -49,6 +52,7 @@ private:
     menus::LevelMenuManager* levelMenuManager = nullptr;
     Spawner* spawner = nullptr;
     platform::SoundPlayer* audioSource = nullptr;
+    bool zoneWon = false;
 };
 
 }  // namespace match

@@ -285,7 +285,13 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
 
     setVelocity({(isEnemyLeftSide ? -kKnockBackSpeedFactor : kKnockBackSpeedFactor) * speed, 0.0f});
 
-    if (healthBar) healthBar->setFill(healthBar->fill() + (-1.0f / maxHealth));
+    if (healthBar) {
+        // Once the fight is won (its last point scored, its victory menu on the way or open) a blow still hurts
+        // but can no longer fell the fighter: the last fifth of the bar holds.
+        const float left = healthBar->fill() + (-1.0f / maxHealth);
+        const bool won = levelMenuManager && levelMenuManager->isVictoryUnderWay();
+        if (!won || left >= 1.0f / maxHealth) healthBar->setFill(left);
+    }
 
     if (sm) sm->resetUltimate();
 

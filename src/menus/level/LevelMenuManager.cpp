@@ -180,6 +180,9 @@ void LevelMenuManager::onFirstFrame() {
 void LevelMenuManager::ActivateMenuLose() {
     if (platform::GameObject* defeatPanel = panel(kDefeatPanel); defeatPanel && defeatPanel->activeSelf()) return;
     if (!spawner || !sm) return;  // no fight to end (the scene lacks its spawner or score keeper)
+    // A fighter felled as the zone was won (the death had begun before the last point) loses nothing: the
+    // victory menu stays. Replaced by a defeat, a continue would go on in a street with no one left to come.
+    if (isVictoryUnderWay()) return;
 
     play(loseSound);
     engine().analytics().logEvent("level_defeat");
@@ -473,6 +476,8 @@ void LevelMenuManager::releaseAds() {
 // ---- Closing the game ----
 
 void LevelMenuManager::onApplicationQuit() { saveOnLeaving(); }
+
+bool LevelMenuManager::isVictoryUnderWay() const { return isWin || (sm && sm->isZoneWon()); }
 
 bool LevelMenuManager::isMenuShown() const {
     const platform::GameObject* backdrop = panel(kBackdrop);

@@ -87,6 +87,9 @@ public:
     void HandleOnAdClosed(platform::Advertisement& sender, const platform::AdEventArgs& args);
 
     bool buttonsEnabled() const { return enableButtons; }
+    /// A victory menu is open, or a story zone's quota is reached and its victory menu is on its way: the
+    /// fight is won, and nothing in it can lose it any more.
+    bool isVictoryUnderWay() const;
     /// A level-end menu, the gift offer or the loading cover is on screen (the menu backdrop shows).
     bool isMenuShown() const;
     /// Saves what leaving the fight outside its menus must not lose: the fight's coins, and what a

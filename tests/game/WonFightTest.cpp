@@ -1,0 +1,99 @@
+// A fight won and lost in the same moment: the point that reaches a story zone's quota and the blow that
+// would fell the fighter close together, in either order. The zone is won: the victory menu opens and
+// stays, no defeat menu replaces it, no defeat is counted towards a gift, and its next control unlocks the
+// next zone.
+
+#include <algorithm>
+#include <string>
+
+#include "FightFixture.h"
+#include "menus/level/LevelMenuManager.h"
+
+using menus::LevelMenuManager;
+
+namespace {
+
+class WonFightTest : public FightTest {
+protected:
+    // Sets the fight one point short of its quota, with the fighter one blow from falling (four hits taken).
+    void onePointAndOneBlowFromTheEnd() {
+        score().score = score().startrScore + spawner().maxEnemiesInlevelStart - 1;
+        fighter()->healthBar->setFill(0.20000003f);
+    }
+    // The last point: an enemy next to the fighter struck.
+    void lastPoint() {
+        fighters::EnemyController& e = placeStillEnemy(fighterX() + 1.5f);
+        const platform::Vec3 p = e.transform().position();
+        e.TakeDamage({p.x, p.y});
+    }
+    // The blow from the right that would fell the fighter.
+    void lastBlow() {
+        const platform::Vec3 p = fighter()->transform().position();
+        fighter()->TakeDamage({p.x + 0.5f, p.y}, true);
+    }
+    LevelMenuManager& menus() { return *find<LevelMenuManager>(); }
+};
+
+TEST_F(WonFightTest, TheLastPointWinsTheZoneHoweverCloseTheFatalBlowComes) {
+    struct Case {
+        const char* when;
+        int blowFramesAfterPoint;  // negative: the blow first
+    };
+    const Case cases[] = {
+        {"the fighter already falling when the last point lands", -3},
+        {"in the same frame", 0},
+        {"a few frames into the last point's freeze (seen in play: 13 frames)", 13},
+        {"behind the open victory menu (a weapon still in the air)", 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        restartWithEmptyStore();
+        startFight();
+        onePointAndOneBlowFromTheEnd();
+        const std::size_t from = mark();
+        if (c.blowFramesAfterPoint < 0) {
+            lastBlow();
+            frames(-c.blowFramesAfterPoint);
+            lastPoint();
+        } else {
+            lastPoint();
+            frames(c.blowFramesAfterPoint);
+            lastBlow();
+        }
+        // Past the victory menu's lock, the zone bar and a gift check, had there been a defeat.
+        waitSeconds(5.0);
+
+        EXPECT_EQ(value("active victoryPanel"), "true");
+        EXPECT_EQ(value("active defeatPanel"), "false");
+        EXPECT_EQ(value("active giftPanel"), "false");
+        EXPECT_TRUE(menus().isWin);
+        const auto events = since(from, "analytics");
+        EXPECT_EQ(std::count(events.begin(), events.end(), "level1_zone1_complete"), 1);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "level_defeat"), 0);
+        EXPECT_FALSE(engine->store().hasKey("defeats")) << "a defeat counted towards the next gift";
+        // A blow after the last point still hurts, but the last fifth of the bar holds.
+        if (c.blowFramesAfterPoint >= 0) {
+            EXPECT_GE(health(), 0.2f);
+        }
+
+        run("press NextLevel");
+        EXPECT_EQ(engine->store().getInt("openLevels1"), 2);
+        EXPECT_EQ(engine->store().getInt("zone"), 2);
+    }
+}
+
+// Outside a won story zone the fatal blow fells as ever: a survive round's quota point only freezes.
+TEST_F(WonFightTest, ASurviveRoundsQuotaPointDoesNotSaveTheFighter) {
+    startSurvive();
+    waitSeconds(4.0);  // the first round is set up
+    spawner().Pause();
+    clearEnemies();
+    onePointAndOneBlowFromTheEnd();
+    lastPoint();
+    frames(5);
+    lastBlow();
+    EXPECT_LT(health(), 0.2f);
+    run("until active defeatPanel true 5");
+}
+
+}  // namespace
