@@ -1,5 +1,6 @@
 #include "match/ScoreManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "match/FightTags.h"
@@ -55,14 +56,20 @@ void ScoreManager::onFirstFrame() {
     coinsAnimation = clipOn(coinsDisplay ? &coinsDisplay->gameObject() : nullptr);
 }
 
+std::string ScoreManager::countText(int struck, int quota) {
+    // A super kick can strike an enemy already flying off, which scores again: past the quota the count
+    // stays at it, as the zone or round it counts is over.
+    return std::to_string(std::min(struck, quota)) + "/" + std::to_string(quota);
+}
+
 void ScoreManager::writeScoreText() {
     if (!scoreDisplay) return;
     std::string text = "SCORE: " + std::to_string(score);
     if (spawner && spawner->mode != progress::kStoryMode) {
         if (spawner->challenge != 0)
             text += "\nROUNDS: " + std::to_string(spawner->round) + "/10";
-        else
-            text += "\nHIGHSCORE: " + std::to_string(highscore);
+        else  // once beaten, the running score is the best
+            text += "\nHIGHSCORE: " + std::to_string(std::max(score, highscore));
     }
     scoreDisplay->text = text;
 }
@@ -74,7 +81,7 @@ void ScoreManager::addScore() {
 
     score = progress::grown(score, 1);
     writeScoreText();
-    if (enemiesCounter) enemiesCounter->text = std::to_string(score - startrScore) + "/" + std::to_string(quota);
+    if (enemiesCounter) enemiesCounter->text = countText(score - startrScore, quota);
 
     // The moment the running score ties the saved record.
     if (!story && score == highscore && scoreAnimation) scoreAnimation->play();

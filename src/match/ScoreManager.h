@@ -2,6 +2,8 @@
 // The fight's score keeper: score, enemy counter, ultimate meter, coins, and the freeze of every tenth
 // point and of the point that reaches the quota.
 
+#include <string>
+
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -40,6 +42,9 @@ public:
     /// The story zone's quota is reached: the zone is won from that point on, while its freeze plays and the
     /// victory menu opens.
     bool isZoneWon() const { return zoneWon; }
+    /// The enemy counter's text for `struck` enemies of a zone or round of `quota`: "7/25", and never more
+    /// than the quota.
+    static std::string countText(int struck, int quota);
 
     void onCreate() override;
     void onFirstFrame() override;

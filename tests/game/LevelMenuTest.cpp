@@ -100,6 +100,7 @@ TEST_F(LevelMenuTest, StoryZoneWonThroughItsQuotaThenNextZone) {
     EXPECT_EQ(text("victoryText"), "LEVEL 1 ZONE 1\\nCOMPLETE!");
     EXPECT_EQ(text("coinsTextWin"), std::to_string(score.coins));
     EXPECT_EQ(score.coins, 3);
+    EXPECT_EQ(text("coinsDisplay"), "3") << "the fight's coin counter, seen beside the menu, shows the reward too";
     EXPECT_EQ(text("coinsScoreWin"), "SCORE: 10");
     EXPECT_EQ(text("NextLevelLabel"), "NEXT");
     for (const char* on : {"menuBackdrop", "resultPanel", "victoryPanel", "zoneProgressPanel"}) EXPECT_TRUE(active(on)) << on;
@@ -259,13 +260,36 @@ TEST_F(LevelMenuTest, DefeatTextsInStoryAndSurvive) {
     for (const char* off : {"victoryPanel", "loadingCover", "giftPanel"}) EXPECT_FALSE(active(off)) << off;
     EXPECT_TRUE(object("menuRoot").get<platform::ClipAnimation>()->isPlaying());
 
-    freshStart();
-    engine->store().setInt("highScore", 25);
-    startFight();
-    sm()->score = 17;
-    openDefeat();
-    EXPECT_EQ(text("coinsScoreLose"), "SCORE: 17\\nHIGHSCORE: 25");
-    EXPECT_EQ(object("coinsScoreLose").get<platform::TextWidget>()->fontSize, 85.0f);
+    EXPECT_FALSE(active("newHighscoreLose"));
+
+    // Survive: the score over the best, the best a beaten one shows as the new best, and a line that says so.
+    struct Case {
+        int best, score;
+        const char* lines;
+        bool newBest;
+    };
+    const Case cases[] = {
+        {25, 17, "SCORE: 17\\nHIGHSCORE: 25", false},
+        {25, 25, "SCORE: 25\\nHIGHSCORE: 25", false},  // a tie beats nothing
+        {0, 25, "SCORE: 25\\nHIGHSCORE: 25", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        freshStart();
+        engine->store().setInt("highScore", c.best);
+        startFight();
+        sm()->score = c.score - 1;
+        sm()->addScore();
+        openDefeat();
+        EXPECT_EQ(text("coinsScoreLose"), c.lines);
+        EXPECT_EQ(object("coinsScoreLose").get<platform::TextWidget>()->fontSize, 85.0f);
+        EXPECT_EQ(active("newHighscoreLose"), c.newBest);
+        if (c.newBest) {
+            EXPECT_EQ(text("newHighscoreLose"), "NEW HIGHSCORE!");
+        }
+        // The fight's own score text, beside the menu, says the same.
+        EXPECT_EQ(text("scoreDisplay"), c.lines);
+    }
 }
 
 TEST_F(LevelMenuTest, SurviveRestartWritesTheHighScoreOnlyWhenBeaten) {

@@ -1,7 +1,7 @@
-// A fight won and lost in the same moment: the point that reaches a story zone's quota and the blow that
-// would fell the fighter close together, in either order. The zone is won: the victory menu opens and
-// stays, no defeat menu replaces it, no defeat is counted towards a gift, and its next control unlocks the
-// next zone.
+// A won fight and what it shows. The point that reaches a story zone's quota and the blow that would fell
+// the fighter, close together in either order: the zone is won, the victory menu opens and stays, no
+// defeat menu replaces it, no defeat is counted towards a gift, and its next control unlocks the next
+// zone. Points past the quota leave the counters at it.
 
 #include <algorithm>
 #include <string>
@@ -94,6 +94,41 @@ TEST_F(WonFightTest, ASurviveRoundsQuotaPointDoesNotSaveTheFighter) {
     lastBlow();
     EXPECT_LT(health(), 0.2f);
     run("until active defeatPanel true 5");
+}
+
+// A super kick strikes every enemy on screen, also one already flying off after a kick, which scores again:
+// the points can pass the quota. The counters stop at it, in the fight and on the zone panel.
+TEST_F(WonFightTest, PointsPastTheQuotaLeaveTheCountersAtIt) {
+    for (const bool story : {true, false}) {
+        SCOPED_TRACE(story ? "story zone" : "survive round");
+        restartWithEmptyStore();
+        if (story) {
+            startFight();
+        } else {
+            startSurvive();
+            waitSeconds(4.0);  // the first round is set up
+            spawner().Pause();
+            clearEnemies();
+        }
+        const int quota = spawner().maxEnemiesInlevelStart;
+        score().score = score().startrScore + quota - 2;
+        // One enemy struck and flying off (standing still, it stays on screen), one more still standing.
+        fighters::EnemyController& struck = placeStillEnemy(fighterX() + 1.5f);
+        placeStillEnemy(fighterX() - 1.5f);
+        const platform::Vec3 p = struck.transform().position();
+        struck.TakeDamage({p.x, p.y});
+        fighter()->SuperKick();
+        ASSERT_TRUE(waitKickEnd());
+        ASSERT_EQ(score().score - score().startrScore, quota + 1);
+        const std::string full = std::to_string(quota) + "/" + std::to_string(quota);
+        EXPECT_EQ(value("text enemiesCounter"), full);
+        if (story) {
+            run("until active victoryPanel true 5");
+        } else {
+            find<LevelMenuManager>()->ActivateMenuLose();
+        }
+        EXPECT_EQ(value("text zoneEnemiesCounter"), full);
+    }
 }
 
 }  // namespace

@@ -189,13 +189,16 @@ void LevelMenuManager::ActivateMenuLose() {
     startRoutine(ShowAdsDelay(), kShowAdsDelay);
     isWin = false;
     setText(coinsTextLose, std::to_string(sm->coins));
+    // A survive score above the saved best is the new best (the way out saves it): shown as such.
+    const bool newBest = !isStory(*spawner) && sm->score > sm->highscore;
     if (isStory(*spawner)) {
         setText(coinsScoreLose, "SCORE: " + std::to_string(sm->score));
     } else {
         if (coinsScoreLose) coinsScoreLose->fontSize = kSurviveScoreFontSize;
-        setText(coinsScoreLose,
-                "SCORE: " + std::to_string(sm->score) + "\nHIGHSCORE: " + std::to_string(sm->highscore));
+        setText(coinsScoreLose, "SCORE: " + std::to_string(sm->score) +
+                                    "\nHIGHSCORE: " + std::to_string(newBest ? sm->score : sm->highscore));
     }
+    if (newHighscoreLose) newHighscoreLose->gameObject().setActive(newBest);
     if (animMenuIn) animMenuIn->play();
     showPanels(gameObject(), kDefeatMenu);
     prepareZonePanel();
@@ -244,6 +247,7 @@ void LevelMenuManager::ActivateMenuWin() {
     }
 
     setText(coinsTextWin, std::to_string(sm->coins));
+    setText(sm->coinsDisplay, std::to_string(sm->coins));  // the fight's own counter, seen around the menu
     setText(coinsScoreWin, "SCORE: " + std::to_string(sm->score));
     if (animMenuIn) animMenuIn->play();
     showPanels(gameObject(), kVictoryMenu);
@@ -532,8 +536,7 @@ void LevelMenuManager::prepareZonePanel() {
         showLevelEmblem(zoneEnemies, level);
     }
     if (zoneBar) zoneBar->setFill(0.0f);
-    setText(zoneEnemiesCounter,
-            std::to_string(sm->score - sm->startrScore) + "/" + std::to_string(spawner->maxEnemiesInlevelStart));
+    setText(zoneEnemiesCounter, ScoreManager::countText(sm->score - sm->startrScore, spawner->maxEnemiesInlevelStart));
 }
 
 platform::Routine LevelMenuManager::FillZoneBar(float upTo, float stepSeconds) {

@@ -65,6 +65,8 @@ public:
     std::string interstitialAdUnitId;
     /// The victory menu's reward, "+N" beside the new balance; hidden when the victory adds nothing.
     platform::TextWidget* coinsRewardWin = nullptr;
+    /// The defeat menu's "NEW HIGHSCORE!", shown when a survive score beat the saved best.
+    platform::TextWidget* newHighscoreLose = nullptr;
 
     // Level-end menus.
     void ActivateMenuLose();

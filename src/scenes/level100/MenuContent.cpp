@@ -57,6 +57,9 @@ constexpr Vec2 kAdCoinsAt{410.0f, -50.0f};
 constexpr float kDefeatTitleY = 205.0f;
 constexpr float kDefeatScoreY = 70.0f;
 constexpr float kDefeatCoinsY = -65.0f;
+// "NEW HIGHSCORE!" on the left of the coin total, across from the advertisement's coins.
+constexpr Vec2 kNewBestSize{400.0f, 84.0f};
+constexpr Vec2 kNewBestAt{-330.0f, kAdCoinsAt.y};
 constexpr float kRetryWidth = 320.0f;
 constexpr float kRetryX = -30.0f;
 constexpr Vec2 kContinueSize{360.0f, kButtonHeight + 20.0f};
@@ -188,6 +191,9 @@ ButtonPanel buildDefeatMenu(platform::Scene& scene, GameObject& root, LevelMenuM
     menu.coinsScoreLose =
         &label(scene, "coinsScoreLose", &defeat, {1000.0f, 190.0f}, {0.0f, kDefeatScoreY}, "SCORE: 0", 80.0f);
     menu.coinsTextLose = &coinRow(scene, "coinsRowLose", "coinsTextLose", &defeat, {0.0f, kDefeatCoinsY}, 76.0f);
+    menu.newHighscoreLose =
+        &label(scene, "newHighscoreLose", &defeat, kNewBestSize, kNewBestAt, "NEW HIGHSCORE!", 44.0f, palette::gold);
+    menu.newHighscoreLose->gameObject().setActive(false);
     cardButton(scene, "RestartLevel", &defeat, kRetryWidth, kRetryX, palette::accent, content::Icon::Restart, "RETRY",
                [lm] { lm->RestartLevel(); });
     GameObject& continueButton =
