@@ -124,8 +124,12 @@ TEST_F(FightAdsTest, SecondDefeatOffersTheGiftAndOpeningItPaysTwentyToThirty) {
     EXPECT_TRUE(has(ads, "rewarded 7 load")) << ::testing::PrintToString(ads);
 }
 
+// Every amount from 20 to 30 comes up over enough seeds (30 as well: the engine's integer range leaves out
+// its upper bound), and each shows what it adds.
 TEST_F(FightAdsTest, GiftAmountIsWhatItShowsOverManySeeds) {
-    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    std::vector<int> seen(31, 0);
+    const auto allSeen = [&] { return std::all_of(seen.begin() + 20, seen.end(), [](int n) { return n > 0; }); };
+    for (std::uint64_t seed = 1; seed <= 150 && !allSeen(); ++seed) {
         freshStart(seed);
         run("set defeats 1");
         startFight();
@@ -137,7 +141,9 @@ TEST_F(FightAdsTest, GiftAmountIsWhatItShowsOverManySeeds) {
         EXPECT_GE(gained, 20) << seed;
         EXPECT_LE(gained, 30) << seed;
         EXPECT_EQ(value("text coinsGiftText"), "+" + std::to_string(gained)) << seed;
+        if (gained >= 20 && gained <= 30) ++seen[static_cast<std::size_t>(gained)];
     }
+    for (int amount = 20; amount <= 30; ++amount) EXPECT_GT(seen[static_cast<std::size_t>(amount)], 0) << amount;
 }
 
 TEST_F(FightAdsTest, GiftClosedUnopenedKeepsTheThreshold) {
