@@ -14,8 +14,9 @@
 //
 // Without --every-zone every seed is played once per style for M minutes of game time, from a fight its
 // number chooses (survive, or a story zone); a won zone goes on with the next one. With --every-zone every
-// seed plays every story zone (3 levels x 10 zones) and survive once per style: a story fight ends when its
-// victory menu opens (or after M minutes), a survive fight after M minutes. Either way a defeat is answered
+// seed plays every story zone (3 levels x 10 zones) and survive once per style: a story fight ends 5 s after
+// its victory menu opened (or after M minutes), a survive fight after M minutes; the blows the fighter takes
+// after a zone's last point are counted. Either way a defeat is answered
 // with a continue (the store starts with plenty of coins) and every advertisement card is closed once it
 // lets itself be. Exit code 0 when no run found a fault, 1 otherwise.
 
@@ -98,6 +99,8 @@ struct Totals {
     int continues = 0;
     int zonesWon = 0;
     int zonesUnwon = 0;  // --every-zone: story fights whose time ran out before the victory
+    int blowsAfterWin = 0;       // blows on the fighter once a story zone's last point was scored
+    int lastBlowsAfterWin = 0;   // of them, blows on a fighter with one fifth of health left
     long long points = 0;
     int faults() const { return stalls + emptyFights + falseDefeats + wonThenLost + adsMidFight; }
 };
@@ -202,7 +205,11 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
     double nextSwitch = 25.0;
     int nextTapIn = 0;
     int tapFramesLeft = 0;
-    bool faulty = false;
+    bool faulty = false;       // a fault was found in this run
+    double faultAt = 0.0;
+    bool emptySeen = false;
+    bool stallSeen = false;
+    double wonAt = 0.0;
     bool defeatShown = false;
     bool won = false;
     bool lostAfterWin = false;
@@ -210,6 +217,8 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
     int lastScore = -1;
     float lastHealth = -1.0f;
     int lastToSpawn = -1;
+    float lastReaction = -1.0f;  // the fighter's hit reaction, how far through (-1: not in it)
+    float healthBefore = 1.0f;   // the health the frame before
     std::uint64_t sceneFrames = 0;
     const double end = options.minutes * 60.0;
     const auto where = [&] {
@@ -222,11 +231,24 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
         lastScore = -1;
         lastHealth = -1.0f;
         lastToSpawn = -1;
+        lastReaction = -1.0f;
+        healthBefore = 1.0f;
         lastEvent = lastFilled = gameTime;
         defeatShown = won = lostAfterWin = adMidFight = false;
     };
 
-    while (gameTime < end && !engine->quitRequested() && !(options.everyZone && (faulty || won))) {
+    // With --every-zone a run ends 5 s after its victory menu opened (time for a defeat to replace it), or
+    // 45 s after its first fault (time for what follows it, such as an empty fight after a continue).
+    const auto over = [&] {
+        if (!options.everyZone) return false;
+        if (faulty) return gameTime - faultAt >= 45.0;
+        return won && gameTime - wonAt >= 5.0;
+    };
+    const auto fault = [&] {
+        if (!faulty) faultAt = gameTime;
+        faulty = true;
+    };
+    while (gameTime < end && !engine->quitRequested() && !over()) {
         platform::Scene* scene = engine->activeScene();
         if (!scene) break;
         if (scene->name() != "Level100") {  // the main menu after a level's last zone: fight on
@@ -269,13 +291,13 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
             const float health = fighter && fighter->healthBar ? fighter->healthBar->fill() : 0.0f;
             if (health >= 0.1f) {
                 ++totals.falseDefeats;
-                faulty = true;
+                fault();
                 std::printf("FALSE DEFEAT %s at %.1f s: health %g\n", where().c_str(), gameTime, health);
             }
             if (won && !lostAfterWin) {
                 lostAfterWin = true;
                 ++totals.wonThenLost;
-                faulty = true;
+                fault();
                 std::printf("WON, THEN LOST %s at %.1f s: the defeat menu after the victory menu\n", where().c_str(),
                             gameTime);
             }
@@ -283,12 +305,13 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
         defeatShown = defeat || gift;
         if (victory && !won) {
             won = true;
+            wonAt = gameTime;
             ++totals.zonesWon;
         }
         if (card && !menu && !adMidFight) {
             adMidFight = true;
             ++totals.adsMidFight;
-            faulty = true;
+            fault();
             std::printf("AD MID-FIGHT %s at %.1f s: an advertisement over the fight, no menu up\n", where().c_str(),
                         gameTime);
         }
@@ -314,12 +337,24 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
         // Events: a point, a hurt, a spawn (or a menu, which is not a stall).
         const int score = sm ? sm->score : 0;
         const float health = fighter && fighter->healthBar ? fighter->healthBar->fill() : 0.0f;
+        // A blow: the hit reaction begins (or begins again). Counted after a story zone's last point.
+        float reaction = -1.0f;
+        if (fighter && fighter->animator && fighter->animator->currentStateName() == fighter->gameObject().name() + "_Damage")
+            reaction = fighter->animator->normalizedTime();
+        const bool blow = reaction >= 0.0f && (lastReaction < 0.0f || reaction < lastReaction);
+        lastReaction = reaction;
+        if (blow && fight.story() && sm && spawner && score - sm->startrScore >= spawner->maxEnemiesInlevelStart) {
+            ++totals.blowsAfterWin;
+            if (healthBefore < 0.4f) ++totals.lastBlowsAfterWin;
+        }
+        healthBefore = health;
         const int toSpawn = spawner ? spawner->maxEnemiesInlevel : 0;
         const std::size_t enemies = scene->countWithTag("Enemy");
         // An enemy to fight, or a menu or a card over the fight.
         if (enemies > 0 || menu || card) lastFilled = gameTime;
-        if (!faulty && gameTime - lastFilled >= kStallSeconds) {
-            faulty = true;
+        if (!emptySeen && gameTime - lastFilled >= kStallSeconds) {
+            emptySeen = true;
+            fault();
             ++totals.emptyFights;
             std::printf("EMPTY FIGHT %s at %.1f s: no enemy and no menu for 30 s, score %d, counter %s\n",
                         where().c_str(), gameTime, score,
@@ -331,8 +366,9 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
             lastHealth = health;
             lastToSpawn = toSpawn;
             lastEvent = gameTime;
-        } else if (!faulty && gameTime - lastEvent >= kStallSeconds) {
-            faulty = true;
+        } else if (!stallSeen && gameTime - lastEvent >= kStallSeconds) {
+            stallSeen = true;
+            fault();
             ++totals.stalls;
             std::printf("STALL %s at %.1f s: %zu enemies, score %d, health %g, bot %s\n", where().c_str(), gameTime,
                         enemies, score, health, botOn ? "on" : "off");
@@ -451,6 +487,9 @@ int main(int argc, char** argv) {
     std::printf("points %lld, defeats %d, continues %d, zones won %d", totals.points, totals.defeats, totals.continues,
                 totals.zonesWon);
     if (options.everyZone) std::printf(", story fights not won in time %d", totals.zonesUnwon);
+    if (options.everyZone)
+        std::printf("\nblows after a zone's last point %d, of them on a fighter with a fifth of health left %d",
+                    totals.blowsAfterWin, totals.lastBlowsAfterWin);
     std::printf("\nstalls %d, empty fights %d, false defeats %d, won then lost %d, ads mid-fight %d\n", totals.stalls,
                 totals.emptyFights, totals.falseDefeats, totals.wonThenLost, totals.adsMidFight);
     return totals.faults() == 0 ? 0 : 1;
