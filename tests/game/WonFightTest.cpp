@@ -1,13 +1,15 @@
 // A won fight and what it shows. The point that reaches a story zone's quota and the blow that would fell
 // the fighter, close together in either order: the zone is won, the victory menu opens and stays, no
 // defeat menu replaces it, no defeat is counted towards a gift, and its next control unlocks the next
-// zone. Points past the quota leave the counters at it.
+// zone; a last point while the defeat menu is up wins the zone too. Points past the quota leave the
+// counters at it.
 
 #include <algorithm>
 #include <string>
 
 #include "FightFixture.h"
 #include "menus/level/LevelMenuManager.h"
+#include "platform/HouseAds.h"
 
 using menus::LevelMenuManager;
 
@@ -32,6 +34,10 @@ protected:
         fighter()->TakeDamage({p.x + 0.5f, p.y}, true);
     }
     LevelMenuManager& menus() { return *find<LevelMenuManager>(); }
+    // Closes the advertisement card over the game, if one shows.
+    void closeCard() {
+        if (value("active adOverlay") == "true") run("until active AdClose true 3\npress AdClose\nframes 1");
+    }
 };
 
 TEST_F(WonFightTest, TheLastPointWinsTheZoneHoweverCloseTheFatalBlowComes) {
@@ -79,6 +85,48 @@ TEST_F(WonFightTest, TheLastPointWinsTheZoneHoweverCloseTheFatalBlowComes) {
         run("press NextLevel");
         EXPECT_EQ(engine->store().getInt("openLevels1"), 2);
         EXPECT_EQ(engine->store().getInt("zone"), 2);
+    }
+}
+
+// The fallen fighter still sends a weapon back, which can strike the zone's last enemy while the defeat
+// menu, or a gift in its place, is up: the zone is won, and its victory menu takes their place for good.
+TEST_F(WonFightTest, ALastPointWhileTheDefeatMenuIsUpWinsTheZone) {
+    struct Case {
+        const char* when;
+        bool gift;     // a gift is offered in place of the defeat menu
+        bool opening;  // and is opening, its coins on show
+    };
+    const Case cases[] = {
+        {"the defeat menu up", false, false},
+        {"a gift offered", true, false},
+        {"a gift opening", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        restartWithEmptyStore();
+        if (c.gift) engine->store().setInt("defeats", 1);  // this defeat brings the gift
+        startFight();
+        engine->houseAds()->setFillSeconds(0.0);
+        onePointAndOneBlowFromTheEnd();
+        lastBlow();
+        run("until active defeatPanel true 5\nwait 1.35");  // the gift check, and an interstitial
+        closeCard();
+        ASSERT_EQ(value("active giftPanel"), c.gift ? "true" : "false");
+        if (c.opening) run("press ShowRewardedAd\nuntil text AdCountdown \"Reward earned!\" 6\npress AdClose\nframes 1");
+        const int coins = score().coins;
+
+        lastPoint();
+        run("until active victoryPanel true 3\nwait 1.35");
+        closeCard();
+        waitSeconds(3.0);  // past the end of a gift's opening
+        EXPECT_EQ(value("active victoryPanel"), "true");
+        EXPECT_EQ(value("active defeatPanel"), "false");
+        EXPECT_EQ(value("active giftPanel"), "false");
+        EXPECT_FALSE(menus().isGift);
+        EXPECT_EQ(value("text coinsTextWin"), std::to_string(score().coins));
+        EXPECT_GE(score().coins, coins + 3) << "the zone's reward";
+        run("press NextLevel");
+        EXPECT_EQ(engine->store().getInt("openLevels1"), 2);
     }
 }
 

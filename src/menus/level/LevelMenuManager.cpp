@@ -58,8 +58,10 @@ struct PanelStates {
 };
 constexpr PanelStates kDefeatMenu{
     .backdrop = kOn, .result = kOn, .defeat = kOn, .victory = kOff, .loading = kOff, .zone = kOn};
+// A zone can be won while its defeat menu is up (a weapon the fallen fighter sent back strikes the last
+// enemy): the victory then takes the place of the defeat menu and of a gift on offer.
 constexpr PanelStates kVictoryMenu{
-    .backdrop = kOn, .result = kOn, .defeat = kOff, .victory = kOn, .loading = kOff, .zone = kOn};
+    .backdrop = kOn, .result = kOn, .defeat = kOff, .victory = kOn, .loading = kOff, .zone = kOn, .gift = kOff};
 // A bought continue: every panel goes and the fight resumes.
 constexpr PanelStates kBackToTheFight{
     .backdrop = kOff, .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOff, .zone = kOff};
@@ -80,6 +82,8 @@ constexpr PanelStates kDefeatMenuAfterTheGift{.backdrop = kOn,
                                               .loading = kOff,
                                               .zone = kOn,
                                               .gift = kOff};
+
+constexpr PanelStates kGiftOpenedAfterAVictory{.gift = kOff};
 
 // Coins for a won zone of story level 1, 2 and 3, and for a won challenge 1 and 2.
 constexpr int kZoneRewardCoins[] = {3, 5, 7};
@@ -217,6 +221,7 @@ void LevelMenuManager::ActivateMenuWin() {
         engine().analytics().logEvent("callenges_complete_" + std::to_string(spawner->challenge));
     startRoutine(ShowAdsDelay(), kShowAdsDelay);
     isWin = true;
+    isGift = false;
 
     int reward = 0;
     bool nextLeadsToMenu = true;
@@ -399,7 +404,8 @@ platform::Routine LevelMenuManager::GiftAfterDelay() {
         setText(coinsGiftText->get<platform::TextWidget>(), "+" + std::to_string(amount));
     }
     co_await platform::WaitSeconds{kGiftShowSeconds};
-    showPanels(gameObject(), kDefeatMenuAfterTheGift);
+    // Back to the defeat menu, unless the zone was won meanwhile: its victory menu stays.
+    showPanels(gameObject(), isWin ? kGiftOpenedAfterAVictory : kDefeatMenuAfterTheGift);
     if (coinsGiftText) coinsGiftText->setActive(false);
     if (animMenuIn) animMenuIn->play("LevelMenuAddCoins");
     if (sm) {
