@@ -151,7 +151,7 @@ bool Harness::press(std::string_view objectName, std::string& error) {
         for (platform::GameObject* o : scene.objects()) {
             if (isPath ? o != target : o->name() != objectName) continue;
             if (!o->activeInHierarchy()) continue;
-            if (auto* control = o->get<platform::Control>(); control && control->interactable) {
+            if (auto* control = o->get<platform::Control>(); control && control->takesInput()) {
                 control->click();
                 return true;
             }

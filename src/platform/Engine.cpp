@@ -244,7 +244,7 @@ void Engine::handleControls(Scene* scene, Press& press) {
         std::uint64_t hit = 0;
         bool captures = false;
         for (GameObject* o : scene->objects())
-            if (auto* c = o->get<Control>(); c && c->interactable && o->activeInHierarchy() && c->hitTest(p)) {
+            if (auto* c = o->get<Control>(); c && c->takesInput() && c->hitTest(p)) {
                 hit = o->id();
                 captures = c->capturesTouch;
             }
@@ -301,13 +301,13 @@ void Engine::handleKeys() {
         if (focusShown_ && !input_.touches().empty()) focusShown_ = false;
         // A keyboard or pad player sees the focus move on to the next menu as soon as it comes up.
         const Control* focused = focusShown_ ? controlOn(scene_.get(), focusedObject_) : nullptr;
-        if (!focusShown_ || (focused && focused->focusable && focused->interactable)) return;
+        if (!focusShown_ || (focused && focused->focusable && focused->takesInput())) return;
     }
     std::vector<Control*> focusable;
     std::vector<std::pair<Key, Control*>> shortcut;
     for (GameObject* o : scene_->objects()) {
         auto* c = o->get<Control>();
-        if (!c || !c->interactable || !o->activeInHierarchy()) continue;
+        if (!c || !c->takesInput()) continue;
         if (c->focusable && o->get<UiRect>()) focusable.push_back(c);
         for (Key k : c->shortcuts) {
             // Later objects draw on top and take the key.

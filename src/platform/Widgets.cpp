@@ -80,9 +80,16 @@ bool Control::showsPress() const {
     return engine().time().realTime() - clickedAt_ < kPressSeconds;
 }
 
-bool Control::click() {
+bool Control::takesInput() const {
     const GameObject& object = gameObject();
     if (!interactable || object.destroyed() || !object.activeInHierarchy()) return false;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (const auto* group = o->get<GroupAlpha>(); group && !group->interactable) return false;
+    return true;
+}
+
+bool Control::click() {
+    if (!takesInput()) return false;
     clickedAt_ = engine().time().realTime();
     if (onClick) {
         // A copy, so an action that rebinds this control's click does not pull the rug from under itself.

@@ -51,6 +51,9 @@ public:
 class GroupAlpha final : public Component {
 public:
     float alpha = 1.0f;
+    /// False: the controls of the object and everything below it take no touches, keys or pad presses (a
+    /// panel on its way out), whatever their own `interactable`.
+    bool interactable = true;
 };
 
 class TextWidget final : public Component {
@@ -113,7 +116,10 @@ public:
 
     /// Whether `referencePoint` (UI reference units) lies inside the object's rectangle.
     bool hitTest(Vec2 referencePoint) const;
-    /// Runs the click action if the control is interactable and its object active.
+    /// Whether the control takes touches, keys and pad presses now: interactable, its object active and
+    /// not destroyed, and no group alpha on it or above it turned non-interactable.
+    bool takesInput() const;
+    /// Runs the click action if the control takes input (takesInput).
     bool click();
     /// Whether the control was clicked within the last 0.15 s of real time (drawing shows it pressed).
     bool showsPress() const;

@@ -1,7 +1,9 @@
 // The main menu driven as a player does, through the real scene: the cross-fade, the fighter cards and
 // their purchases with the coin countdown, the level chooser, and the way back from the fight's last zone.
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "GameHarness.h"
@@ -496,6 +498,142 @@ TEST_F(MainMenuTest, EscapeGoesBackOnePanelAndQuitsFromTheFirst) {
     start(1);
     run("scene Level100\nframes 1\nkey escape\nframes 1\nexpect paused true");
     EXPECT_FALSE(engine->input().pressedUntaken(platform::Key::Escape));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Quick taps: a panel on its way out takes no input ----
+
+class QuickTapTest : public MainMenuTest {
+protected:
+    static constexpr const char* kPanels[] = {"mainMenu",     "choosePlyerMenu", "chooseLevel",  "tutorialMenu",
+                                              "loadingMenu",  "challengeMenu",   "settingsPanel"};
+    static constexpr const char* kLevelCards[] = {"level1", "level2", "level3"};
+
+    // A finger down and up on the centre of a control, one frame each, whatever the control's state.
+    void tap(const platform::GameObject& control) {
+        const platform::Rect rect = control.get<platform::UiRect>()->referenceRect();
+        const platform::Vec2 at = rect.center() * platform::UiRect::pixelsPerUnit(*engine);
+        run("touch " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nframes 1\nrelease\nframes 1");
+    }
+    void tap(std::string_view name) {
+        platform::GameObject* control = scene().find(name);
+        ASSERT_NE(control, nullptr) << name;
+        tap(*control);
+    }
+    // "key NAME" presses a key for a frame; anything else is a control to tap.
+    void give(std::string_view input) {
+        if (input.starts_with("key "))
+            run(std::string(input) + "\nframes 1");
+        else
+            tap(input);
+    }
+    // The names of the active ones among `names`; each must also take input, or the menu would be dead.
+    template <std::size_t N>
+    Strings activeOf(const char* const (&names)[N]) {
+        Strings active;
+        for (const char* name : names) {
+            platform::GameObject* o = scene().find(name);
+            if (!o || !o->activeSelf()) continue;
+            active.push_back(name);
+            const auto* group = o->get<platform::GroupAlpha>();
+            EXPECT_TRUE(!group || group->interactable) << name << " is shown but takes no input";
+        }
+        return active;
+    }
+};
+
+TEST_F(QuickTapTest, ASecondTapOnAPanelFadingOutIsIgnored) {
+    struct Case {
+        const char* name;
+        const char* setUp;   // script run from the opened main menu
+        const char* first;   // a control tapped, or "key NAME"
+        int gapFrames;
+        const char* second;
+        const char* panel;   // the one panel when the fades have ended
+        const char* levelCard;
+    };
+    const Case cases[] = {
+        {"BACK then NEXT within 0.1 s", "press StoryModeStart\nwait 0.9", "BackToMainMenu", 2, "ChooseLevelMenuStart",
+         "mainMenu", "level1"},
+        {"SURVIVE then STORY within 0.15 s", "", "SurviveModeStart", 5, "StoryModeStart", "challengeMenu", "level1"},
+        {"Escape then Enter on the focused NEXT", "press StoryModeStart\nwait 0.9\nkey down\nframes 1", "key escape", 0,
+         "key enter", "mainMenu", "level1"},
+        {"left then right on the level chooser", "press StoryModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress CloseChallengesMenu\nwait 0.9",
+         "SwitchLevelsLeft", 2, "SwitchLevelsRight", "chooseLevel", "level1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        start(1);
+        setStore({{"coins", 0}, {"openLevels1", 10}, {"openLevels2", 3}});  // a coin record: challenges are offered
+        run("ads fill 0");
+        open();
+        run(c.setUp);
+        give(c.first);
+        run("frames " + std::to_string(c.gapFrames));
+        give(c.second);
+        run("wait 1");
+        EXPECT_EQ(activeOf(kPanels), Strings{c.panel});
+        EXPECT_EQ(activeOf(kLevelCards), Strings{c.levelCard});
+    }
+}
+
+TEST_F(QuickTapTest, StartingWhileTheLevelsSwitchWaitsForTheSwitch) {
+    // On level 2 (three zones open), left to level 1 (ten open) and the start tapped at once: the level still
+    // in sight is level 2, whose zone 10 is locked.
+    setStore({{"openLevels1", 10}, {"openLevels2", 3}});
+    openChooser();
+    ASSERT_EQ(is("level2"), "true");
+    tap("SwitchLevelsLeft");
+    tap("PlayStoryMode");
+    run("wait 1");
+    EXPECT_EQ(value("store level"), "(none)");
+    EXPECT_EQ(value("store zone"), "(none)");
+    EXPECT_EQ(is("chooseLevel"), "true");
+    tap("PlayStoryMode");
+    run("wait 1");
+    EXPECT_EQ(value("store level"), "1");
+    EXPECT_EQ(value("store zone"), "10");
+    EXPECT_EQ(activeOf(kPanels), Strings{"tutorialMenu"});
+}
+
+TEST_F(QuickTapTest, RandomTapsLeaveOnePanelWhenTheFadesHaveEnded) {
+    // A player tapping whatever the menu shows, fading or not, in quick bursts; after each burst the fades
+    // are let end. The way into the fight is left out so the menu stays.
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        start(seed);
+        setStore({{"coins", 200}, {"openLevels1", 10}, {"openLevels2", 4}});
+        run("ads fill 0");
+        open();
+        std::mt19937 random(seed);
+        for (int burst = 0; burst < 8; ++burst) {
+            const int taps = 2 + static_cast<int>(random() % 3);
+            for (int t = 0; t < taps; ++t) {
+                platform::Scene& shown = engine->overlayShowing() ? engine->overlay() : scene();
+                std::vector<platform::GameObject*> controls;
+                for (platform::GameObject* o : shown.objects())
+                    if (o->activeInHierarchy() && o->get<platform::Control>() && o->get<platform::UiRect>() &&
+                        o->name() != "PlayGame")
+                        controls.push_back(o);
+                if (controls.empty()) break;
+                tap(*controls[random() % controls.size()]);
+                run("frames " + std::to_string(random() % 9));
+            }
+            // An advertisement card is closed (rewarded or not), then every fade is let end.
+            while (engine->overlayShowing()) run("press AdClose\nframes 2");
+            run("wait 1");
+            ASSERT_EQ(value("scene"), "MainMenu");
+            ASSERT_EQ(activeOf(kPanels).size(), 1u) << ::testing::PrintToString(activeOf(kPanels));
+            ASSERT_EQ(activeOf(kLevelCards).size(), 1u) << ::testing::PrintToString(activeOf(kLevelCards));
+        }
+    }
 }
 
 }  // namespace

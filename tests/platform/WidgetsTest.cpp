@@ -100,7 +100,7 @@ TEST_F(UiLayoutTest, ChildrenLayOutInsideTheirParentsScaledRectangle) {
     EXPECT_NEAR(m.width(), 100.0f, 1e-4f);
 }
 
-TEST_F(UiLayoutTest, ControlsClickOnlyWhenInteractableActiveAndAlive) {
+TEST_F(UiLayoutTest, ControlsClickOnlyWhenInteractableActiveAliveAndTheirGroupAllows) {
     platform::Engine engine(config(1920, 1080));
     platform::Scene scene(engine, "ui");
     auto& parent = scene.createObject("menu");
@@ -120,9 +120,18 @@ TEST_F(UiLayoutTest, ControlsClickOnlyWhenInteractableActiveAndAlive) {
     parent.setActive(false);
     EXPECT_FALSE(control.click());
     parent.setActive(true);
+    // A panel on its way out: its group turns its controls off, and back on.
+    auto& group = parent.add<platform::GroupAlpha>();
+    group.interactable = false;
+    EXPECT_FALSE(control.takesInput());
+    EXPECT_FALSE(control.click());
+    group.interactable = true;
+    EXPECT_TRUE(control.click());
+    EXPECT_EQ(clicks, 2);
+    for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60.0f);
     scene.destroy(button);
     EXPECT_FALSE(control.click());
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
     EXPECT_FALSE(control.showsPress());
 
     auto& other = scene.createObject("no action");

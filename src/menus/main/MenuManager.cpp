@@ -1,5 +1,6 @@
 #include "menus/main/MenuManager.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -56,6 +57,11 @@ void setGroupAlpha(platform::GameObject* panel, float alpha) {
     if (auto* group = panel->get<platform::GroupAlpha>()) group->alpha = alpha;
 }
 
+void setInteractable(platform::GameObject* panel, bool interactable) {
+    if (!panel) return;
+    if (auto* group = panel->get<platform::GroupAlpha>()) group->interactable = interactable;
+}
+
 }  // namespace
 
 // ---- Creation and the first frame ----
@@ -106,10 +112,22 @@ void MenuManager::onFrame() {
 
 platform::Routine MenuManager::FadeObjects(platform::GameObject* obj1, platform::GameObject* obj2) {
     setGroupAlpha(obj2, 0.0f);
+    // A panel on its way out takes no more touches, keys or pad presses: a second quick tap on it cannot
+    // start a fade of its own, so one panel is left when every fade has ended.
+    fadingOut.push_back(obj1);
+    setInteractable(obj1, false);
     co_await FadeGroup(obj1, 1.0f, -kFadeSpeed);
+    fadingOut.erase(std::find(fadingOut.begin(), fadingOut.end(), obj1));
     setActive(obj1, false);
+    setInteractable(obj1, !isFadingOut(obj1));
     setActive(obj2, true);
+    // The challenge offer fades the panel it is shown over out before that panel has come in.
+    setInteractable(obj2, !isFadingOut(obj2));
     co_await FadeGroup(obj2, 0.0f, kFadeSpeed);
+}
+
+bool MenuManager::isFadingOut(const platform::GameObject* panel) const {
+    return std::find(fadingOut.begin(), fadingOut.end(), panel) != fadingOut.end();
 }
 
 platform::Routine MenuManager::FadeGroup(platform::GameObject* panel, float from, float perSecond) {
@@ -371,10 +389,12 @@ void MenuManager::SwitchLevelsLeft() { switchLevels(-1); }
 void MenuManager::SwitchLevelsRight() { switchLevels(+1); }
 
 void MenuManager::switchLevels(int step) {
-    click();
     const std::array<platform::GameObject*, 3> cards{level1, level2, level3};
     const std::array<int, 3> counts{openLevels1, openLevels2, openLevels3};
     const int shown = isActive(level1) ? 0 : (isActive(level2) ? 1 : 2);
+    // The shown level is on its way out: a second switch now would leave two level cards in.
+    if (isFadingOut(cards[shown])) return;
+    click();
     const int next = (shown + step + 3) % 3;
     launchFade(cards[shown], cards[next]);
     zoneChoosed = counts[next];
@@ -383,6 +403,9 @@ void MenuManager::switchLevels(int step) {
 }
 
 void MenuManager::PlayStoryMode() {
+    // While the level cards switch, the card still in sight is not the level `zoneChoosed` belongs to.
+    for (const platform::GameObject* card : {level1, level2, level3})
+        if (isFadingOut(card)) return;
     click();
     if (zoneChoosed == 0) return;
     platform::SettingsStore& store = engine().store();

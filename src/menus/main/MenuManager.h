@@ -99,6 +99,8 @@ private:
     platform::Routine FadeGroup(platform::GameObject* panel, float from, float perSecond);
     platform::Routine CoinsTimer(int coinsSubstraction);
     void launchFade(platform::GameObject* obj1, platform::GameObject* obj2);
+    /// Whether a running fade is fading `panel` out (before its switch).
+    bool isFadingOut(const platform::GameObject* panel) const;
 
     void ActivateZones(platform::GameObject* level, int openLevels);
     void ActivateChoosedZone(platform::GameObject* level, int openLevels);
@@ -119,6 +121,7 @@ private:
     void click() { play(clickSound); }
 
     int pendingCharge = 0;                      ///< coins the running countdowns have still to take off the displays
+    std::vector<platform::GameObject*> fadingOut;  ///< the panels of the running fades' first halves, once each
     std::vector<platform::Color> sceneColours;  ///< the price texts' own colours, as the scene made them
     bool leaving = false;
     /// Lives as long as the menu: the analytics check's continuation sets `app` only while it does.
