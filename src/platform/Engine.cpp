@@ -194,7 +194,7 @@ void Engine::frame(float realSeconds) {
     if (quit_) return;
     inFrame_ = true;
     const bool held = sceneHeld();
-    time_.beginFrame(realSeconds, held);
+    time_.beginFrame(realSeconds, held, !focused_);
     if (overlayShowing()) {
         // Touches are the overlay's alone: a press begun on the scene is dropped, and the scene sees no
         // touches in this frame. Keys are left for the overlay's behaviours (Escape as "back"); the scene,

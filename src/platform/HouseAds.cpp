@@ -108,7 +108,8 @@ GameObject& uiBox(Scene& overlay, std::string name, GameObject* parent, Vec2 siz
 
 }  // namespace
 
-// Runs a shown card on real time: the countdown, the reward, the close control.
+// Runs a shown card on real time, which stands while the window is away: the countdown, the reward, the
+// close control.
 class HouseAdCardBehaviour final : public Behaviour {
 public:
     HouseAdService* service = nullptr;

@@ -4,7 +4,8 @@
 //
 // A load completes after the fill delay (seconds of real time; 0: at the next service pump; negative:
 // never). Showing puts a full-screen card, the overlay object "adOverlay", over the game and holds the
-// scene beneath still (Engine::holdScene) until the card is closed with its control "AdClose":
+// scene beneath still (Engine::holdScene) until the card is closed with its control "AdClose". The card's
+// waits run on real time, which stands while the window is away (focus lost, minimised, hidden):
 //   rewarded      counts down kRewardSeconds ("Reward in 5…"), then reports the earned reward, and its
 //                 close control turns into "CLOSE"; closed before that, only the close is reported.
 //   interstitial  its close control appears after kInterstitialCloseSeconds.

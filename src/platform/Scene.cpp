@@ -34,17 +34,18 @@ Scene::~Scene() {
 }
 
 double Scene::routineClock() const {
-    return clock_ == SceneClock::Real ? engine_.time().realTime() : engine_.time().time();
+    return clock_ == SceneClock::Real ? engine_.time().awakeTime() : engine_.time().time();
 }
 float Scene::frameSeconds() const {
-    return clock_ == SceneClock::Real ? engine_.time().unscaledDeltaTime() : engine_.time().deltaTime();
+    return clock_ == SceneClock::Real ? engine_.time().awakeDeltaTime() : engine_.time().deltaTime();
 }
 std::uint64_t Scene::routineFrame() const { return engine_.time().frameCount(); }
 
 double Scene::secondsUntilTimedWake() const {
     const double wake = routines_.nextTimedWake();
     if (!std::isfinite(wake)) return wake;
-    const double scale = clock_ == SceneClock::Real ? 1.0 : engine_.time().timeScale();
+    // Nothing on the awake clock comes due while the window is away.
+    const double scale = clock_ == SceneClock::Real ? (engine_.focused() ? 1.0 : 0.0) : engine_.time().timeScale();
     if (!(scale > 0.0)) return std::numeric_limits<double>::infinity();
     return std::max(0.0, (wake - routineClock()) / scale);
 }

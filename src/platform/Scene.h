@@ -41,7 +41,8 @@ public:
 
 /// What a scene's waits, animations and physics run on: game time (scaled by the global time scale, and
 /// standing while the scene is held), or real time (the engine's overlay, which must go on while the
-/// scene beneath it is held still).
+/// scene beneath it is held still); real time stands while the window is away (Time::awakeTime), so an
+/// advertisement's countdown does not run out unwatched.
 enum class SceneClock { Game, Real };
 
 class Scene final : public RoutineClock {

@@ -16,6 +16,12 @@ public:
     double time() const { return clock_; }
     /// Seconds of real time since the application started.
     double realTime() const { return realClock_; }
+    /// Seconds of real time this frame took while the window had the player's attention; 0 in a frame begun
+    /// while it was away (focus lost, minimised, hidden).
+    float awakeDeltaTime() const { return awakeDeltaTime_; }
+    /// Seconds of real time that passed while the window had the player's attention: the clock of what goes
+    /// on while the scene is held but must not while nobody looks (an advertisement card's countdown).
+    double awakeTime() const { return awakeClock_; }
     /// Frames begun since the application started; the first frame is 1.
     std::uint64_t frameCount() const { return frame_; }
 
@@ -32,8 +38,9 @@ public:
 
     /// Starts a frame of `realSeconds` (the engine calls this). In a held frame (the engine holds the scene
     /// still) no game time passes: the game clock stays where it is and the frame time is 0, while real
-    /// time and the frame count go on. The time scale and the physics step length are never touched.
-    void beginFrame(float realSeconds, bool held = false) {
+    /// time and the frame count go on. The time scale and the physics step length are never touched. In a
+    /// frame begun `away` the awake clock stands too.
+    void beginFrame(float realSeconds, bool held = false, bool away = false) {
         if (realSeconds < 0.0f) realSeconds = 0.0f;
         if (realSeconds > kMaxFrameSeconds) realSeconds = kMaxFrameSeconds;
         ++frame_;
@@ -41,6 +48,8 @@ public:
         deltaTime_ = held ? 0.0f : realSeconds * timeScale_;
         clock_ += deltaTime_;
         realClock_ += realSeconds;
+        awakeDeltaTime_ = away ? 0.0f : realSeconds;
+        awakeClock_ += awakeDeltaTime_;
     }
 
 private:
@@ -48,6 +57,8 @@ private:
     float unscaledDeltaTime_ = 0.0f;
     double clock_ = 0.0;
     double realClock_ = 0.0;
+    float awakeDeltaTime_ = 0.0f;
+    double awakeClock_ = 0.0;
     std::uint64_t frame_ = 0;
     float timeScale_ = 1.0f;
     float fixedDeltaTime_ = 0.02f;

@@ -137,6 +137,21 @@ TEST_F(PauseTest, TheMainMenuControlSavesWhatClosingTheGameSavesAndLeaves) {
     }
 }
 
+TEST_F(PauseTest, AFightLeftWhilePausedLeavesTheNextSceneRunning) {
+    // Left by a scene load the pause panel has no part in (as the window's close, or a script, does).
+    for (const char* pause : {"press PauseGame", "focus lost\nframes 1\nfocus gained"}) {
+        SCOPED_TRACE(pause);
+        start(1);
+        startStory(1, 1);
+        run(std::string("frames 5\n") + pause + "\nexpect paused true\nexpect active pausePanel true");
+        if (!engine->hasScene("MainMenu")) GTEST_SKIP() << "this build has no main menu to go to";
+        run("scene MainMenu\nframes 2\nexpect paused false");
+        const double clock = engine->time().time();
+        run("frames 10");
+        EXPECT_GT(engine->time().time(), clock) << "game time runs in the main menu";
+    }
+}
+
 TEST_F(PauseTest, SettingsOpenOverThePausePanelAndEscapeGoesBackOnePanel) {
     startStory(1, 1);
     run("frames 5\npress PauseGame\npress OpenSettings\nexpect active settingsPanel true\nexpect active pausePanel false");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,45 @@ TEST_F(HouseAdsTest, RewardedCardHoldsTheSceneCountsDownThenRewardsBeforeTheClos
     t.frames(12);
     EXPECT_GT(ticks, ticksBefore);
     EXPECT_GT(sceneFrames, framesBefore + 10);
+}
+
+TEST_F(HouseAdsTest, TheCountdownsHoldWhileTheWindowIsAway) {
+    // Rewarded: two seconds watched, ten away, then the last three seconds watched.
+    auto ad = engine().ads().createRewardedAd("unit");
+    int rewards = 0;
+    ad->registerReward([&](platform::Advertisement&, const platform::AdEventArgs&) { ++rewards; });
+    ad->load({});
+    t.frames(1);
+    ad->show();
+    t.frames(120);
+    EXPECT_EQ(countdown(), "Reward in 3\u2026");
+    engine().setFocused(false);
+    EXPECT_TRUE(std::isinf(engine().overlay().secondsUntilTimedWake())) << "nothing on the card comes due while away";
+    t.frames(600);
+    EXPECT_EQ(countdown(), "Reward in 3\u2026");
+    EXPECT_EQ(rewards, 0);
+    engine().setFocused(true);
+    t.frames(170);
+    EXPECT_EQ(countdown(), "Reward in 1\u2026");
+    EXPECT_EQ(rewards, 0);
+    t.frames(12);
+    EXPECT_EQ(rewards, 1);
+    ASSERT_TRUE(pressOverlay("AdClose"));
+    t.frames(2);
+
+    // Interstitial: its close control waits for two watched seconds too.
+    auto interstitial = engine().ads().createInterstitialAd("unit");
+    interstitial->load({});
+    t.frames(1);
+    interstitial->show();
+    t.frames(60);
+    engine().setFocused(false);
+    t.frames(300);
+    engine().setFocused(true);
+    t.frames(55);
+    EXPECT_FALSE(pressOverlay("AdClose"));
+    t.frames(10);
+    EXPECT_TRUE(pressOverlay("AdClose"));
 }
 
 TEST_F(HouseAdsTest, RewardedCardClosedEarlyReportsOnlyTheClose) {

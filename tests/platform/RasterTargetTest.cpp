@@ -199,6 +199,35 @@ TEST(RasterizerTest, TrianglesSharingAnEdgeCoverEachPixelOnItExactlyOnce) {
     }
 }
 
+// Which of two triangles owns the pixel centres on the edge they share: the one below a horizontal edge
+// (rows grow downwards; the edge is its top edge) and the one right of a vertical edge (its left edge),
+// whichever way round either triangle is given.
+TEST(RasterizerTest, APixelCentreOnASharedEdgeBelongsToTheTriangleBelowOrRightOfIt) {
+    struct OwnerCase {
+        const char* name;
+        std::vector<Vec2> owner, other;
+        std::vector<std::pair<int, int>> onTheEdge;  // pixels whose centres lie on the shared edge
+    };
+    std::vector<OwnerCase> cases = {
+        {"horizontal edge", {{2.5f, 10.5f}, {30.5f, 10.5f}, {16.5f, 24.5f}}, {{2.5f, 10.5f}, {30.5f, 10.5f}, {16.5f, 1.5f}}, {}},
+        {"vertical edge", {{10.5f, 2.5f}, {10.5f, 26.5f}, {30.5f, 14.5f}}, {{10.5f, 2.5f}, {10.5f, 26.5f}, {1.5f, 14.5f}}, {}},
+    };
+    for (int x = 3; x <= 29; ++x) cases[0].onTheEdge.emplace_back(x, 10);
+    for (int y = 3; y <= 25; ++y) cases[1].onTheEdge.emplace_back(10, y);
+    const Color white{255, 255, 255, 255};
+    for (const OwnerCase& c : cases)
+        for (const std::vector<int>& order : {std::vector<int>{0, 1, 2}, std::vector<int>{0, 2, 1}}) {
+            SCOPED_TRACE(std::string(c.name) + (order[1] == 1 ? "" : ", other winding"));
+            GuardedBuffer owner(40, 30), other(40, 30);
+            draw(owner.raster(), c.owner, order, white);
+            draw(other.raster(), c.other, order, white);
+            for (auto [x, y] : c.onTheEdge) {
+                EXPECT_TRUE(same(owner.at(x, y), white)) << x << "," << y;
+                EXPECT_FALSE(same(other.at(x, y), white)) << x << "," << y;
+            }
+        }
+}
+
 TEST(RasterizerTest, BadGeometryDrawsNothingAndNeverWritesOutside) {
     GuardedBuffer canvas(40, 30);
     const Color white{255, 255, 255, 255};
