@@ -4,11 +4,15 @@
 #   make run     deps, then build only the game into build-run/ (warnings do not stop it) and start it;
 #                pass options with ARGS="..."
 #   make test    deps + build + web, then run every test (the browser test among them)
+#   make test-fast  deps + build, then every test but the browser test (label web) and the windowed runs
+#                (label slow): the quick lane while working
+#   make test-sanitize  deps, then build with sanitizers (SANITIZE=address,undefined, the default, or
+#                SANITIZE=thread) into build-sanitize-KIND/ and run every test but the browser test
 #   make web     the WebAssembly build into build-web/ (installs emscripten and chromium with apt-get)
 #   make web-serve  make web, then serve build-web/ on 127.0.0.1 (PORT=8080) for a browser
 #   make web-measure  make web, then time the page in headless Chromium (first frame, a 60 s bot fight)
 #   make bench   deps + build, then run the benchmarks; pass options with ARGS="..."
-#   make clean   remove build/, build-run/ and build-web/
+#   make clean   remove build/, build-run/, build-web/ and the build-sanitize-*/ folders
 
 SHELL := /bin/bash
 BUILD_DIR := build
@@ -29,7 +33,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 # Prerequisites run in the order written (deps before build); the build itself runs in parallel.
 .NOTPARALLEL:
-.PHONY: deps build build-game run test bench clean web-deps web web-serve web-measure
+.PHONY: deps build build-game run test test-fast test-sanitize bench clean web-deps web web-serve web-measure
 
 deps:
 	@missing=""; \
@@ -63,6 +67,22 @@ run: deps build-game
 test: deps build web
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
+test-fast: deps build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS) -LE 'slow|web'
+
+# A sanitizer's report fails the test that ran into it (undefined behaviour stops the program; see CMakeLists.txt).
+SANITIZE ?= address,undefined
+comma := ,
+SANITIZE_BUILD_DIR := build-sanitize-$(subst $(comma),-,$(SANITIZE))
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSIDEKICK_WARNINGS_AS_ERRORS=ON \
+		-DSIDEKICK_SANITIZE=$(SANITIZE)
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_BUILD_DIR) -j$(JOBS)
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD_DIR) --output-on-failure -j$(JOBS) -LE web
+
 bench: deps build
 	@if [ ! -x $(BUILD_DIR)/sidekick_bench ]; then \
 		echo "bench: $(BUILD_DIR)/sidekick_bench was not built (bench/ has no sources yet)" >&2; exit 1; \
@@ -83,4 +103,4 @@ web-measure: web
 	node tools/web/measure.mjs $(WEB_BUILD_DIR) --shots $(WEB_BUILD_DIR)/shots $(ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(RUN_BUILD_DIR) $(WEB_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(RUN_BUILD_DIR) $(WEB_BUILD_DIR) build-sanitize-*/

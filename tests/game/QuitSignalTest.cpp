@@ -1,9 +1,12 @@
 // The usual quit signals close a windowed game the way its close button does: what the fight won is saved.
 // Each signal goes to the real game in its own virtual X display, once the auto-player has won a story zone.
+// Every wait is bounded, and the first failure ends the test (a game that ends early or never wins is told
+// at once, with its log), stopping the other games and displays.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -75,18 +79,77 @@ std::string readAll(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string describe(int status) {
+    if (status == -1) return "still running";
+    if (WIFEXITED(status)) return "exited with " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return std::string("killed by ") + strsignal(WTERMSIG(status));
+    return "wait status " + std::to_string(status);
+}
+
+// Reads the display number that Xvfb writes to `fd` once it is ready; empty if it does not within `limit`.
+std::string readDisplayNumber(int fd, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    std::string number;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {};
+        char c = 0;
+        if (::read(fd, &c, 1) != 1) return {};  // Xvfb ended without a display
+        if (c == '\n') return number;
+        number += c;
+    }
+}
+
 struct GameRun {
     int signal = 0;
     fs::path folder;
     pid_t display = -1;
     pid_t game = -1;
+    bool gameEnded = false;
+    std::string log() const {
+        return "\n--- game log ---\n" + readAll(folder / "game.log") + "\n--- Xvfb log ---\n" + readAll(folder / "xvfb.log");
+    }
 };
+
+// Whatever way the test ends (at its first failed assertion too), no game or display outlives it; the folders
+// of a failed test stay for a look.
+struct GameRuns {
+    std::vector<GameRun> runs;
+    ~GameRuns() {
+        const bool failed = ::testing::Test::HasFailure();
+        for (GameRun& run : runs) {
+            if (run.game > 0 && !run.gameEnded) {
+                ::kill(run.game, SIGKILL);
+                waitFor(run.game, 10s);
+            }
+            if (run.display > 0) {
+                ::kill(run.display, SIGTERM);
+                if (waitFor(run.display, 10s) == -1) {
+                    ::kill(run.display, SIGKILL);
+                    waitFor(run.display, 10s);
+                }
+            }
+            if (failed) {
+                std::cerr << "kept " << run.folder << "\n";
+            } else {
+                fs::remove_all(run.folder);
+            }
+        }
+    }
+};
+
+// The three games play at once; a zone takes them well under a minute, the bound leaves room for a loaded
+// machine and a sanitized build. A game that ends or loses ends the test at once, one that stalls at the bound.
+constexpr auto kDisplayLimit = 30s;
+constexpr auto kWinLimit = 180s;
+constexpr auto kQuitLimit = 30s;
 
 TEST(QuitSignal, TermHangUpAndInterruptEachSaveAWonZone) {
     if (!onPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (make deps installs it)";
-    std::vector<GameRun> runs;
+    GameRuns games;
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-        GameRun run;
+        GameRun& run = games.runs.emplace_back();
         run.signal = sig;
         run.folder = fs::temp_directory_path() / ("sidekick-signal-" + std::to_string(::getpid()) + "-" + std::to_string(sig));
         fs::remove_all(run.folder);
@@ -97,44 +160,48 @@ TEST(QuitSignal, TermHangUpAndInterruptEachSaveAWonZone) {
         run.display = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {},
                             run.folder / "xvfb.log", pipeFds[1]);
         ::close(pipeFds[1]);
-        std::string number;
-        char c = 0;
-        while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+        const std::string number = readDisplayNumber(pipeFds[0], kDisplayLimit);
         ::close(pipeFds[0]);
-        ASSERT_FALSE(number.empty()) << readAll(run.folder / "xvfb.log");
+        ASSERT_FALSE(number.empty()) << "Xvfb gave no display within " << kDisplayLimit.count() << " s ("
+                                     << describe(waitFor(run.display, 0ms)) << ")" << run.log();
         run.game = spawn({SIDEKICK_BINARY, "--store", (run.folder / "store").string(), "--bot", "--seed", "1", "--size",
                           "640x360", "--scene", "Level100", "--set", "mode=Story", "--set", "level=1", "--set", "zone=1"},
-                         {"DISPLAY=:" + number, "ALSOFT_DRIVERS=null"}, run.folder / "game.log");
-        runs.push_back(run);
+                         // No session bus: without an address, SDL's D-Bus library would fork to launch one, which
+                         // a sanitized build can deadlock in (its allocator's lock taken by the sound threads).
+                         {"DISPLAY=:" + number, "ALSOFT_DRIVERS=null", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"},
+                         run.folder / "game.log");
     }
 
-    for (GameRun& run : runs) {
+    const auto winDeadline = std::chrono::steady_clock::now() + kWinLimit;
+    for (GameRun& run : games.runs) {
         SCOPED_TRACE(strsignal(run.signal));
         const fs::path analytics = run.folder / "store" / "analytics.jsonl";
-        const auto until = std::chrono::steady_clock::now() + 240s;
-        bool won = false;
-        while (!won && std::chrono::steady_clock::now() < until && waitFor(run.game, 0ms) == -1) {
-            won = readAll(analytics).find("level1_zone1_complete") != std::string::npos;
-            if (!won) std::this_thread::sleep_for(200ms);
+        for (;;) {
+            const std::string events = readAll(analytics);
+            if (events.find("level1_zone1_complete") != std::string::npos) break;
+            ASSERT_TRUE(events.find("level_defeat") == std::string::npos)
+                << "the auto-player lost the zone\n--- analytics ---\n" << events << run.log();
+            const int status = waitFor(run.game, 0ms);
+            run.gameEnded = status != -1;
+            ASSERT_FALSE(run.gameEnded) << "the game " << describe(status) << " before it won the zone\n--- analytics ---\n"
+                                        << events << run.log();
+            ASSERT_TRUE(std::chrono::steady_clock::now() < winDeadline)
+                << "the zone was not won within " << kWinLimit.count() << " s\n--- analytics ---\n" << events << run.log();
+            std::this_thread::sleep_for(200ms);
         }
-        EXPECT_TRUE(won) << "the zone was not won: " << readAll(analytics) << readAll(run.folder / "game.log");
-        if (won) {
-            std::this_thread::sleep_for(300ms);  // the victory menu is up
-            ::kill(run.game, run.signal);
-            const int status = waitFor(run.game, 30s);
-            EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << "status " << status << "\n" << readAll(run.folder / "game.log");
-            platform::DebugLog log;
-            const platform::SettingsStore store(run.folder / "store", log);
-            EXPECT_GE(store.getInt("coins"), 3) << "the zone's reward";
-            EXPECT_GE(store.getInt("score"), 10);
-            EXPECT_EQ(store.getInt("openLevels1"), 2);
-        }
-        ::kill(run.game, SIGKILL);
-        waitFor(run.game, 10s);
-        ::kill(run.display, SIGTERM);
-        waitFor(run.display, 10s);
-        if (!HasFailure()) fs::remove_all(run.folder);
+        std::this_thread::sleep_for(300ms);  // the victory menu is up
+        ASSERT_EQ(::kill(run.game, run.signal), 0);
+        const int status = waitFor(run.game, kQuitLimit);
+        run.gameEnded = status != -1;
+        ASSERT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "after " << strsignal(run.signal) << " the game " << describe(status)
+            << (status == -1 ? " after " + std::to_string(kQuitLimit.count()) + " s" : std::string()) << run.log();
+        platform::DebugLog log;
+        const platform::SettingsStore store(run.folder / "store", log);
+        EXPECT_GE(store.getInt("coins"), 3) << "the zone's reward";
+        EXPECT_GE(store.getInt("score"), 10);
+        EXPECT_EQ(store.getInt("openLevels1"), 2);
+        ASSERT_FALSE(HasFailure());
     }
 }
 
