@@ -1,26 +1,42 @@
-// OpenAL Soft backend: one AL buffer per clip, a fixed pool of sources as voices.
+// OpenAL Soft backend: one AL buffer per clip, a fixed pool of sources as voices. Where OpenAL Soft can hand
+// over its mix (a loopback device), the voices are mixed there and the game puts a look-ahead limiter on the
+// mix before streaming it to the sound device, so that however many sounds meet, nothing clips.
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/Audio.h"
 #include "platform/DebugLog.h"
+#include "platform/MixLimiter.h"
 
 namespace platform {
 
 namespace {
 
 constexpr std::size_t kMaxVoices = 32;
+// Headroom: a few loud sounds at once stay under the limiter, which is there for the rare pile-up.
 constexpr float kMasterGain = 0.7f;
+// The limited mix: at most -1 dBFS, the gain falling over 4 ms ahead of a peak and recovering over 150 ms.
+constexpr float kMixCeiling = 0.89f;
+constexpr float kLimiterLookAheadSeconds = 0.004f;
+constexpr float kLimiterReleaseSeconds = 0.15f;
+// Blocks of the mix streamed to the device: 256 frames (5.8 ms at 44.1 kHz), four queued (23 ms).
+constexpr int kMixBlockFrames = 256;
+constexpr int kMixBlocks = 4;
 // OpenAL needs a pitch above 0; OpenAL Soft resamples up to a few octaves up before it clamps on its own.
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 8.0f;
@@ -41,9 +57,166 @@ std::string hex(ALenum code) {
     return text;
 }
 
+// The sound device's side of a limited mix: the voices sound on a loopback device, which this renders block
+// by block on a thread of its own, limits, and queues on one streaming source of the real device. The
+// thread keeps the device's context as its own (thread-local), so the game thread's context stays the
+// loopback one.
+class MixOutput {
+public:
+    /// Null when OpenAL here cannot hand over its mix; `device` and `context` stay the caller's then.
+    static std::unique_ptr<MixOutput> create(ALCdevice* device, ALCcontext* context) {
+        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") ||
+            !alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context"))
+            return nullptr;
+        auto output = std::unique_ptr<MixOutput>(new MixOutput(device, context));
+        if (!output->open()) {
+            output->device_ = nullptr;  // the caller keeps the real device
+            output->context_ = nullptr;
+            return nullptr;
+        }
+        return output;
+    }
+
+    ~MixOutput() {
+        running_ = false;
+        if (feeder_.joinable()) feeder_.join();
+        if (setThreadContext_ && context_ && setThreadContext_(context_)) {
+            if (source_) {
+                alSourceStop(source_);
+                alSourcei(source_, AL_BUFFER, 0);
+                alDeleteSources(1, &source_);
+            }
+            if (!blocks_.empty()) alDeleteBuffers(static_cast<ALsizei>(blocks_.size()), blocks_.data());
+            alGetError();
+            setThreadContext_(nullptr);
+        }
+        if (mixContext_) alcDestroyContext(mixContext_);
+        if (mixDevice_) alcCloseDevice(mixDevice_);
+        if (context_) alcDestroyContext(context_);
+        if (device_) alcCloseDevice(device_);
+    }
+
+    MixOutput(const MixOutput&) = delete;
+    MixOutput& operator=(const MixOutput&) = delete;
+
+    ALCdevice* mixDevice() const { return mixDevice_; }
+    ALCcontext* mixContext() const { return mixContext_; }
+
+private:
+    MixOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
+
+    template <class F>
+    static F proc(const char* name) {
+        return reinterpret_cast<F>(alcGetProcAddress(nullptr, name));
+    }
+
+    bool open() {
+        auto openLoopback = proc<LPALCLOOPBACKOPENDEVICESOFT>("alcLoopbackOpenDeviceSOFT");
+        auto formatSupported = proc<LPALCISRENDERFORMATSUPPORTEDSOFT>("alcIsRenderFormatSupportedSOFT");
+        render_ = proc<LPALCRENDERSAMPLESSOFT>("alcRenderSamplesSOFT");
+        setThreadContext_ = proc<PFNALCSETTHREADCONTEXTPROC>("alcSetThreadContext");
+        if (!openLoopback || !formatSupported || !render_ || !setThreadContext_) return false;
+        // The mix at the device's own rate, so that it is not resampled on the way out.
+        ALCint rate = 44100;
+        alcGetIntegerv(device_, ALC_FREQUENCY, 1, &rate);
+        if (rate < 8000 || rate > 192000) rate = 44100;
+        mixDevice_ = openLoopback(nullptr);
+        if (!mixDevice_ || !formatSupported(mixDevice_, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) return false;
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY, rate, 0};
+        mixContext_ = alcCreateContext(mixDevice_, attributes);
+        if (!mixContext_) return false;
+        rate_ = rate;
+
+        if (!setThreadContext_(context_)) return false;
+        alGetError();
+        alGenSources(1, &source_);
+        blocks_.assign(kMixBlocks, 0);
+        alGenBuffers(kMixBlocks, blocks_.data());
+        const bool made = alGetError() == AL_NO_ERROR;
+        if (made) {
+            // The mix is already panned: its two channels go to the device's left and right as they are. (They
+            // are not sent as "direct channels", which a device of another layout, a mono one, would drop.)
+            alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+            alGetError();
+        } else {
+            if (source_) alDeleteSources(1, &source_);
+            alDeleteBuffers(kMixBlocks, blocks_.data());
+            alGetError();
+            source_ = 0;
+            blocks_.clear();
+        }
+        setThreadContext_(nullptr);
+        if (!made) return false;
+        limiter_ = std::make_unique<MixLimiter>(2, rate_, kMixCeiling, kLimiterLookAheadSeconds, kLimiterReleaseSeconds);
+        running_ = true;
+        feeder_ = std::thread([this] { feed(); });
+        return true;
+    }
+
+    // The feeder thread: keeps the device's queue full with limited blocks of the mix.
+    void feed() {
+        setThreadContext_(context_);
+        std::vector<float> mix(static_cast<std::size_t>(kMixBlockFrames) * 2);
+        std::vector<std::int16_t> pcm(mix.size());
+        auto fill = [&](ALuint block) {
+            render_(mixDevice_, mix.data(), kMixBlockFrames);
+            limiter_->process(mix.data(), kMixBlockFrames);
+            for (std::size_t i = 0; i < mix.size(); ++i)
+                pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+            alBufferData(block, AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), rate_);
+            alSourceQueueBuffers(source_, 1, &block);
+        };
+        for (ALuint block : blocks_) fill(block);
+        alSourcePlay(source_);
+        alGetError();
+        // A block plays while the thread rests: each wake finds one or two blocks to refill, two still queued.
+        const auto rest = std::chrono::microseconds(1000000 * kMixBlockFrames / rate_);
+        while (running_) {
+            ALint processed = 0;
+            alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+            for (; processed > 0; --processed) {
+                ALuint block = 0;
+                alSourceUnqueueBuffers(source_, 1, &block);
+                fill(block);
+            }
+            ALint state = AL_PLAYING;
+            alGetSourcei(source_, AL_SOURCE_STATE, &state);
+            if (state != AL_PLAYING) alSourcePlay(source_);  // after a stall emptied the queue
+            alGetError();
+            std::this_thread::sleep_for(rest);
+        }
+        // What is queued still reaches the speakers (the end of the last sound is not cut off).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        for (ALint state = AL_PLAYING; state == AL_PLAYING && std::chrono::steady_clock::now() < until;) {
+            std::this_thread::sleep_for(rest);
+            alGetSourcei(source_, AL_SOURCE_STATE, &state);
+            if (alGetError() != AL_NO_ERROR) break;
+        }
+        setThreadContext_(nullptr);
+    }
+
+    ALCdevice* device_;
+    ALCcontext* context_;
+    ALCdevice* mixDevice_ = nullptr;
+    ALCcontext* mixContext_ = nullptr;
+    ALCint rate_ = 44100;
+    LPALCRENDERSAMPLESSOFT render_ = nullptr;
+    PFNALCSETTHREADCONTEXTPROC setThreadContext_ = nullptr;
+    ALuint source_ = 0;
+    std::vector<ALuint> blocks_;
+    std::unique_ptr<MixLimiter> limiter_;
+    std::atomic<bool> running_{false};
+    std::thread feeder_;
+};
+
 class OpenAlBackend final : public AudioBackend {
 public:
-    OpenAlBackend(DebugLog& log, ALCdevice* device, ALCcontext* context) : log_(log), device_(device), context_(context) {}
+    /// Voices on `device` and `context`; with `output`, those are its loopback mix, which it streams to the
+    /// sound device.
+    OpenAlBackend(DebugLog& log, ALCdevice* device, ALCcontext* context, std::unique_ptr<MixOutput> output = {})
+        : log_(log), device_(device), context_(context), output_(std::move(output)) {}
 
     ~OpenAlBackend() override {
         if (makeCurrent()) {
@@ -56,8 +229,12 @@ public:
             alGetError();
         }
         if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
-        alcDestroyContext(context_);
-        alcCloseDevice(device_);
+        if (output_) {
+            output_.reset();  // stops streaming, then closes the loopback mix and the sound device
+        } else {
+            alcDestroyContext(context_);
+            alcCloseDevice(device_);
+        }
     }
 
     OpenAlBackend(const OpenAlBackend&) = delete;
@@ -279,6 +456,7 @@ private:
     DebugLog& log_;
     ALCdevice* device_;
     ALCcontext* context_;
+    std::unique_ptr<MixOutput> output_;  // null when the voices sound on the device itself
     std::vector<Voice> voices_;
     std::unordered_map<const SoundClip*, CachedClip> buffers_;
     std::vector<VoiceId> paused_;  // by pauseAll, until resumeAll
@@ -318,13 +496,19 @@ std::unique_ptr<AudioBackend> createOpenAlBackend(DebugLog& log, OpenAlDevice op
     }
     auto* device = static_cast<ALCdevice*>(opened.device);
     auto* context = static_cast<ALCcontext*>(opened.context);
-    if (alcMakeContextCurrent(context) != ALC_TRUE) {
-        alcDestroyContext(context);
-        alcCloseDevice(device);
+    // The voices on a limited mix where OpenAL can hand it over, else on the device itself.
+    std::unique_ptr<MixOutput> output = MixOutput::create(device, context);
+    ALCdevice* voiceDevice = output ? output->mixDevice() : device;
+    ALCcontext* voiceContext = output ? output->mixContext() : context;
+    if (alcMakeContextCurrent(voiceContext) != ALC_TRUE) {
+        if (!output) {
+            alcDestroyContext(context);
+            alcCloseDevice(device);
+        }
         log.warning("no OpenAL context could be made on the sound device; the game runs without sound");
         return nullptr;
     }
-    auto backend = std::make_unique<OpenAlBackend>(log, device, context);
+    auto backend = std::make_unique<OpenAlBackend>(log, voiceDevice, voiceContext, std::move(output));
     if (!backend->makeVoices()) {
         backend.reset();  // closes the device
         log.warning("the sound device offers no voices; the game runs without sound");

@@ -85,7 +85,7 @@ protected:
         dir_ = fs::temp_directory_path() / ("sidekick-openal-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         const fs::path conf = dir_ / "alsoft.conf";
-        std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = mono\nsample-type = float32\nfrequency = 44100\n"
+        std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = float32\nfrequency = 44100\n"
                             << "[wave]\nfile = " << output().string() << "\n";
         ::setenv("ALSOFT_CONF", conf.c_str(), 1);
         ::setenv("ALSOFT_DRIVERS", "wave", 1);
@@ -169,6 +169,28 @@ TEST_F(OpenAlBackendTest, PlaysAClipAtItsPitchIntoTheDevice) {
         EXPECT_NEAR(static_cast<float>(crossings) / (2.0f * span), 440.0f * c.pitch, 440.0f * c.pitch * 0.05f);
         EXPECT_GT(peak, 0.3f);
         EXPECT_LE(peak, 1.0f);
+    }
+}
+
+// A busy moment: many loud sounds starting together, in phase (the worst case for the sum). The mix is held
+// under full scale, so nothing clips whatever the volumes, and it stays loud.
+TEST_F(OpenAlBackendTest, ABusyMomentNeverReachesFullScale) {
+    if (!fs::exists(output())) GTEST_SKIP() << "OpenAL in this process is not on the wave driver";
+    for (const int voices : {1, 3, 12}) {
+        SCOPED_TRACE(std::to_string(voices) + " voices");
+        if (!backend_) backend_ = platform::createOpenAlBackend(log_);
+        ASSERT_TRUE(backend_);
+        const SoundClipRef hit = tone(0.4f, 110.0f, "hit");
+        std::vector<VoiceId> playing;
+        for (int i = 0; i < voices; ++i) playing.push_back(backend_->play(hit, 1.0f, 1.0f, false));
+        for (const VoiceId v : playing) ASSERT_TRUE(waitUntilFinished(v, 3.0));
+        backend_.reset();
+
+        const std::vector<float> out = readWav(output());
+        float peak = 0.0f;
+        for (const float v : out) peak = std::max(peak, std::fabs(v));
+        EXPECT_LT(peak, 0.999f) << "the mix clips";
+        EXPECT_GT(peak, 0.3f) << "the mix is held far too low";
     }
 }
 
