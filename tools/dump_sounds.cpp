@@ -2,7 +2,7 @@
 // the bank took to build. Built on its own, without the rest of the game:
 //   g++ -std=c++20 -O2 -Isrc tools/dump_sounds.cpp src/content/SoundBank.cpp src/content/Synth.cpp -o /tmp/dump_sounds
 //   /tmp/dump_sounds OUTPUT_FOLDER [MUSIC_REPEATS]
-// MUSIC_REPEATS (default 1) writes music.wav as that many copies of the loop back to back, to hear the seam.
+// MUSIC_REPEATS (default 1) writes the music loops as that many copies back to back, to hear the seams.
 
 #include <algorithm>
 #include <chrono>
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     std::printf("built the sound bank in %.1f ms\n", ms);
     for (const auto& clip : bank.allClips()) {
         const auto path = folder / (clip->name + ".wav");
-        if (!writeWav(path, *clip, clip->name == "music" ? repeats : 1)) {
+        if (!writeWav(path, *clip, clip->name == "music" || clip->name == "menuMusic" ? repeats : 1)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

@@ -366,48 +366,100 @@ Buffer loseSamples() {
 
 // --- Music ------------------------------------------------------------------------------------------
 
-// The fight track: 8 bars at 128 bpm over a minor pentatonic on A. Every event is mixed circularly, so
-// tails that run past the end continue at the start and the loop has no seam.
-class MusicBuilder {
+// A loop of whole bars of 16 steps (sixteenth notes). Every sound is mixed circularly, so tails that run
+// past the end continue at the start and the loop has no seam. `swing` delays every second step by that
+// share of a step (0: straight).
+class LoopMix {
 public:
-    static constexpr int kBars = 8;
     static constexpr int kStepsPerBar = 16;
-    static constexpr double kBpm = 128.0;
 
-    MusicBuilder() : mix_(samplesFor(static_cast<float>(kBars * 4 * 60.0 / kBpm)), 0.0f) {}
+    LoopMix(int bars, double bpm, double swing = 0.0)
+        : bars_(bars), bpm_(bpm), swing_(swing), mix_(samplesFor(static_cast<float>(bars * 4 * 60.0 / bpm)), 0.0f) {}
 
-    Buffer build() {
-        drums();
-        bass();
-        pads();
-        lead();
-        for (float& s : mix_) s = softClip(1.1f * s);
+    std::size_t stepAt(int bar, double step) const {
+        const bool offbeat = static_cast<long>(std::floor(step)) % 2 == 1;
+        const double steps = static_cast<double>(bars_ * kStepsPerBar);
+        const double at = (bar * kStepsPerBar + step + (offbeat ? swing_ : 0.0)) * static_cast<double>(mix_.size()) / steps;
+        return static_cast<std::size_t>(std::lround(at));
+    }
+    float stepSeconds() const { return static_cast<float>(60.0 / bpm_ / 4.0); }
+    void add(const Buffer& sound, int bar, double step, float gain) { mixInto(mix_, sound, stepAt(bar, step), gain, true); }
+    /// Saturates gently by `drive`, removes DC and brings the peak to the bank's level.
+    Buffer finish(float drive) {
+        for (float& s : mix_) s = softClip(drive * s);
         removeDc(mix_);
         normalizePeak(mix_, kPeak);
         return std::move(mix_);
     }
 
 private:
-    std::size_t stepAt(int bar, double step) const {
-        const double steps = static_cast<double>(kBars * kStepsPerBar);
-        return static_cast<std::size_t>(std::lround((bar * kStepsPerBar + step) * static_cast<double>(mix_.size()) / steps));
+    int bars_;
+    double bpm_;
+    double swing_;
+    Buffer mix_;
+};
+
+// Notes repeat a lot in a loop: each distinct (pitch, length) is rendered once.
+class NoteCache {
+public:
+    template <class Make>
+    const Buffer& get(float midi, float seconds, Make&& make) {
+        for (const auto& [key, buffer] : notes_) {
+            if (key.first == midi && key.second == seconds) return buffer;
+        }
+        notes_.push_back({{midi, seconds}, make(midi, seconds)});
+        return notes_.back().second;
     }
-    float stepSeconds() const { return static_cast<float>(60.0 / kBpm / 4.0); }
 
-    void add(const Buffer& sound, int bar, double step, float gain) { mixInto(mix_, sound, stepAt(bar, step), gain, true); }
+private:
+    std::vector<std::pair<std::pair<float, float>, Buffer>> notes_;
+};
 
-    // Fades the last 20 ms of a drum so its cut-off end never clicks.
-    static float tail(float t, float seconds) { return std::clamp((seconds - t) / 0.02f, 0.0f, 1.0f); }
+// Drum voices shared by the tracks. Each fades its last 20 ms so its cut-off end never clicks.
+float drumTail(float t, float seconds) { return std::clamp((seconds - t) / 0.02f, 0.0f, 1.0f); }
 
-    static Buffer kick() {
-        Oscillator body;
-        Noise noise(61u);
-        return render(0.34f, [&](float t) {
-            const float low = body.sine(glide(t, 160.0f, 48.0f, 0.08f)) * attackDecay(t, 0.001f, 0.12f);
-            const float beater = 0.3f * noise.white() * attackDecay(t, 0.0005f, 0.003f);
-            return softClip(1.4f * (low + beater)) * tail(t, 0.34f);
-        });
+Buffer drumKick(float seconds = 0.34f, float fromHz = 160.0f, float toHz = 48.0f, float tau = 0.12f) {
+    Oscillator body;
+    Noise noise(61u);
+    return render(seconds, [&](float t) {
+        const float low = body.sine(glide(t, fromHz, toHz, 0.08f)) * attackDecay(t, 0.001f, tau);
+        const float beater = 0.3f * noise.white() * attackDecay(t, 0.0005f, 0.003f);
+        return softClip(1.4f * (low + beater)) * drumTail(t, seconds);
+    });
+}
+
+Buffer drumHat(float seconds, float tau, std::uint32_t seed) {
+    Noise noise(seed);
+    Svf high;
+    high.set(7500.0f, 0.9f);
+    return render(seconds, [&](float t) {
+        return high.process(noise.white()).high * attackDecay(t, 0.0005f, tau) * drumTail(t, seconds);
+    });
+}
+
+// The fight track: 8 bars at 128 bpm over a minor pentatonic on A.
+class MusicBuilder {
+public:
+    static constexpr int kBars = 8;
+    static constexpr int kStepsPerBar = LoopMix::kStepsPerBar;
+
+    Buffer build() {
+        drums();
+        bass();
+        pads();
+        lead();
+        return loop_.finish(1.1f);
     }
+
+private:
+    float stepSeconds() const { return loop_.stepSeconds(); }
+    void add(const Buffer& sound, int bar, double step, float gain) { loop_.add(sound, bar, step, gain); }
+    static float tail(float t, float seconds) { return drumTail(t, seconds); }
+    static Buffer kick() { return drumKick(); }
+    static Buffer hat(float seconds, float tau, std::uint32_t seed) { return drumHat(seconds, tau, seed); }
+
+    LoopMix loop_{kBars, 128.0};
+
     static Buffer snare() {
         Noise noise(62u);
         Svf band;
@@ -417,14 +469,6 @@ private:
             const float rattle = band.process(noise.white()).band * 1.6f * attackDecay(t, 0.001f, 0.07f);
             const float tone = (t1.sine(190.0f) * 0.6f + t2.sine(330.0f) * 0.3f) * attackDecay(t, 0.001f, 0.035f);
             return (rattle + tone) * tail(t, 0.22f);
-        });
-    }
-    static Buffer hat(float seconds, float tau, std::uint32_t seed) {
-        Noise noise(seed);
-        Svf high;
-        high.set(7500.0f, 0.9f);
-        return render(seconds, [&](float t) {
-            return high.process(noise.white()).high * attackDecay(t, 0.0005f, tau) * tail(t, seconds);
         });
     }
     static Buffer taiko() {
@@ -473,20 +517,17 @@ private:
     static constexpr std::array<float, kBars> kRoots{33.0f, 33.0f, 29.0f, 31.0f, 33.0f, 33.0f, 29.0f, 28.0f};
 
     // Notes repeat a lot, so each distinct (pitch, length) is rendered once.
-    const Buffer& bassNote(float midi, float seconds) {
-        for (const auto& [key, buffer] : bassCache_) {
-            if (key.first == midi && key.second == seconds) return buffer;
-        }
+    const Buffer& bassNote(float midi, float seconds) { return bassNotes_.get(midi, seconds, renderBass); }
+    static Buffer renderBass(float midi, float seconds) {
         Oscillator saw, sub;
         Svf filter;
         const float hz = midiToHz(midi);
         int tick = 0;
-        bassCache_.push_back({{midi, seconds}, render(seconds, [&](float t) {
+        return render(seconds, [&](float t) {
             if (tick++ % kControlSamples == 0) filter.set(180.0f + 1400.0f * expDecay(t, 0.06f), 1.4f);
             const float env = std::min(1.0f, t / 0.003f) * (0.5f + 0.5f * expDecay(t, 0.15f)) * std::min(1.0f, (seconds - t) / 0.012f);
             return (filter.process(saw.saw(hz)).low + 0.5f * sub.sine(hz)) * env;
-        })});
-        return bassCache_.back().second;
+        });
     }
 
     void bass() {
@@ -573,8 +614,145 @@ private:
         }
     }
 
-    Buffer mix_;
-    std::vector<std::pair<std::pair<float, float>, Buffer>> bassCache_;
+    NoteCache bassNotes_;
+};
+
+// The main menu's theme: a slow, swung street beat in D minor, 8 bars at 90 bpm. Electric-piano chords
+// over a deep sub bass, a heavy kick and a snare with a clap on two and four, and a brass call at the end of
+// each four bars. Darker and half as busy as the fight track, so the two are never taken for each other.
+class MenuThemeBuilder {
+public:
+    static constexpr int kBars = 8;
+
+    Buffer build() {
+        drums();
+        bass();
+        chords();
+        horns();
+        return loop_.finish(1.2f);
+    }
+
+private:
+    // Root of each bar (MIDI, second octave): D D Bb A, D D G A.
+    static constexpr std::array<float, kBars> kRoots{38.0f, 38.0f, 34.0f, 33.0f, 38.0f, 38.0f, 31.0f, 33.0f};
+    // The chord over each root, as intervals: minor nine, major seven, minor nine, seven with a flat nine.
+    static constexpr std::array<float, 4> kMinorNine{0.0f, 3.0f, 7.0f, 10.0f};
+    static constexpr std::array<float, 4> kMajorSeven{0.0f, 4.0f, 7.0f, 11.0f};
+    static constexpr std::array<float, 4> kDominantFlatNine{0.0f, 4.0f, 10.0f, 13.0f};
+
+    static Buffer snare() {
+        Noise noise(71u);
+        Svf band;
+        band.set(1500.0f, 0.7f);
+        Oscillator body;
+        return render(0.32f, [&](float t) {
+            const float rattle = band.process(noise.white()).band * 1.5f * attackDecay(t, 0.001f, 0.11f);
+            const float tone = body.sine(glide(t, 230.0f, 170.0f, 0.04f)) * 0.7f * attackDecay(t, 0.001f, 0.05f);
+            return (rattle + tone) * drumTail(t, 0.32f);
+        });
+    }
+    // Three quick slaps and a short room: hands clapping.
+    static Buffer clap() {
+        Noise noise(72u);
+        Svf band;
+        band.set(1200.0f, 1.1f);
+        return render(0.25f, [&](float t) {
+            float env = 0.0f;
+            for (const float at : {0.0f, 0.011f, 0.022f}) env = std::max(env, attackDecay(t - at, 0.0008f, 0.006f));
+            env = std::max(env, 0.6f * attackDecay(t - 0.03f, 0.002f, 0.06f));
+            return band.process(noise.white()).band * 2.0f * env * drumTail(t, 0.25f);
+        });
+    }
+
+    void drums() {
+        const Buffer kick = drumKick(0.5f, 120.0f, 42.0f, 0.2f);
+        const Buffer snareHit = snare(), clapHit = clap();
+        const Buffer closed = drumHat(0.05f, 0.01f, 73u), open = drumHat(0.25f, 0.06f, 74u);
+        for (int bar = 0; bar < kBars; ++bar) {
+            const bool turn = bar % 4 == 3;  // the bar with the brass call: the beat steps back
+            for (int step = 0; step < LoopMix::kStepsPerBar; step += 2) loop_.add(closed, bar, step, step % 4 == 0 ? 0.11f : 0.08f);
+            for (int step = 1; step < LoopMix::kStepsPerBar; step += 4) loop_.add(closed, bar, step + 2, 0.04f);  // ghosts
+            if (!turn) loop_.add(open, bar, 14, 0.09f);
+            loop_.add(kick, bar, 0, 1.0f);
+            loop_.add(kick, bar, turn ? 8 : 7, 0.7f);
+            if (!turn) loop_.add(kick, bar, 10, 0.85f);
+            for (const int back : {4, 12}) {
+                loop_.add(snareHit, bar, back, 0.55f);
+                loop_.add(clapHit, bar, back, 0.3f);
+            }
+        }
+    }
+
+    // A sub bass: a sine with a little of its octave, rounded by a soft clip.
+    static Buffer bassNote(float midi, float seconds) {
+        Oscillator sub, octave;
+        const float hz = midiToHz(midi);
+        return render(seconds, [&](float t) {
+            const float env = std::min({1.0f, t / 0.004f, (seconds - t) / 0.03f}) * (0.65f + 0.35f * expDecay(t, 0.2f));
+            return softClip(1.4f * (sub.sine(hz) + 0.25f * octave.sine(hz * 2.0f))) * env;
+        });
+    }
+
+    void bass() {
+        const float step = loop_.stepSeconds();
+        for (int bar = 0; bar < kBars; ++bar) {
+            const float root = kRoots[static_cast<std::size_t>(bar)];
+            const bool last = bar == kBars - 1;
+            loop_.add(bassNotes_.get(root, step * 6.5f, bassNote), bar, 0, 0.6f);
+            loop_.add(bassNotes_.get(root + 12.0f, step * 1.6f, bassNote), bar, 7, 0.35f);
+            loop_.add(bassNotes_.get(root, step * 3.5f, bassNote), bar, 10, 0.55f);
+            // A walk up to the next bar: the fifth, or the octave leading back to the top of the loop.
+            loop_.add(bassNotes_.get(root + (last ? 12.0f : 7.0f), step * 1.6f, bassNote), bar, 14, 0.4f);
+        }
+    }
+
+    // An electric piano: a sine carrier frequency-modulated by its own pitch, the modulation fading, which
+    // gives the bell-like bark at the attack and the round tone after it.
+    static Buffer pianoNote(float midi, float seconds) {
+        Oscillator carrier, modulator, tine;
+        const float hz = midiToHz(midi);
+        return render(seconds, [&](float t) {
+            const float index = 0.25f + 1.6f * expDecay(t, 0.18f);
+            const float m = modulator.sine(hz);
+            // The modulator shifts the carrier's pitch; the phase stays continuous, so the tone is clean.
+            const float tone = carrier.sine(hz * (1.0f + 0.5f * index * m));
+            const float bell = 0.12f * tine.sine(hz * 7.0f) * expDecay(t, 0.05f);
+            const float env = std::min({1.0f, t / 0.003f, (seconds - t) / 0.06f}) * expDecay(t, 1.1f);
+            return (tone + bell) * env;
+        });
+    }
+
+    void chords() {
+        const float step = loop_.stepSeconds();
+        for (int bar = 0; bar < kBars; ++bar) {
+            const float root = kRoots[static_cast<std::size_t>(bar)] + 24.0f;
+            const std::array<float, 4>& shape = bar == 2 ? kMajorSeven : (bar == 3 || bar == 7) ? kDominantFlatNine : kMinorNine;
+            for (std::size_t i = 0; i < shape.size(); ++i) {
+                const float note = root + shape[i] + (i == 0 ? -12.0f : 0.0f);  // the root an octave down, open voicing
+                // A long chord on the one, and a short stab pushed ahead of the three.
+                loop_.add(pianoNotes_.get(note, step * 7.0f, pianoNote), bar, 0, 0.11f);
+                loop_.add(pianoNotes_.get(note, step * 2.0f, pianoNote), bar, 7, 0.08f);
+            }
+        }
+    }
+
+    // The brass call, "da-da-daaa", low and rough, closing each four bars.
+    void horns() {
+        const float step = loop_.stepSeconds();
+        const std::vector<Note> call{
+            {0.0f, step * 1.6f, 57.0f, 0.5f},          // A3
+            {step * 2.0f, step * 1.6f, 60.0f, 0.5f},   // C4
+            {step * 4.0f, step * 5.0f, 62.0f, 0.6f},   // D4
+            {step * 4.0f, step * 5.0f, 50.0f, 0.35f},  // D3 under it
+        };
+        const Buffer phrase = brassPhrase(call, step * 9.5f, step * 5.0f, 0.0f);
+        // It dies out before the bar does: at the top of the loop, the first play starts from silence.
+        loop_.add(phrase, 3, 6, 0.4f);
+        loop_.add(phrase, 7, 6, 0.45f);
+    }
+
+    LoopMix loop_{kBars, 90.0, 0.2};
+    NoteCache bassNotes_, pianoNotes_;
 };
 
 }  // namespace
@@ -584,7 +762,7 @@ std::vector<platform::SoundClipRef> SoundBank::allClips() const {
     for (const auto& c : kickWhoosh) clips.push_back(c);
     for (const auto& c : impact) clips.push_back(c);
     for (const auto& c : pain) clips.push_back(c);
-    for (const auto& c : {coins, ultimate, superKick, slowMotion, cameraShake, weaponBack, click, error, win, lose, music}) {
+    for (const auto& c : {coins, ultimate, superKick, slowMotion, cameraShake, weaponBack, click, error, win, lose, music, menuMusic}) {
         clips.push_back(c);
     }
     return clips;
@@ -614,12 +792,16 @@ SoundBank fillBank(MakeClip&& clip) {
     bank.win = clip("win", winSamples, 0.002f, 0.012f);
     bank.lose = clip("lose", loseSamples, 0.002f, 0.012f);
     bank.music = clip("music", [] { return MusicBuilder().build(); }, 0.0f, 0.0f);
+    bank.menuMusic = clip("menuMusic", [] { return MenuThemeBuilder().build(); }, 0.0f, 0.0f);
     return bank;
 }
 
 }  // namespace
 
 namespace {
+
+// The music tracks: loops made whole, the longest to make.
+bool isLoop(const std::string& name) { return name == "music" || name == "menuMusic"; }
 
 // Synthesizes the clips `wanted` names (the others are left null) on `helpers` threads besides the calling
 // one. Each clip is made on its own, the longest (the music) first. Every clip is finished before the bank
@@ -644,14 +826,14 @@ SoundBank synthesize(Wanted&& wanted, unsigned helpers) {
     auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             Job& job = jobs[i];
-            if (job.clip->name == "music") {  // a loop: no fades, its own level
+            if (isLoop(job.clip->name)) {  // a loop: no fades, its own level
                 job.clip->samples = job.synthesize();
                 continue;
             }
             job.clip->samples = finish(job.clip->name, job.synthesize(), job.fadeIn, job.fadeOut)->samples;
         }
     };
-    std::stable_partition(jobs.begin(), jobs.end(), [](const Job& j) { return j.clip->name == "music"; });
+    std::stable_partition(jobs.begin(), jobs.end(), [](const Job& j) { return isLoop(j.clip->name); });
     std::vector<std::thread> threads;
     for (unsigned i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();

@@ -22,6 +22,7 @@ struct SoundBank {
     platform::SoundClipRef win;
     platform::SoundClipRef lose;
     platform::SoundClipRef music;          // the fight track; loops seamlessly
+    platform::SoundClipRef menuMusic;      // the main menu's theme; loops seamlessly
 
     /// Every clip above, in declaration order.
     std::vector<platform::SoundClipRef> allClips() const;
@@ -37,16 +38,16 @@ SoundBank silentSoundBank();
 /// The process-wide bank, built on first use (thread-safe) and kept until exit. If the start-up worker below
 /// is still making it, waits for it.
 const SoundBank& soundBank();
-/// The process-wide bank's clips without waiting for the music, which is the longest to make: `music` may be
-/// null here. For scenes that play no music (the main menu), so that they need not wait for it.
+/// The process-wide bank's clips without waiting for the fight's music: `music` may be null here. For the main
+/// menu (its own theme, `menuMusic`, is here), so that it need not wait for the fight's.
 const SoundBank& soundEffects();
 /// Starts making the bank on a worker at start-up, so the synthesis runs while the window and renderer are
 /// being set up instead of holding back the first frame. Call before anything uses the bank; later calls do
 /// nothing. The worker touches nothing but the bank it returns.
 void prepareSoundBankInBackground();
 /// Makes the process-wide bank on the calling thread when it is first asked for, the effects apart from the
-/// music: soundEffects() synthesizes the effects alone, and soundBank() adds the music when it is first asked
-/// for (the fight). For a front end without threads (the web page), so that the main menu's first frame does
+/// fight's music: soundEffects() synthesizes the effects and the menu's theme, and soundBank() adds the
+/// fight's music when it is first asked for (the fight). For a front end without threads (the web page), so that the main menu's first frame does
 /// not wait for the music. Call before anything uses the bank; later calls do nothing.
 void prepareSoundBankOnDemand();
 /// Makes the process-wide bank the silent one (runs that play no sound: headless, screenshots). Call before

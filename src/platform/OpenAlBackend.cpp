@@ -4,7 +4,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define SIDEKICK_LIMITED_MIX 1  // OpenAL Soft's extensions are known here (the browser's OpenAL has none)
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -30,13 +33,7 @@ namespace {
 constexpr std::size_t kMaxVoices = 32;
 // Headroom: a few loud sounds at once stay under the limiter, which is there for the rare pile-up.
 constexpr float kMasterGain = 0.7f;
-// The limited mix: at most -1 dBFS, the gain falling over 4 ms ahead of a peak and recovering over 150 ms.
-constexpr float kMixCeiling = 0.89f;
-constexpr float kLimiterLookAheadSeconds = 0.004f;
-constexpr float kLimiterReleaseSeconds = 0.15f;
-// Blocks of the mix streamed to the device: 256 frames (5.8 ms at 44.1 kHz), four queued (23 ms).
-constexpr int kMixBlockFrames = 256;
-constexpr int kMixBlocks = 4;
+
 // OpenAL needs a pitch above 0; OpenAL Soft resamples up to a few octaves up before it clamps on its own.
 constexpr float kMinPitch = 0.01f;
 constexpr float kMaxPitch = 8.0f;
@@ -56,6 +53,15 @@ std::string hex(ALenum code) {
     std::snprintf(text, sizeof text, "0x%04x", static_cast<unsigned>(code));
     return text;
 }
+
+#ifdef SIDEKICK_LIMITED_MIX
+// The limited mix: at most -1 dBFS, the gain falling over 4 ms ahead of a peak and recovering over 150 ms.
+constexpr float kMixCeiling = 0.89f;
+constexpr float kLimiterLookAheadSeconds = 0.004f;
+constexpr float kLimiterReleaseSeconds = 0.15f;
+// Blocks of the mix streamed to the device: 256 frames (5.8 ms at 44.1 kHz), four queued (23 ms).
+constexpr int kMixBlockFrames = 256;
+constexpr int kMixBlocks = 4;
 
 // The sound device's side of a limited mix: the voices sound on a loopback device, which this renders block
 // by block on a thread of its own, limits, and queues on one streaming source of the real device. The
@@ -210,6 +216,15 @@ private:
     std::atomic<bool> running_{false};
     std::thread feeder_;
 };
+#else
+// Without OpenAL Soft's extensions the voices sound on the device itself.
+class MixOutput {
+public:
+    static std::unique_ptr<MixOutput> create(ALCdevice*, ALCcontext*) { return nullptr; }
+    ALCdevice* mixDevice() const { return nullptr; }
+    ALCcontext* mixContext() const { return nullptr; }
+};
+#endif
 
 class OpenAlBackend final : public AudioBackend {
 public:

@@ -1,6 +1,7 @@
 // The main menu driven as a player does, through the real scene: the cross-fade, the fighter cards and
 // their purchases with the coin countdown, the level chooser, and the way back from the fight's last zone.
 
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "platform/DebugLog.h"
 #include "platform/SettingsStore.h"
 #include "platform/Widgets.h"
+#include "scenes/SceneMusic.h"
 
 using match::Spawner;
 using menus::LevelMenuManager;
@@ -22,6 +24,31 @@ using menus::MenuManager;
 namespace {
 
 using Strings = std::vector<std::string>;
+
+// Records every sound started with its options, and which voices were stopped.
+struct VoiceRecorder final : platform::AudioBackend {
+    using AudioBackend::play;
+    struct Played {
+        std::string clip;
+        platform::VoiceOptions options;
+        bool stopped = false;
+    };
+    std::vector<Played> played;
+    const Played* find(const std::string& clip) const {
+        for (const Played& p : played)
+            if (p.clip == clip) return &p;
+        return nullptr;
+    }
+    platform::VoiceId play(const platform::SoundClipRef& clip, const platform::VoiceOptions& options) override {
+        played.push_back({clip ? clip->name : std::string(), options});
+        return static_cast<platform::VoiceId>(played.size());
+    }
+    void stop(platform::VoiceId voice) override {
+        if (voice > 0 && voice <= played.size()) played[voice - 1].stopped = true;
+    }
+    void setPitch(platform::VoiceId, float) override {}
+    bool isPlaying(platform::VoiceId voice) const override { return voice > 0 && voice <= played.size() && !played[voice - 1].stopped; }
+};
 
 constexpr double kFade = 0.9;  // a whole cross-fade (0.4 s out, 0.4 s in) and a little more
 constexpr const char* kRed = "197 68 63 255";
@@ -119,11 +146,34 @@ TEST_F(MainMenuTest, FadesStartedTogetherSwitchInTheOrderTheyStarted) {
     EXPECT_EQ(is("mainMenu"), "true");
 }
 
+// The menu has a theme of its own: it loops on the music channel (the music volume and mute are its), under
+// the effects, and it ends when the fight begins, where the fight's own music takes over.
+TEST_F(MainMenuTest, ItsThemeLoopsOnTheMusicChannelUntilTheFight) {
+    auto recorder = std::make_unique<VoiceRecorder>();
+    const VoiceRecorder& audio = *recorder;
+    engine->setAudio(std::move(recorder));
+    open();
+    const VoiceRecorder::Played* theme = audio.find("menuMusic");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_TRUE(theme->options.loop);
+    EXPECT_EQ(theme->options.channel, platform::SoundChannel::Music);
+    EXPECT_FLOAT_EQ(theme->options.gain, scenes::kMenuMusicVolume);
+    run("wait 30");
+    EXPECT_FALSE(audio.find("menuMusic")->stopped);
+
+    run("scene Level100\nframes 2");
+    EXPECT_TRUE(audio.find("menuMusic")->stopped);
+    const VoiceRecorder::Played* fight = audio.find("music");
+    ASSERT_NE(fight, nullptr);
+    EXPECT_TRUE(fight->options.loop);
+    EXPECT_EQ(fight->options.channel, platform::SoundChannel::Music);
+}
+
 TEST_F(MainMenuTest, FromLevelOpensOnTheStoryFighterChoiceOnce) {
     setStore({{"fromLevel", 1}});
     const std::size_t before = mark();
     open();
-    EXPECT_EQ(since(before, "sound"), Strings{"click"});
+    EXPECT_EQ(since(before, "sound"), (Strings{"click", "menuMusic"})) << "the click of the fighter choice, the menu's theme";
     EXPECT_EQ(value("store fromLevel"), "0");
     EXPECT_EQ(value("text actionLabel"), "NEXT");
     run("wait 0.35");
@@ -339,7 +389,7 @@ TEST_F(MainMenuTest, OpeningTheFighterMenuShowsWhatIsOwned) {
     EXPECT_EQ(is("chooseKickbox/2"), "true");
     const std::size_t before = mark();
     run("press ChooseKungfuPlayer");
-    EXPECT_EQ(since(before, "sound"), Strings{"click"});
+    EXPECT_EQ(since(before, "sound"), (Strings{"click", "menuMusic"})) << "the click of the fighter choice, the menu's theme";
     EXPECT_EQ(since(before, "store"), Strings{"player 2"});
     EXPECT_EQ(is("chooseKungfu/1"), "true");
     EXPECT_EQ(is("chooseKarate/0"), "true");
@@ -409,7 +459,7 @@ TEST_F(MainMenuTest, SwitchingLevelsWrapsAroundAndShowsWhatIsOpen) {
     // Nothing to start on a locked level: the start control only clicks.
     std::size_t before = mark();
     run("press PlayStoryMode\nwait 0.9");
-    EXPECT_EQ(since(before, "sound"), Strings{"click"});
+    EXPECT_EQ(since(before, "sound"), (Strings{"click", "menuMusic"})) << "the click of the fighter choice, the menu's theme";
     EXPECT_TRUE(since(before, "store").empty());
     EXPECT_EQ(is("chooseLevel"), "true");
     run("press SwitchLevelsLeft\nwait 0.9");

@@ -38,12 +38,14 @@ TEST(SoundBank, HoldsEveryClipUnderItsOwnName) {
     const std::vector<std::string> expected{"kick1",  "kick2",      "kick3",     "kick4",      "impact1",     "impact2",
                                             "impact3", "impact4",   "pain1",     "pain2",      "pain3",       "pain4",
                                             "coins",  "ultimate",   "superKick", "slowMotion", "cameraShake", "weaponBack",
-                                            "click",  "error",      "win",       "lose",       "music"};
+                                            "click",  "error",      "win",       "lose",       "music",
+                                            "menuMusic"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     EXPECT_EQ(bank.kickWhoosh[1]->name, "kick2");
     EXPECT_EQ(bank.pain[3]->name, "pain4");
     EXPECT_EQ(bank.music->name, "music");
+    EXPECT_EQ(bank.menuMusic->name, "menuMusic");
     EXPECT_EQ(&content::soundBank(), &bank) << "the bank is built once per process";
 }
 
@@ -53,7 +55,8 @@ TEST(SoundBank, EveryClipIsCleanAudio) {
         const std::vector<float>& s = clip->samples;
         EXPECT_EQ(clip->sampleRate, 44100);
         ASSERT_GT(clip->duration(), 0.02f);
-        EXPECT_LT(clip->duration(), clip->name == "music" ? 20.0f : 2.5f);
+        const bool loop = clip->name == "music" || clip->name == "menuMusic";
+        EXPECT_LT(clip->duration(), loop ? 30.0f : 2.5f);
 
         double sum = 0.0;
         float peak = 0.0f;
@@ -68,7 +71,7 @@ TEST(SoundBank, EveryClipIsCleanAudio) {
         EXPECT_NEAR(peak, 0.8f, 0.02f) << "clips are normalised to the same peak";
         EXPECT_LT(std::fabs(sum / static_cast<double>(s.size())), 0.005) << "DC offset";
 
-        if (clip->name == "music") continue;  // the loop seam is checked below
+        if (loop) continue;  // the loop seams are checked below
         // A one-shot starts and ends in silence and ramps, so it never clicks.
         EXPECT_LE(std::fabs(s.front()), 1e-3f);
         EXPECT_LE(std::fabs(s.back()), 1e-3f);
@@ -78,22 +81,38 @@ TEST(SoundBank, EveryClipIsCleanAudio) {
 }
 
 TEST(SoundBank, MusicLoopsWithoutASeam) {
-    const SoundClip& music = *content::soundBank().music;
-    const std::vector<float>& s = music.samples;
-    // Eight bars at 128 bpm.
-    EXPECT_NEAR(music.duration(), 8 * 4 * 60.0f / 128.0f, 0.01f);
+    struct Loop {
+        const char* name;
+        SoundClipRef clip;
+        float bpm;
+    };
+    const SoundBank& bank = content::soundBank();
+    for (const Loop& loop : {Loop{"fight", bank.music, 128.0f}, Loop{"menu", bank.menuMusic, 90.0f}}) {
+        SCOPED_TRACE(loop.name);
+        const std::vector<float>& s = loop.clip->samples;
+        // Eight bars.
+        EXPECT_NEAR(loop.clip->duration(), 8 * 4 * 60.0f / loop.bpm, 0.01f);
 
-    // Across the seam the wave moves no more than between the samples just before it (the start itself is
-    // drum onsets, so the end is the calm reference).
-    float endStep = 0.0f;
-    for (std::size_t i = 1; i < 32; ++i) endStep = std::max(endStep, std::fabs(s[s.size() - i] - s[s.size() - 1 - i]));
-    EXPECT_LE(std::fabs(s.front() - s.back()), 2.0f * endStep + 1e-3f);
-    // The first play starts from silence without a click.
-    EXPECT_LE(std::fabs(s.front()), 0.05f);
+        // Across the seam the wave moves no more than between the samples just before it (the start itself is
+        // drum onsets, so the end is the calm reference).
+        float endStep = 0.0f;
+        for (std::size_t i = 1; i < 32; ++i) endStep = std::max(endStep, std::fabs(s[s.size() - i] - s[s.size() - 1 - i]));
+        EXPECT_LE(std::fabs(s.front() - s.back()), 2.0f * endStep + 1e-3f);
+        // The first play starts from silence without a click.
+        EXPECT_LE(std::fabs(s.front()), 0.05f);
 
-    // It is music, not silence, all the way through: every bar carries sound.
-    const std::size_t bar = s.size() / 8;
-    for (std::size_t b = 0; b < 8; ++b) EXPECT_GT(peakOf(s, b * bar, bar), 0.3f) << "bar " << b + 1;
+        // It is music, not silence, all the way through: every bar carries sound.
+        const std::size_t bar = s.size() / 8;
+        for (std::size_t b = 0; b < 8; ++b) EXPECT_GT(peakOf(s, b * bar, bar), 0.3f) << "bar " << b + 1;
+    }
+}
+
+// The menu's theme is a track of its own, not the fight's played again or slowed down: another length, and
+// sample by sample as unlike the fight's as two unrelated sounds.
+TEST(SoundBank, TheMenuThemeIsNotTheFightTrack) {
+    const SoundBank& bank = content::soundBank();
+    EXPECT_GT(std::fabs(bank.menuMusic->duration() - bank.music->duration()), 2.0f);
+    EXPECT_GT(difference(*bank.menuMusic, *bank.music), 0.1f);
 }
 
 TEST(SoundBank, VariantsOfEachArrayDiffer) {

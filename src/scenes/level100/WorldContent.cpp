@@ -21,6 +21,7 @@
 #include "presentation/CameraFix.h"
 #include "presentation/CameraShake.h"
 #include "presentation/ScrollingBackground.h"
+#include "scenes/SceneMusic.h"
 #include "scenes/level100/FightSceneBuild.h"
 
 using fighters::EnemyController;
@@ -50,9 +51,6 @@ constexpr float kShakeSeconds = 0.4f;
 constexpr float kShakeAmplitude = 0.35f;
 constexpr float kShakeHertzX = 17.0f;
 constexpr float kShakeHertzY = 13.0f;
-
-// The music sits under the kicks and hits (0..1).
-constexpr float kMusicVolume = 0.5f;
 
 // Ground: a slab 0.5 units thick whose top is the street's ground line, long enough for any fight (the
 // fighter hops at most a unit per kick and is knocked back a little by every hit).
@@ -201,11 +199,7 @@ void buildCamera(FightSceneBuild& build) {
 }
 
 void buildMusic(platform::Scene& scene) {
-    GameObject& music = scene.createObject("backgroundMusic");
-    auto& player = music.add<platform::SoundPlayer>(content::soundBank().music, true);
-    player.setVolume(kMusicVolume);
-    player.setChannel(platform::SoundChannel::Music);
-    player.setPlayOnStart(true);
+    GameObject& music = buildSceneMusic(scene, "backgroundMusic", content::soundBank().music, kFightMusicVolume);
     music.add<BackgroundMusic>();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/SoundPlayer.h"
 #include "scenes/AdUnits.h"
 #include "scenes/MenuButtons.h"
+#include "scenes/SceneMusic.h"
 #include "scenes/SettingsPanelBuild.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
@@ -149,7 +150,7 @@ void buildSettingsAccess(MainMenuBuild& build) {
 }  // namespace
 
 void buildMainMenu(platform::Scene& scene) {
-    const content::SoundBank& sounds = content::soundEffects();  // the menu plays no music
+    const content::SoundBank& sounds = content::soundEffects();  // with the menu's theme, without the fight's music
     GameObject& root = scene.createObject("menuRoot");
     root.add<platform::UiRect>(platform::UiRect::stretched());
     auto& menu = root.add<MenuManager>();
@@ -177,6 +178,8 @@ void buildMainMenu(platform::Scene& scene) {
     // The main menu shows first; the other panels wait.
     for (GameObject* p : {menu.choosePlyerMenu, menu.chooseLevel, menu.tutorialMenu, menu.loadingMenu, menu.challengeMenu})
         if (p) p->setActive(false);
+
+    buildSceneMusic(scene, "menuMusic", sounds.menuMusic, kMenuMusicVolume);
 }
 
 }  // namespace scenes::mainmenu
