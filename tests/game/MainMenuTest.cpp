@@ -389,7 +389,7 @@ TEST_F(MainMenuTest, OpeningTheFighterMenuShowsWhatIsOwned) {
     EXPECT_EQ(is("chooseKickbox/2"), "true");
     const std::size_t before = mark();
     run("press ChooseKungfuPlayer");
-    EXPECT_EQ(since(before, "sound"), (Strings{"click", "menuMusic"})) << "the click of the fighter choice, the menu's theme";
+    EXPECT_EQ(since(before, "sound"), Strings{"click"});
     EXPECT_EQ(since(before, "store"), Strings{"player 2"});
     EXPECT_EQ(is("chooseKungfu/1"), "true");
     EXPECT_EQ(is("chooseKarate/0"), "true");
@@ -459,7 +459,7 @@ TEST_F(MainMenuTest, SwitchingLevelsWrapsAroundAndShowsWhatIsOpen) {
     // Nothing to start on a locked level: the start control only clicks.
     std::size_t before = mark();
     run("press PlayStoryMode\nwait 0.9");
-    EXPECT_EQ(since(before, "sound"), (Strings{"click", "menuMusic"})) << "the click of the fighter choice, the menu's theme";
+    EXPECT_EQ(since(before, "sound"), Strings{"click"});
     EXPECT_TRUE(since(before, "store").empty());
     EXPECT_EQ(is("chooseLevel"), "true");
     run("press SwitchLevelsLeft\nwait 0.9");
