@@ -17,6 +17,7 @@
 #          the start; without its advertisement where the build knows --ads-fill)
 #   still  a lost story fight on level 1 (a street where nothing moves), its defeat menu left alone for 20 s
 #          (from 22 s after the start; without its advertisement where the build knows --ads-fill)
+#   menu   the main menu as it opens (its rewarded advertisement loaded), left alone for 20 s from 10 s on
 # Prints one line per run and then min/median/max per build. A build whose --help knows --scene is opened
 # on the fight with --scene Level100 (an older one opens on it). The display is :97 unless DISPLAY_NUMBER
 # says otherwise; it is started here when no server answers there. Needs Xvfb, xdotool, python3 and a C++
@@ -25,7 +26,7 @@ set -euo pipefail
 
 runs=3
 if [ "${1:-}" = "--runs" ]; then runs="$2"; shift 2; fi
-what="${1:?start, fight, idle, ad, victory or still}"; shift
+what="${1:?start, fight, idle, ad, victory, still or menu}"; shift
 [ $# -ge 1 ] || { echo "give at least one binary" >&2; exit 2; }
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/sidekick-measure.XXXXXX")"
@@ -108,7 +109,7 @@ print(f"{index} cpu_cores {cpu:.3f}")
 print(f"{index} peak_rss_mb {int(peak) / 1024:.1f}")
 PY
             ;;
-        idle|ad|victory|still)
+        idle|ad|victory|still|menu)
             # A survive fight nobody plays is lost in about 15 s; its defeat menu then stands nearly still
             # (its street may be one where snow falls). A story fight on level 1 likewise, on a street where
             # nothing moves once the menu's buttons have breathed. The auto-player wins story zone 1 in
@@ -120,6 +121,7 @@ PY
                 launch "$index" "$run" "$bin" $(fightArgs "$bin") $(noAds "$bin") --set mode=Story --set level=1 --set zone=1 \
                     --size 1280x720
                 sleep 22 ;;
+            menu) launch "$index" "$run" "$bin" --size 1280x720; sleep 10 ;;
             victory)
                 launch "$index" "$run" "$bin" $(fightArgs "$bin") $(noAds "$bin") --set mode=Story --set level=1 --set zone=1 \
                     --bot --size 1280x720

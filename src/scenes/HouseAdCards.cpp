@@ -1,7 +1,9 @@
 #include "scenes/HouseAdCards.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "content/BackgroundArt.h"
@@ -14,6 +16,8 @@
 #include "platform/Scene.h"
 #include "platform/Visual.h"
 #include "platform/Widgets.h"
+#include "progress/SavedKeys.h"
+#include "progress/SceneNames.h"
 #include "scenes/UiBuilding.h"
 
 namespace scenes {
@@ -43,20 +47,26 @@ private:
     int variant_;
 };
 
-// A fighter kicking over and over, as tall as its rectangle, feet on its bottom edge.
+// A fighter kicking, as tall as its rectangle, feet on its bottom edge: a few kicks from the moment the card
+// shows (`shownAt`, seconds of real time), each followed by a breath in the guard, and then it stands in its
+// guard, so a card left alone stops changing.
 class KickingFighter final : public platform::Visual {
 public:
-    KickingFighter(content::PlayerStyle style, std::string kick, bool facingLeft)
-        : look_(content::lookFor(style)), kick_(std::move(kick)), facingLeft_(facingLeft) {}
+    KickingFighter(content::PlayerStyle style, std::string kick, bool facingLeft, double shownAt)
+        : look_(content::lookFor(style)), kick_(std::move(kick)), facingLeft_(facingLeft), shownAt_(shownAt) {}
     void draw(platform::Canvas& canvas) const override {
         const auto* rect = gameObject().get<platform::UiRect>();
         const content::RigClip* clip = content::playerClips().find(kick_);
         const content::RigClip* idle = content::playerClips().find("_Idle1");
         if (!rect || !clip || !idle) return;
-        // A kick, then a breath in the guard.
         constexpr float kGuardSeconds = 0.7f;
+        constexpr int kKicks = 3;
         const float cycle = clip->length() + kGuardSeconds;
-        const float t = static_cast<float>(std::fmod(engine().time().realTime(), static_cast<double>(cycle)));
+        const double shown = std::max(0.0, engine().time().realTime() - shownAt_);
+        // Past the last kick: the end of the last breath, held.
+        const float t = shown >= kKicks * static_cast<double>(cycle)
+                            ? cycle
+                            : static_cast<float>(std::fmod(shown, static_cast<double>(cycle)));
         const bool kicking = t < clip->length();
         // The fighter's figure spans about 4.3 units, feet 1.35 units below its origin.
         const float scale = rect->size.y / 4.3f;
@@ -72,6 +82,7 @@ private:
     content::FighterLook look_;
     std::string kick_;
     bool facingLeft_;
+    double shownAt_;
 };
 
 struct CardDesign {
@@ -83,7 +94,8 @@ struct CardDesign {
     content::Icon icon;
 };
 
-// The modes a player can try, one card after another.
+// The modes a player can try, one card after another: story, survive, a challenge.
+constexpr std::size_t kStoryCard = 0, kSurviveCard = 1, kChallengeCard = 2;
 constexpr std::array<CardDesign, 3> kDesigns{{
     {content::City::Tokyo, content::PlayerStyle::Karate, "_Kick_2", "STORY MODE",
      "Thirty zones from Tokyo\nto Moscow and Washington", content::Icon::Tokyo},
@@ -101,11 +113,24 @@ platform::TextWidget& text(platform::Scene& scene, std::string name, GameObject*
     return widget;
 }
 
+// The card of the mode the player is playing now (a card never offers it), or none outside a fight.
+std::optional<std::size_t> cardOfThePlayersMode(platform::Engine& engine) {
+    const platform::Scene* running = engine.activeScene();
+    if (!running || running->name() != progress::scene::kFight) return std::nullopt;
+    const platform::SettingsStore& store = engine.store();
+    if (progress::readString(store, progress::key::mode, progress::defaults::mode) == progress::kStoryMode)
+        return kStoryCard;
+    return progress::readInt(store, progress::key::challenges, progress::defaults::challenges) != 0 ? kChallengeCard
+                                                                                                      : kSurviveCard;
+}
+
 }  // namespace
 
 platform::HouseAdCardArt houseAdCardArt() {
     return [](platform::Scene& overlay, GameObject& art, const platform::HouseAdCard& card) {
-        const CardDesign& design = kDesigns[card.showing % kDesigns.size()];
+        std::size_t shown = card.showing % kDesigns.size();
+        if (shown == cardOfThePlayersMode(overlay.engine())) shown = (shown + 1) % kDesigns.size();
+        const CardDesign& design = kDesigns[shown];
         const Vec2 size = art.get<platform::UiRect>()->size;
 
         GameObject& city = uiObject(overlay, "adCity", &art, size, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
@@ -118,7 +143,7 @@ platform::HouseAdCardArt houseAdCardArt() {
 
         GameObject& fighter = uiObject(overlay, "adFighter", &art, {size.y * 0.7f, size.y * 0.86f}, {0.78f, 0.0f},
                                        {0.5f, 0.0f}, {0.0f, 20.0f});
-        fighter.add<KickingFighter>(design.fighter, design.kick, false);
+        fighter.add<KickingFighter>(design.fighter, design.kick, false, overlay.engine().time().realTime());
 
         const float left = 175.0f;
         GameObject& icon = uiObject(overlay, "adIcon", &art, {110.0f, 110.0f}, {0.0f, 1.0f}, {0.5f, 0.5f},

@@ -3,6 +3,7 @@
 // release on the way out, and coins from advertisements kept when the game is closed.
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -340,3 +341,33 @@ TEST_F(FightAdsTest, RewardedCoinsStopAtTheLargestStoredNumber) {
 }
 
 }  // namespace
+
+// The house advertisement shows the game's other modes: never the one the player is fighting in.
+TEST_F(FightAdsTest, TheAdvertisementNeverOffersTheModeBeingPlayed) {
+    struct Case {
+        const char* keys;
+        const char* ownTitle;
+    };
+    const Case cases[] = {
+        {"set mode \"Story\"\nset level 1\nset zone 1", "STORY MODE"},
+        {"set mode \"Survive\"\nset challenges 0", "TRY SURVIVE MODE"},
+        {"set mode \"Survive\"\nset challenges 1", "TAKE A CHALLENGE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        freshStart();
+        run(std::string("ads fill 0\n") + c.keys + "\nscene Level100\nframes 2");
+        stopFight();
+        menu()->ActivateMenuLose();
+        run("wait 1.35");
+        Strings titles;
+        for (int showing = 0; showing < 4; ++showing) {
+            if (showing > 0) run("frames 2\npress ShowRewardedAd");
+            ASSERT_EQ(value("active adOverlay"), "true");
+            titles.push_back(value("text adTitle"));
+            run("until active AdClose true 3\npress AdClose\nframes 1");
+        }
+        EXPECT_FALSE(has(titles, c.ownTitle)) << ::testing::PrintToString(titles);
+        EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(), 2u) << "both other modes take turns";
+    }
+}

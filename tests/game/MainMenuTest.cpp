@@ -711,3 +711,24 @@ TEST_F(MainMenuTest, ASurviveFightAndBackShowsTheNewBestAndTheCoins) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's fighters play their move a few times as their panel comes up and then stand still (a menu left
+// alone stops changing); back on screen, they move again.
+TEST_F(MainMenuTest, FightersOnAPanelMoveAsItComesUpThenRest) {
+    open();
+    const auto* hero = scene().find("heroFigure")->get<platform::StateAnimator>();
+    run("wait 1");
+    EXPECT_GT(hero->speed(), 0.0f) << "it breathes as the menu opens";
+    run("wait 4");
+    const float rested = hero->stateTime();
+    run("wait 1");
+    EXPECT_EQ(hero->stateTime(), rested) << "three breaths, then it rests";
+    EXPECT_EQ(hero->speed(), 0.0f);
+    run("press StoryModeStart\nwait 0.9\npress BackToMainMenu\nwait 0.9");
+    EXPECT_GT(hero->speed(), 0.0f) << "back on screen, it breathes again";
+    EXPECT_LT(hero->stateTime(), rested);
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 // The level-end menus in the window's software drawing: while a menu stands nearly still, each frame is
 // drawn only where it changed (the breathing controls, falling snow, the breathing fighter), and shows
-// exactly what drawing it whole shows; once its controls have breathed, a menu over a still street draws
-// nothing at all.
+// exactly what drawing it whole shows; once its controls (and a winner behind them) have breathed, a menu
+// over a still street draws nothing at all.
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,18 @@ TEST_F(MenuRedrawTest, AMenuAtRestIsDrawnOnlyWhereItMovesAndLooksAsDrawnWhole) {
     struct Case {
         const char* menu;
         const char* script;
-        bool movesAtRest;  // once the buttons have breathed: falling snow, a breathing fighter
+        bool movesAtRest;  // once the buttons and the winner have breathed: falling snow
     };
     const Case cases[] = {
         {"a lost survive fight's defeat menu in the snow",
          "set mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120", true},
-        {"a won story zone's victory menu",
+        {"a won story zone's victory menu on a still street",
          "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nbot on\nuntil active victoryPanel true 120\nbot off",
-         true},
+         false},
+        {"the main menu, its fighters breathing as it opens", "set coins 20\nframes 2", false},
+        {"a lost survive fight's defeat menu under the advertisement's kicking fighter",
+         "ads fill 0\nset mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120\nuntil active adOverlay true 5",
+         false},
         {"a lost story fight's defeat menu on a still street",
          "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nuntil active defeatPanel true 120", false},
     };

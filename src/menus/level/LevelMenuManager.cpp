@@ -1,5 +1,6 @@
 #include "menus/level/LevelMenuManager.h"
 
+#include <cmath>
 #include <string>
 
 #include "fighters/opponents/EnemyController.h"
@@ -100,6 +101,13 @@ constexpr float kZoneBarLostStepSeconds = 0.01f;
 constexpr platform::RoutineName kShowAdsDelay{"ShowAdsDelay"};
 constexpr platform::RoutineName kZoneBarComplete{"ZoneBarComplete"};
 constexpr platform::RoutineName kGiftAfterDelay{"GiftAfterDelay"};
+constexpr platform::RoutineName kFighterRests{"FighterRests"};
+
+// The winner breathes this many times behind the victory menu, then stands still: a menu left alone over a
+// still street stops changing, and the window sleeps.
+constexpr float kBreathsBehindVictory = 3.0f;
+
+bool breathing(const platform::StateAnimator& fighter) { return fighter.currentStateName().ends_with("_Idle1"); }
 
 // The open zones read at creation: every unlock rule compares against them.
 progress::OpenZones openZonesOf(const LevelMenuManager& menus) {
@@ -257,6 +265,19 @@ void LevelMenuManager::ActivateMenuWin() {
     if (animMenuIn) animMenuIn->play();
     showPanels(gameObject(), kVictoryMenu);
     prepareZonePanel();
+    stopRoutines(kFighterRests);
+    startRoutine(FighterRests(), kFighterRests);
+}
+
+platform::Routine LevelMenuManager::FighterRests() {
+    platform::StateAnimator* animator = playerController ? playerController->animator : nullptr;
+    if (!animator) co_return;
+    // A kick under way ends first; the breaths count from the next whole one.
+    co_await platform::WaitUntil{[animator] { return breathing(*animator); }};
+    const float restAt = std::floor(animator->normalizedTime()) + kBreathsBehindVictory;
+    co_await platform::WaitUntil{
+        [animator, restAt] { return !breathing(*animator) || animator->normalizedTime() >= restAt; }};
+    if (breathing(*animator)) animator->setSpeed(0.0f);
 }
 
 platform::Routine LevelMenuManager::ShowAdsDelay() {

@@ -110,6 +110,8 @@ private:
     /// Fills the zone bar from empty in hundredths, one every `stepSeconds`, while the fill is at most `upTo`.
     platform::Routine FillZoneBar(float upTo, float stepSeconds);
     platform::Routine GiftAfterDelay();
+    /// The winner behind the victory menu breathes a few times and then holds still.
+    platform::Routine FighterRests();
     /// Unregisters the advertisements' notifications and destroys the interstitial (the way out).
     void releaseAds();
     void prepareZonePanel();

@@ -6,6 +6,7 @@
 #include "content/FighterLook.h"
 #include "content/FighterVisual.h"
 #include "platform/Animation.h"
+#include "presentation/RestingLoop.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
@@ -33,10 +34,11 @@ GameObject& figure(platform::Scene& scene, std::string name, GameObject* parent,
     auto& animator = object.add<platform::StateAnimator>();
     const content::RigClip* rigClip = clips.find(clip);
     if (!rigClip) rigClip = &clips.clips.front();
-    // Kicks repeat too: the figure shows the move over and over.
+    // Kicks repeat too: the figure shows the move a few times each time it comes on screen, then rests.
     animator.addState(prefix + rigClip->name(), rigClip->length() > 0.0f ? rigClip->length() : 1.0f, true);
     auto& visual = object.add<content::FighterVisual>(std::move(look), clips, prefix);
     visual.groundShadow = false;
+    object.add<presentation::RestingLoop>();
     return object;
 }
 
