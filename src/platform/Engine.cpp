@@ -382,7 +382,8 @@ void Engine::trace(std::string_view kind, std::string_view detail) {
 
 double Engine::secondsUntilTimedWake() const {
     double seconds = overlay_ ? overlay_->secondsUntilTimedWake() : std::numeric_limits<double>::infinity();
-    if (scene_) seconds = std::min(seconds, scene_->secondsUntilTimedWake());
+    // A held scene's routines wait for the hold to end, however soon they were due.
+    if (scene_ && !sceneHeld()) seconds = std::min(seconds, scene_->secondsUntilTimedWake());
     return seconds;
 }
 

@@ -147,7 +147,7 @@ public:
     void loadSceneInBackground(std::string_view name);
     Scene* activeScene() { return scene_.get(); }
     /// Seconds of real time until the next routine waiting a number of seconds wakes, in the running scene
-    /// or the overlay; +infinity when none does.
+    /// (unless it is held) or the overlay; +infinity when none does.
     double secondsUntilTimedWake() const;
     bool loadPending() const { return !pendingScene_.empty(); }
 

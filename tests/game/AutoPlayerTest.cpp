@@ -3,6 +3,8 @@
 
 #include "FightFixture.h"
 #include "fighters/player/AutoPlayer.h"
+#include "menus/level/LevelMenuManager.h"
+#include "platform/Widgets.h"
 
 using fighters::EnemyController;
 
@@ -71,6 +73,34 @@ TEST_F(AutoPlayerTest, TheSuperKickIsSpentOnACrowdAndSlowMotionWaitsForOne) {
     placeEnemy(-7.5f);
     ASSERT_TRUE(stepUntil([&] { return traced("log", "super"); }, 2.0));
     ASSERT_TRUE(stepUntil([&] { return traced("sound", "slowMotion"); }, 2.0));
+}
+
+}  // namespace
+
+namespace {
+
+// As the window runs the bot: the player's touches of the frame are in the input first, then the bot plays.
+// A click on a level-end menu's control goes through while the bot has nothing to kick.
+TEST_F(AutoPlayerTest, ThePlayersClicksReachTheLevelEndMenusWhileTheBotPlays) {
+    run("set coins 30\nset mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nframes 2");
+    find<match::Spawner>()->Pause();
+    clearEnemies();
+    fighter()->healthBar->setFill(0.0f);
+    find<menus::LevelMenuManager>()->ActivateMenuLose();
+    run("wait 1.5");  // the menu unlocks
+    ASSERT_TRUE(find<menus::LevelMenuManager>()->buttonsEnabled());
+    const platform::GameObject& button = *scene().find("Continue");
+    const platform::Vec2 at =
+        button.get<platform::UiRect>()->referenceRect().center() * platform::UiRect::pixelsPerUnit(*engine);
+    const auto bot = app::makeAutoPlayer();
+    for (platform::TouchPhase phase : {platform::TouchPhase::Began, platform::TouchPhase::Ended}) {
+        engine->input().setTouches({{0, at, phase}});
+        bot(*engine);
+        engine->frame(app::kHarnessFrameSeconds);
+    }
+    EXPECT_EQ(value("store coins"), "30") << "nothing saved yet";
+    EXPECT_EQ(find<match::ScoreManager>()->coins, 20) << "the continue was bought";
+    EXPECT_EQ(value("active defeatPanel"), "false");
 }
 
 }  // namespace

@@ -405,6 +405,14 @@ TEST_F(RoutineTest, TheNextTimedWakeIsTheFirstWaitingRoutinesInRealSeconds) {
     tx_.time().setTimeScale(0.0f);
     EXPECT_TRUE(std::isinf(engine()->secondsUntilTimedWake())) << "a stopped game clock wakes nothing";
     tx_.time().setTimeScale(1.0f);
+    // A held scene (an advertisement over it, a pause) runs no routine, however soon one was due: the
+    // window may sleep until the hold ends.
+    engine()->holdScene();
+    tx_.frames(40);
+    EXPECT_TRUE(std::isinf(engine()->secondsUntilTimedWake())) << "a held scene wakes nothing";
+    EXPECT_EQ(second, 0u);
+    engine()->releaseScene();
+    EXPECT_NEAR(engine()->secondsUntilTimedWake(), 0.5, 1e-3);
     tx_.frames(31);
     EXPECT_NE(second, 0u);
     EXPECT_NEAR(engine()->secondsUntilTimedWake(), 2.0 - 31.0 / 60.0, 1e-3);

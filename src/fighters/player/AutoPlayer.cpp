@@ -199,9 +199,21 @@ void AutoPlayer::holdTouch(platform::Engine& engine, int side) {
     t.position = {side > 0 ? w * 0.75f : w * 0.25f, h * 0.6f};
     t.phase = tapFramesLeft_ == kTapFrames ? platform::TouchPhase::Began : platform::TouchPhase::Stationary;
     engine.input().setTouches({t});
+    heldTouch_ = t;
 }
 
-void AutoPlayer::lift(platform::Engine& engine) { engine.input().setTouches({}); }
+// Takes away only the bot's own touch: the player's touches (a click on a level-end menu's control, from the
+// window or a script) go through while the bot has nothing to kick.
+void AutoPlayer::lift(platform::Engine& engine) {
+    if (!heldTouch_) return;
+    std::vector<platform::Touch> touches = engine.input().touches();
+    const platform::Touch held = *heldTouch_;
+    std::erase_if(touches, [&held](const platform::Touch& t) {
+        return t.fingerId == held.fingerId && t.position == held.position;
+    });
+    engine.input().setTouches(std::move(touches));
+    heldTouch_.reset();
+}
 
 PlayerController* AutoPlayer::findFighter(platform::Scene& scene) {
     // Asking by id is safe even when the object was freed in an earlier frame (or the scene replaced).

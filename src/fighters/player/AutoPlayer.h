@@ -3,10 +3,14 @@
 // looks at the fighter, the enemies and the weapons in the air, taps the screen half towards the most
 // urgent target (a weapon flying at the fighter first, then the nearest enemy within reach or about to be;
 // after a while with nothing to kick, towards enemies that stand about or walk away, since the fighter only
-// moves by kicking), and presses a granted power's control when it pays off. It leaves every menu alone and draws no random
-// numbers, so a run with the bot follows the same sequence for the same seed.
+// moves by kicking), and presses a granted power's control when it pays off. It leaves every menu alone (the
+// player's own touches reach them while the bot has nothing to kick) and draws no random numbers, so a run
+// with the bot follows the same sequence for the same seed.
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/Input.h"
 
 #include "platform/Math.h"
 
@@ -48,6 +52,7 @@ private:
     int liftFramesLeft_ = 0;
     int powerCooldown_ = 0;
     int framesWithoutKick_ = 0;
+    std::optional<platform::Touch> heldTouch_;  ///< the touch the bot put down, while it holds it
 };
 
 }  // namespace fighters
