@@ -1,14 +1,21 @@
 #include "scenes/MenuButtons.h"
 
+#include "content/Spinner.h"
+#include "menus/MenuNotice.h"
+#include "menus/VideoReadiness.h"
 #include "scenes/UiBuilding.h"
 
 namespace scenes {
 
 using platform::GameObject;
 using platform::Vec2;
+using platform::Vec3;
 
 namespace {
 constexpr float kIconShare = 0.56f;  // of the button's height
+// Seconds of real time a fresh wait for a video shows the spinner turning; then it stands (a video that
+// never comes, offline, must not keep the screen busy).
+constexpr double kSpinSeconds = 4.0;
 }  // namespace
 
 void makeFocusable(GameObject& root, std::initializer_list<std::string_view> defaults) {
@@ -38,6 +45,38 @@ GameObject& menuButton(platform::Scene& scene, const std::string& name, GameObje
     label(scene, name + "Label", &button, {labelWidth, look.fontSize * 1.3f}, {look.size.y * 0.5f - 10.0f, 0.0f},
           look.label, look.fontSize);
     return button;
+}
+
+void showVideoReadiness(platform::Scene& scene, GameObject& button, GameObject& iconChild, platform::Color base,
+                        std::function<bool()> ready) {
+    const Vec2 iconSize = iconChild.get<platform::UiRect>()->size;
+    const Vec3 at = iconChild.transform().localPosition();
+    GameObject& waiting = box(scene, button.name() + "Waiting", &button, iconSize, {at.x, at.y});
+    auto& spinner = waiting.add<content::Spinner>(content::palette::textLight);
+    waiting.setActive(false);
+    auto& readiness = button.add<menus::VideoReadiness>();
+    readiness.ready = std::move(ready);
+    readiness.showReady = [&button, &iconChild, &waiting, &spinner, base](bool loaded) {
+        content::styleButton(button, loaded ? base : content::palette::locked);
+        iconChild.setActive(loaded);
+        waiting.setActive(!loaded);
+        if (!loaded) spinner.spinFor(kSpinSeconds);
+    };
+}
+
+menus::MenuNotice& menuNotice(platform::Scene& scene, const std::string& name, GameObject* parent, Vec2 size,
+                              Vec2 anchor, Vec2 position) {
+    GameObject& plate = uiObject(scene, name, parent, size, anchor, anchor, position);
+    auto& image = plate.add<platform::ImageWidget>(content::palette::ink.withAlpha(225),
+                                                   platform::ImageWidget::Shape::RoundedRect);
+    image.cornerRadius = size.y * 0.5f;
+    image.outlineColor = content::palette::danger;
+    image.outlineWidth = 4.0f;
+    plate.add<platform::GroupAlpha>();
+    auto& notice = plate.add<menus::MenuNotice>();
+    notice.text = &label(scene, name + "Text", &plate, {size.x - 40.0f, size.y * 0.8f}, {}, "", size.y * 0.5f);
+    plate.setActive(false);
+    return notice;
 }
 
 }  // namespace scenes

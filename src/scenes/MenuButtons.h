@@ -13,6 +13,10 @@
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
+namespace menus {
+class MenuNotice;
+}  // namespace menus
+
 namespace scenes {
 
 struct MenuButtonLook {
@@ -28,6 +32,16 @@ struct MenuButtonLook {
 /// reaches the fight.
 platform::GameObject& menuButton(platform::Scene& scene, const std::string& name, platform::GameObject* parent,
                                  platform::Vec2 position, const MenuButtonLook& look, std::function<void()> onClick);
+
+/// Gives a control that shows a rewarded video its waiting look while no video has loaded: the control
+/// dimmed, its icon `iconChild` replaced by a small spinner; `base` is its own colour.
+void showVideoReadiness(platform::Scene& scene, platform::GameObject& button, platform::GameObject& iconChild,
+                        platform::Color base, std::function<bool()> ready);
+
+/// A notice (menus::MenuNotice) named `name`, hidden until shown: a dark plate of `size` with one line of
+/// text, placed as uiObject places it.
+menus::MenuNotice& menuNotice(platform::Scene& scene, const std::string& name, platform::GameObject* parent,
+                              platform::Vec2 size, platform::Vec2 anchor, platform::Vec2 position);
 
 /// Every control under `root` (and on it) takes the keyboard and pad focus; those named in `defaults` are
 /// where the focus lands first when their panel comes up.

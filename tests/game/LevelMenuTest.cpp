@@ -207,8 +207,15 @@ TEST_F(LevelMenuTest, UnlockRulesOfNextLevelAndBackToMenu) {
             startStory(c.level, c.zone);
             openVictory();
             harness->frames(kLockFrames);
+            // After the game's last zone the next control reads "MENU" and is the one way to the main menu
+            // on screen; the shared main-menu control still saves as it would.
+            const bool lastOfTheGame = c.level == 3 && c.zone == 10;
+            EXPECT_EQ(active("BackToMenu"), !lastOfTheGame);
             const std::size_t before = mark();
-            const int code = runCode(next ? "press NextLevel" : "press BackToMenu");
+            int code = 0;
+            if (next || !lastOfTheGame) code = runCode(next ? "press NextLevel" : "press BackToMenu");
+            else menu()->BackToMenu();
+            ASSERT_FALSE(since(before, "sound").empty());
             EXPECT_EQ(since(before, "store"), next ? c.next : c.back);
             EXPECT_EQ(since(before, "sound").front(), "click");
             if (next && !c.nextToMainMenu) {
@@ -507,7 +514,7 @@ TEST_F(LevelMenuTest, ZoneBarCompletesAfterAVictory) {
     sm()->score = sm()->startrScore + 12;
     openVictory();
     EXPECT_EQ(text("zoneTextStart"), "10");
-    EXPECT_EQ(text("zoneTextFinish"), "11");
+    EXPECT_EQ(text("zoneTextFinish"), "1") << "zone 1 of the level the last zone opens (its emblem above)";
     EXPECT_EQ(text("zoneEnemiesCounter"), "12/55");
     const char* markers[] = {"zoneMarkerOpen", "zoneMarkerDone", "zoneMarkerNext", "zoneMarkerMoscow", "zoneMarkerWashington"};
     const bool atOpen[] = {false, false, false, true, false};
@@ -546,6 +553,9 @@ TEST_F(LevelMenuTest, ZonePanelTextsAndEmblems) {
     };
     const Case cases[] = {
         {"story level 3 defeat", "Story", 3, 2, 0, 1, false, "2", "3", {true, false, false, true, false}},
+        // After a level's last zone the bar points at the next level's first zone, after the game's last at the win.
+        {"story level 2 last zone", "Story", 2, 10, 0, 1, true, "10", "1", {true, false, true, false, false}},
+        {"story game's last zone", "Story", 3, 10, 0, 1, true, "10", "W", {true, false, false, true, false}},
         {"survive defeat", "Survive", 1, 1, 0, 6, false, "6", "7", {true, false, false, false, true}},
         {"challenge defeat before round 10", "Survive", 1, 1, 2, 4, false, "4", "scene", {true, false, false, false, true}},
         {"challenge defeat in round 10", "Survive", 1, 1, 2, 10, false, "10", "W", {true, false, false, false, true}},

@@ -9,6 +9,7 @@
 #include "match/FightTime.h"
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
+#include "menus/MenuNotice.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/UiPlacement.h"
@@ -213,6 +214,7 @@ void LevelMenuManager::ActivateMenuLose() {
     if (newHighscoreLose) newHighscoreLose->gameObject().setActive(newBest);
     if (animMenuIn) animMenuIn->play();
     showPanels(gameObject(), kDefeatMenu);
+    if (menuControl) menuControl->setActive(true);
     prepareZonePanel();
 }
 
@@ -258,6 +260,7 @@ void LevelMenuManager::ActivateMenuWin() {
         platform::GameObject* label = childOf(childOf(panel(kVictoryPanel), kNextControl), 0);
         if (label) setText(label->get<platform::TextWidget>(), "MENU");
     }
+    if (menuControl) menuControl->setActive(!nextLeadsToMenu);
 
     setText(coinsTextWin, std::to_string(sm->coins));
     setText(sm->coinsDisplay, std::to_string(sm->coins));  // the fight's own counter, seen around the menu
@@ -296,6 +299,7 @@ void LevelMenuManager::Continue() {
     if (sm->coins < progress::price::kContinue) {
         play(errorSound);
         if (animMenuIn) animMenuIn->play("LevelMenuNoCoins");
+        if (notice) notice->Show(needCoinsText(progress::price::kContinue));
         return;
     }
     play(clickSound);
@@ -391,7 +395,7 @@ void LevelMenuManager::ShowGiftMenu() {
     defeats += 1;
     store.setInt(progress::key::defeats, defeats);
     if (defeats < defeatsToGift) return;
-    if (!rewardedAd || !rewardedAd->isLoaded()) return;
+    if (!rewardedAdLoaded()) return;
     showPanels(gameObject(), kGiftOffer);
     if (giftAnimation) giftAnimation->play("GiftAnimation");
     defeats = 0;
@@ -424,7 +428,13 @@ platform::Routine LevelMenuManager::GiftAfterDelay() {
         coinsGiftText->setActive(true);
         setText(coinsGiftText->get<platform::TextWidget>(), "+" + std::to_string(amount));
     }
+    // The gift is open: nothing is left to watch or turn down.
+    const std::string hint = giftHint ? giftHint->text : std::string();
+    setText(giftHint, "OPENED! YOUR COINS:");
+    if (giftControls) giftControls->setActive(false);
     co_await platform::WaitSeconds{kGiftShowSeconds};
+    setText(giftHint, hint);
+    if (giftControls) giftControls->setActive(true);
     // Back to the defeat menu, unless the zone was won meanwhile: its victory menu stays.
     showPanels(gameObject(), isWin ? kGiftOpenedAfterAVictory : kDefeatMenuAfterTheGift);
     if (coinsGiftText) coinsGiftText->setActive(false);
@@ -458,7 +468,8 @@ void LevelMenuManager::RequestInterstitial() {
 void LevelMenuManager::ShowRewardedAd() {
     if (!enableButtons) return;
     play(clickSound);
-    if (rewardedAd && rewardedAd->isLoaded()) rewardedAd->show();
+    if (rewardedAdLoaded()) rewardedAd->show();
+    else if (notice) notice->Show(kVideoNotReadyText);
 }
 
 void LevelMenuManager::ShowInterstitialAd() {
@@ -545,7 +556,11 @@ void LevelMenuManager::prepareZonePanel() {
     const int round = spawner->round;
     if (isStory(*spawner)) {
         setText(zoneTextStart, std::to_string(zone));
-        setText(zoneTextFinish, std::to_string(zone + 1));
+        // After a level's last zone: the next level's first zone (its emblem shows above), or the win.
+        if (zone < progress::kZonesPerLevel)
+            setText(zoneTextFinish, std::to_string(zone + 1));
+        else
+            setText(zoneTextFinish, level < progress::kStoryLevels ? "1" : "W");
         if (level == 1 && zone == 10) setFive(zoneStatusFinish, {kOff, kOff, kOff, kOn, kOff});
         if (level == 2 && zone == 10) setFive(zoneStatusFinish, {kOff, kOff, kOff, kOff, kOn});
         showLevelEmblem(zoneEnemies, level);

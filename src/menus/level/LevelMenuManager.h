@@ -27,6 +27,8 @@ class ScoreManager;
 
 namespace menus {
 
+class MenuNotice;
+
 class LevelMenuManager : public platform::Behaviour {
 public:
     platform::TextWidget* levelText = nullptr;
@@ -67,6 +69,15 @@ public:
     platform::TextWidget* coinsRewardWin = nullptr;
     /// The defeat menu's "NEW HIGHSCORE!", shown when a survive score beat the saved best.
     platform::TextWidget* newHighscoreLose = nullptr;
+    /// Says why a tap did nothing: too few coins for a continue, no video loaded yet.
+    MenuNotice* notice = nullptr;
+    /// The main-menu control both menus share; hidden when the next control itself leads to the main menu
+    /// (after the last zone and after a challenge), so that one "MENU" shows, not two.
+    platform::GameObject* menuControl = nullptr;
+    /// The gift panel's line under its title and its two controls: while the gift opens, the line says so
+    /// and the controls go.
+    platform::TextWidget* giftHint = nullptr;
+    platform::GameObject* giftControls = nullptr;
 
     // Level-end menus.
     void ActivateMenuLose();
@@ -92,6 +103,8 @@ public:
     /// A victory menu is open, or a story zone's quota is reached and its victory menu is on its way: the
     /// fight is won, and nothing in it can lose it any more.
     bool isVictoryUnderWay() const;
+    /// Whether the rewarded video is loaded (its controls show it).
+    bool rewardedAdLoaded() const { return rewardedAd && rewardedAd->isLoaded(); }
     /// A level-end menu, the gift offer or the loading cover is on screen (the menu backdrop shows).
     bool isMenuShown() const;
     /// Saves what leaving the fight outside its menus must not lose: the fight's coins, and what a

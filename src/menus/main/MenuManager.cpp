@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "menus/MenuNotice.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "progress/Prices.h"
@@ -106,6 +107,22 @@ void MenuManager::onFrame() {
         input.consumeKey(platform::Key::Escape);
         handleBack();
     }
+    showChallengeBadge();
+}
+
+void MenuManager::showChallengeBadge() {
+    if (!challengeBadge) return;
+    // A challenge is played when the fight is a survive one ("PLAY") with a challenge chosen.
+    const int challenge =
+        progress::readInt(engine().store(), progress::key::challenges, progress::defaults::challenges);
+    const bool on = challenge != 0 && actionLabelText() == "PLAY";
+    platform::GameObject& badge = challengeBadge->gameObject();
+    if (on) {
+        const std::string text = "CHALLENGE " + std::to_string(challenge);
+        if (challengeBadge->text != text) challengeBadge->text = text;
+    }
+    platform::GameObject& shown = badge.parent() ? *badge.parent() : badge;
+    if (shown.activeSelf() != on) shown.setActive(on);
 }
 
 // ---- Cross-fade ----
@@ -266,6 +283,7 @@ void MenuManager::choosePaidFighter(platform::GameObject* card, int price, std::
         if (committedCoins() < price) {
             play(errorSound);
             if (animNoCoins) animNoCoins->play();
+            if (notice) notice->Show(needCoinsText(price));
             return;
         }
         play(coinsSound);
@@ -426,7 +444,8 @@ void MenuManager::CreateAndLoadRewardedAd() {
 
 void MenuManager::ShowRewardedAd() {
     click();
-    if (rewardedAd && rewardedAd->isLoaded()) rewardedAd->show();
+    if (rewardedAdLoaded()) rewardedAd->show();
+    else if (notice) notice->Show(kVideoNotReadyText);
 }
 
 void MenuManager::HandleRewardedAdClosed(platform::Advertisement&, const platform::AdEventArgs&) {

@@ -17,6 +17,8 @@
 
 namespace menus {
 
+class MenuNotice;
+
 class MenuManager : public platform::Behaviour {
 public:
     platform::GameObject* mainMenu = nullptr;
@@ -51,6 +53,10 @@ public:
     platform::AnalyticsApp* app = nullptr;
     /// The advertising setting: the ad unit identifier of the main menu's rewarded advertisement.
     std::string rewardedAdUnitId;
+    /// Says why a tap did nothing: too few coins for a fighter, no video loaded yet.
+    MenuNotice* notice = nullptr;
+    /// On the fighter menu: which challenge the coming fight is ("CHALLENGE 1"); shown while one is chosen.
+    platform::TextWidget* challengeBadge = nullptr;
 
     // Mode choice and panels.
     void StoryModeStart();
@@ -78,6 +84,8 @@ public:
     void HandleUserEarnedReward(platform::Advertisement& sender, const platform::AdEventArgs& args);
     void HandleRewardedAdClosed(platform::Advertisement& sender, const platform::AdEventArgs& args);
 
+    /// Whether the rewarded video is loaded (its controls show it).
+    bool rewardedAdLoaded() const { return rewardedAd && rewardedAd->isLoaded(); }
     /// The action label's text ("NEXT" on the story path, "PLAY" otherwise).
     std::string actionLabelText() const;
     /// The balance once every running coin countdown has ended.
@@ -115,6 +123,7 @@ private:
     void colourPrices();
     void showCoins();
     void setActionLabel(std::string text);
+    void showChallengeBadge();
     platform::TextWidget* actionLabel() const;
     void handleBack();
     void play(const platform::SoundClipRef& clip);

@@ -92,6 +92,9 @@ constexpr float kGiftButtonWidth = 380.0f;
 constexpr float kGiftButtonX = 215.0f;  // close at −x, open at +x
 constexpr float kGiftButtonBottom = 60.0f;
 
+// The notice that says why a tap did nothing, over the coin total.
+constexpr Vec2 kNoticeSize{720.0f, 96.0f};
+
 // Clip timings, seconds of game time.
 constexpr float kMenuInSeconds = 0.55f;
 constexpr float kPulseSeconds = 0.9f;
@@ -170,15 +173,17 @@ CardPanel buildResultCard(platform::Scene& scene, GameObject& root, LevelMenuMan
     GameObject& result = box(scene, "resultPanel", &root, kCardSize, {0.0f, kCardY});
     content::stylePanel(result);
     auto& resultAlpha = result.add<platform::GroupAlpha>();
-    cardButton(scene, "BackToMenu", &result, kMenuButtonWidth, kMenuButtonX, palette::action, content::Icon::Menu,
-               "MENU", [lm] { lm->BackToMenu(); });
+    lm->menuControl = &cardButton(scene, "BackToMenu", &result, kMenuButtonWidth, kMenuButtonX, palette::action,
+                                  content::Icon::Menu, "MENU", [lm] { lm->BackToMenu(); });
     GameObject& adCoins = box(scene, "ShowRewardedAd", &result, kAdCoinsSize, kAdCoinsAt);
     content::styleButton(adCoins, palette::action);
     adCoins.add<platform::Control>([lm] { lm->ShowRewardedAd(); });
-    icon(scene, "ShowRewardedAdIcon", &adCoins, 56.0f, {-92.0f, 0.0f}, content::Icon::Play, palette::textLight);
+    GameObject& play =
+        icon(scene, "ShowRewardedAdIcon", &adCoins, 56.0f, {-92.0f, 0.0f}, content::Icon::Play, palette::textLight);
     label(scene, "ShowRewardedAdLabel", &adCoins, {110.0f, 70.0f}, {8.0f, 0.0f},
           "+" + std::to_string(progress::reward::kWatchedAd), 54.0f, palette::gold);
     icon(scene, "ShowRewardedAdCoin", &adCoins, 52.0f, {92.0f, 0.0f}, content::Icon::Coin);
+    showVideoReadiness(scene, adCoins, play, palette::action, [lm] { return lm->rewardedAdLoaded(); });
     return {&result, &resultAlpha};
 }
 
@@ -341,7 +346,7 @@ void buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuManager& 
     content::stylePanel(giftPanel);
     label(scene, "giftTitle", &giftPanel, {860.0f, 110.0f}, {0.0f, kGiftTitleY}, "A GIFT FOR YOU!", 92.0f,
           palette::gold);
-    label(scene, "giftHint", &giftPanel, {860.0f, 60.0f}, {0.0f, kGiftHintY},
+    menu.giftHint = &label(scene, "giftHint", &giftPanel, {860.0f, 60.0f}, {0.0f, kGiftHintY},
           "Watch an ad to open it: " + std::to_string(progress::reward::kGiftMin) + " to " +
               std::to_string(progress::reward::kGiftMax) + " coins",
           44.0f, palette::textMuted);
@@ -354,8 +359,11 @@ void buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuManager& 
     giftCoins.add<platform::TextWidget>("+0", 150.0f, palette::gold);
     giftCoins.setActive(false);
     menu.coinsGiftText = &giftCoins;
+    // The two controls, together so that they go together while the gift opens.
+    GameObject& controls = uiObject(scene, "giftControls", &giftPanel, kGiftPanelSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
+    menu.giftControls = &controls;
     const auto giftButton = [&](std::string name, float x, Color base, std::function<void()> onClick) {
-        GameObject& button = box(scene, name, &giftPanel, {kGiftButtonWidth, kButtonHeight},
+        GameObject& button = box(scene, name, &controls, {kGiftButtonWidth, kButtonHeight},
                                  {x, kGiftButtonBottom + kButtonHeight * 0.5f}, {0.5f, 0.0f});
         content::styleButton(button, base);
         button.add<platform::Control>(std::move(onClick));
@@ -365,7 +373,9 @@ void buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuManager& 
     label(scene, "CloseGiftMenuLabel", closeGift, {340.0f, 80.0f}, {0.0f, 0.0f}, "NO THANKS", 50.0f);
     GameObject* openGift = giftButton("ShowRewardedAd", kGiftButtonX, palette::success, [lm] { lm->ShowRewardedAd(); });
     label(scene, "ShowRewardedAdLabel", openGift, {270.0f, 80.0f}, {38.0f, 0.0f}, "OPEN", 54.0f);
-    icon(scene, "ShowRewardedAdIcon", openGift, 64.0f, {-120.0f, 0.0f}, content::Icon::Play, palette::textLight);
+    GameObject& openIcon =
+        icon(scene, "ShowRewardedAdIcon", openGift, 64.0f, {-120.0f, 0.0f}, content::Icon::Play, palette::textLight);
+    showVideoReadiness(scene, *openGift, openIcon, palette::success, [lm] { return lm->rewardedAdLoaded(); });
     menu.coinsGiftParticle = menuSparks("coinsGiftParticle", palette::coin);
     addGiftClips(giftClips, &giftAlpha);
 }
@@ -467,6 +477,8 @@ void buildMenus(FightSceneBuild& build) {
     buildLoadingCover(scene, root);
     const CardPanel zone = buildZonePanel(scene, root, menu);
     buildGiftPanel(scene, root, menu);
+    // 7: why a tap did nothing, over the coin total.
+    menu.notice = &menuNotice(scene, "menuNotice", &root, kNoticeSize, {0.5f, 0.5f}, {0.0f, kCardY + kDefeatCoinsY});
 
     // Keyboard and pad: the arrows move between the menus' controls; Escape / B is the way back.
     makeFocusable(root, {"NextLevel", "RestartLevel", "ShowRewardedAd"});

@@ -6,6 +6,7 @@
 
 #include "menus/main/MenuManager.h"
 #include "progress/Prices.h"
+#include "scenes/MenuButtons.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
@@ -62,10 +63,12 @@ void buildRewardedCoins(MainMenuBuild& build) {
                                            {1.0f, 1.0f}, {-kEdgeMargin + 12.0f - kBalanceWidth - kGap, -30.0f});
     content::styleButton(adCoins, palette::success);
     adCoins.add<platform::Control>([menu] { menu->ShowRewardedAd(); });
-    icon(scene, "ShowRewardedAdIcon", &adCoins, 54.0f, {-115.0f, 0.0f}, content::Icon::Play, palette::textLight);
+    GameObject& play =
+        icon(scene, "ShowRewardedAdIcon", &adCoins, 54.0f, {-115.0f, 0.0f}, content::Icon::Play, palette::textLight);
     label(scene, "ShowRewardedAdLabel", &adCoins, {150.0f, 64.0f}, {-5.0f, 0.0f},
           "+" + std::to_string(progress::reward::kWatchedAd), 56.0f, palette::gold);
     icon(scene, "ShowRewardedAdCoin", &adCoins, 54.0f, {110.0f, 0.0f}, content::Icon::Coin);
+    showVideoReadiness(scene, adCoins, play, palette::success, [menu] { return menu->rewardedAdLoaded(); });
 }
 
 void buildChallengeMenu(MainMenuBuild& build) {

@@ -20,6 +20,8 @@ constexpr float kPortraitFeetY = -135.0f;  // in the card
 constexpr float kPortraitHeight = 380.0f;
 constexpr float kNameY = -195.0f;
 constexpr float kCardRadius = 34.0f;
+constexpr Vec2 kBadgeSize{440.0f, 96.0f};
+constexpr float kBadgeX = -70.0f;
 
 constexpr Color kUnselectedPlate{40, 34, 70, 235};
 constexpr Color kUnselectedEdge{120, 112, 168, 255};
@@ -140,6 +142,16 @@ void buildFighterMenu(MainMenuBuild& build) {
     menu->prices = {kungfuPrice, kickboxPrice};
 
     backButton(scene, "BackToMainMenu", &fighters, [menu] { menu->BackToMainMenu(); });
+
+    // Which challenge the coming fight is, between the back and the play controls (their gap is centred
+    // this far left of the screen's middle, on every screen shape).
+    GameObject& badge = box(scene, "challengeBadge", &fighters, kBadgeSize,
+                            {kBadgeX, kEdgeMargin + kBottomButtonHeight * 0.5f}, {0.5f, 0.0f});
+    plate(badge, Color{0, 0, 0, 150}, palette::gold, 4.0f, kBadgeSize.y * 0.5f);
+    icon(scene, "challengeBadgeIcon", &badge, 58.0f, {-kBadgeSize.x * 0.5f + 56.0f, 0.0f}, content::Icon::Star);
+    menu->challengeBadge = &label(scene, "challengeBadgeText", &badge, {kBadgeSize.x - 120.0f, 64.0f}, {36.0f, 0.0f},
+                                  "CHALLENGE 1", 46.0f, palette::gold);
+    badge.setActive(false);
 }
 
 }  // namespace scenes::mainmenu

@@ -102,6 +102,9 @@ void buildCornerDisplays(MainMenuBuild& build) {
     platform::TextWidget& coins = label(scene, "coinsDisplay", &wallet, {220.0f, 76.0f}, {40.0f, 0.0f}, "0", 62.0f,
                                         palette::gold);
     menu->coinsDisplay.push_back(&coins);
+    // Why a tap did nothing (too few coins, no video yet), under the balance.
+    menu->notice = &menuNotice(scene, "menuNotice", &corners, {640.0f, 88.0f}, {1.0f, 1.0f},
+                               {-kEdgeMargin + 12.0f, -32.0f - kCornerDisplayHeight - 24.0f});
 
     // Not enough coins: the balance flashes red and shakes.
     GameObject* coinsObject = &coins.gameObject();
@@ -173,7 +176,8 @@ void buildMainMenu(platform::Scene& scene) {
 
     buildSettingsAccess(build);
     // Keyboard and pad: the arrows move between the controls, Enter / A presses, Escape / B goes back.
-    makeFocusable(root, {"StoryModeStart", "ChooseLevelMenuStart", "PlayStoryMode", "PlayGame", "ChallengeOne"});
+    // On the challenge menu the focus starts on the way on that leaves the choice as it was (no challenge).
+    makeFocusable(root, {"StoryModeStart", "ChooseLevelMenuStart", "PlayStoryMode", "PlayGame", "CloseChallengesMenu"});
 
     // The main menu shows first; the other panels wait.
     for (GameObject* p : {menu.choosePlyerMenu, menu.chooseLevel, menu.tutorialMenu, menu.loadingMenu, menu.challengeMenu})

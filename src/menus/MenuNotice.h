@@ -1,0 +1,30 @@
+#pragma once
+// A short message over a menu, saying why a tap did nothing ("NEED 50 COINS", the video still loading): it
+// shows at once, stays a moment and fades away, then leaves the screen still again.
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/Widgets.h"
+
+namespace menus {
+
+/// What a refused purchase or continue says: "NEED 50 COINS".
+std::string needCoinsText(int price);
+/// What a tap on a video's control says while no video has loaded.
+inline constexpr const char* kVideoNotReadyText = "VIDEO STILL LOADING";
+
+class MenuNotice : public platform::Behaviour {
+public:
+    /// The message's text; the notice's own object fades (its group alpha).
+    platform::TextWidget* text = nullptr;
+
+    /// Shows `message` from now on (a notice already showing takes the new text and starts again).
+    void Show(std::string message);
+
+private:
+    platform::Routine ShowFor();
+};
+
+}  // namespace menus
