@@ -93,7 +93,7 @@ constexpr float kGiftButtonX = 215.0f;  // close at −x, open at +x
 constexpr float kGiftButtonBottom = 60.0f;
 
 // The notice that says why a tap did nothing, over the coin total.
-constexpr Vec2 kNoticeSize{720.0f, 96.0f};
+constexpr Vec2 kNoticeSize{530.0f, 84.0f};
 
 // Clip timings, seconds of game time.
 constexpr float kMenuInSeconds = 0.55f;
