@@ -9,7 +9,7 @@
 #   make test-sanitize  deps, then build with sanitizers (SANITIZE=address,undefined, the default, or
 #                SANITIZE=thread) into build-sanitize-KIND/ and run every test but the browser test
 #   make web     the WebAssembly build into build-web/ (installs emscripten and chromium with apt-get)
-#   make web-serve  make web, then serve build-web/ on 127.0.0.1 (PORT=8080) for a browser
+#   make web-serve  make web, then serve build-web/ on 127.0.0.1 (PORT=8080) for a browser, compressed
 #   make web-measure  make web, then time the page in headless Chromium (first frame, a 60 s bot fight)
 #   make bench   deps + build, then run the benchmarks; pass options with ARGS="..."
 #   make clean   remove build/, build-run/, build-web/ and the build-sanitize-*/ folders
@@ -27,13 +27,15 @@ PACKAGES := g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libbox2d-dev l
 # The web build and its browser test (the library sources come with `apt-get source`, unpacked by dpkg-dev;
 # chromium-sandbox lets the browser test's Chromium run as a user where no user namespaces are to be had).
 WEB_BUILD_DIR := build-web
-WEB_PACKAGES := emscripten chromium chromium-sandbox nodejs dpkg-dev fonts-dejavu-core python3
+# python3-fonttools makes the page's font subset, brotli and gzip its precompressed files.
+WEB_PACKAGES := emscripten chromium chromium-sandbox nodejs dpkg-dev fonts-dejavu-core python3 python3-fonttools \
+	brotli gzip
 PORT := 8080
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 # Prerequisites run in the order written (deps before build); the build itself runs in parallel.
 .NOTPARALLEL:
-.PHONY: deps build build-game run test test-fast test-sanitize bench clean web-deps web web-serve web-measure
+.PHONY: deps build build-game run test test-fast test-sanitize bench clean web-deps web-icon-tool web web-serve web-measure
 
 deps:
 	@missing=""; \
@@ -92,12 +94,23 @@ bench: deps build
 web-deps:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
 
-web: web-deps
-	tools/web/build.sh $(WEB_BUILD_DIR) $(JOBS)
+# The page's icons are drawn by the native sidekick_icon: from build/ when it is configured, else from the
+# lenient build-run/.
+WEB_ICON_TOOL = $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),$(BUILD_DIR),$(RUN_BUILD_DIR))/sidekick_icon
+web-icon-tool: deps
+	@if [ -f $(BUILD_DIR)/CMakeCache.txt ]; then \
+		cmake --build $(BUILD_DIR) -j$(JOBS) --target sidekick_icon; \
+	else \
+		cmake -S . -B $(RUN_BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSIDEKICK_WARNINGS_AS_ERRORS=OFF && \
+		cmake --build $(RUN_BUILD_DIR) -j$(JOBS) --target sidekick_icon; \
+	fi
+
+web: web-deps web-icon-tool
+	SIDEKICK_ICON_TOOL=$(abspath $(WEB_ICON_TOOL)) tools/web/build.sh $(WEB_BUILD_DIR) $(JOBS)
 
 web-serve: web
 	@echo "web-serve: open http://127.0.0.1:$(PORT)/sidekick.html (Ctrl+C stops)"
-	cd $(WEB_BUILD_DIR) && python3 -m http.server $(PORT) --bind 127.0.0.1
+	/usr/bin/python3 tools/web/serve.py $(WEB_BUILD_DIR) $(PORT)
 
 web-measure: web
 	node tools/web/measure.mjs $(WEB_BUILD_DIR) --shots $(WEB_BUILD_DIR)/shots $(ARGS)

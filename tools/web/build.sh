@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds the game for the web into BUILD_DIR (default build-web/): sidekick.html, .js, .wasm, .data.
+# Builds the game for the web into BUILD_DIR (default build-web/): sidekick.html, .js, .wasm, .data, the
+# web app manifest, the service worker (sw.js), the icons, and a .gz and a .br beside each text file for a
+# server that sends them compressed (tools/web/serve.py).
 #
-#   tools/web/build.sh [BUILD_DIR] [JOBS]
+#   SIDEKICK_ICON_TOOL=build/sidekick_icon tools/web/build.sh [BUILD_DIR] [JOBS]
 #
+# The icons are drawn from the game's art by the native sidekick_icon (tools/web/Icon.cpp), which `make web`
+# builds first.
 # The libraries come from tools/web/build-libs.sh (built once, cached outside the build folder). Debian's
 # emscripten 3.1.6 needs, besides: EM_CACHE unset (its frozen cache holds every library variant; an empty
 # cache folder fails with "FROZEN_CACHE is set, but cache file is missing"), NODE_PATH=/usr/share/nodejs
@@ -29,4 +33,23 @@ cmake --build "$build/game" -j"$jobs"
 for ext in html js wasm data; do
     cp -f "$build/game/sidekick.$ext" "$build/sidekick.$ext"
 done
-echo "web: built $build/sidekick.html"
+icon_tool=${SIDEKICK_ICON_TOOL:?set SIDEKICK_ICON_TOOL to the native sidekick_icon (make web builds it)}
+"$icon_tool" "$build"
+cp -f "$here/sidekick.webmanifest" "$build/sidekick.webmanifest"
+
+# The build's id (what its files hold) names the service worker's cache; the page shows it in a meta tag.
+files=(sidekick.html sidekick.js sidekick.wasm sidekick.data sidekick.webmanifest icon-192.png icon-512.png
+       apple-touch-icon.png favicon-32.png)
+build_id=$(cd "$build" && cat "${files[@]}" | sha256sum | cut -c1-16)
+size() { stat -c %s "$build/$1"; }
+sed -i -e "s|/\*SIDEKICK_SIZES\*/|\"wasm\": $(size sidekick.wasm), \"data\": $(size sidekick.data)|" \
+       -e "s|SIDEKICK_BUILD|$build_id|" "$build/sidekick.html"
+list=$(printf '"%s", ' "${files[@]}")
+sed -e "s|SIDEKICK_BUILD|$build_id|" -e "s|SIDEKICK_FILES|[${list%, }]|" "$here/sw.js" >"$build/sw.js"
+
+# Precompressed copies for the server (a browser asks for br or gzip; images are compressed already).
+for file in sidekick.html sidekick.js sidekick.wasm sidekick.data sidekick.webmanifest sw.js; do
+    gzip -9 -n -c "$build/$file" >"$build/$file.gz"
+    brotli -q 11 -f -o "$build/$file.br" "$build/$file"
+done
+echo "web: built $build/sidekick.html (build $build_id)"

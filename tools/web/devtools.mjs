@@ -6,7 +6,7 @@ import { spawn } from "node:child_process";
 import { randomBytes } from "node:crypto";
 import { createServer } from "node:http";
 import { connect } from "node:net";
-import { mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, sep } from "node:path";
 
@@ -16,32 +16,52 @@ const kTypes = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
-/// Serves the files of `folder` (nothing above it) on 127.0.0.1; `port` 0 picks a free one.
+/// Serves the files of `folder` (nothing above it) on 127.0.0.1 as tools/web/serve.py does: a file's .br or
+/// .gz beside it when the browser accepts that encoding. `port` 0 picks a free one. Resolves to
+/// { server, port, state }: `state.offline` = true makes the server drop every request (the network gone),
+/// and `state.replaced[path]` serves that text in place of the file (a rebuilt page).
 export function serveFolder(folder, port = 0) {
   const root = normalize(folder + sep);
+  const state = { offline: false, replaced: {}, requests: [] };
   const server = createServer((request, response) => {
+    if (state.offline) {
+      request.socket.destroy();
+      return;
+    }
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    state.requests.push(path);
     const file = normalize(join(root, path === "/" ? "sidekick.html" : path));
+    const headers = { "Content-Type": kTypes[extname(file)] ?? "application/octet-stream", "Cache-Control": "no-store" };
     let body;
     try {
       if (!file.startsWith(root) || !statSync(file).isFile()) throw new Error("not a file");
-      body = readFileSync(file);
+      const replaced = state.replaced[path.replace(/^\//, "")];
+      const accepted = request.headers["accept-encoding"] ?? "";
+      const encoded = [["br", ".br"], ["gzip", ".gz"]].find(
+          ([name, suffix]) => accepted.includes(name) && existsSync(file + suffix));
+      if (replaced !== undefined) {
+        body = Buffer.from(replaced);
+      } else if (encoded) {
+        body = readFileSync(file + encoded[1]);
+        headers["Content-Encoding"] = encoded[0];
+        headers["Vary"] = "Accept-Encoding";
+      } else {
+        body = readFileSync(file);
+      }
     } catch {
       response.writeHead(404, { "Content-Type": "text/plain" });
       response.end("not found\n");
       return;
     }
-    response.writeHead(200, {
-      "Content-Type": kTypes[extname(file)] ?? "application/octet-stream",
-      "Cache-Control": "no-store",
-    });
+    response.writeHead(200, headers);
     response.end(body);
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.listen(port, "127.0.0.1", () => resolve({ server, port: server.address().port }));
+    server.listen(port, "127.0.0.1", () => resolve({ server, port: server.address().port, state }));
   });
 }
 

@@ -27,9 +27,31 @@ set(SIDEKICK_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 if(NOT EXISTS ${SIDEKICK_FONT_FILE})
   message(FATAL_ERROR "the web build preloads ${SIDEKICK_FONT_FILE} (Debian's fonts-dejavu-core)")
 endif()
+# The page carries only the glyphs the game draws (tools/web/font-subset.py, on Debian's python3-fonttools),
+# at the path the game looks for its font.
+find_program(SIDEKICK_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(SIDEKICK_FONT_SUBSET ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+file(GLOB_RECURSE SIDEKICK_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+add_custom_command(OUTPUT ${SIDEKICK_FONT_SUBSET}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND ${SIDEKICK_SYSTEM_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/font-subset.py ${SIDEKICK_FONT_FILE}
+          ${CMAKE_SOURCE_DIR}/src ${SIDEKICK_FONT_SUBSET}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/font-subset.py ${SIDEKICK_FONT_FILE} ${SIDEKICK_TEXT_SOURCES}
+  COMMENT "the page's font: the glyphs the game draws")
+add_custom_target(sidekick_web_font DEPENDS ${SIDEKICK_FONT_SUBSET})
+
+# As small as the toolchain makes it: -Oz everywhere, and link-time optimisation of the game's own code (the
+# libraries are plain objects). The closure compiler is left out: Debian's is too old for emscripten.
+option(SIDEKICK_WEB_LTO "link-time optimisation of the game's code in the web build" ON)
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(SIDEKICK_WEB_SIZE -Oz)
+if(SIDEKICK_WEB_LTO)
+  list(APPEND SIDEKICK_WEB_SIZE -flto)
+endif()
 
 # libc++ 13 lacks <coroutine> and the floating-point <charconv>: the compatibility headers come first.
-set(SIDEKICK_WEB_COMPILE -fexceptions -Wno-deprecated-experimental-coroutine)
+set(SIDEKICK_WEB_COMPILE -fexceptions -Wno-deprecated-experimental-coroutine ${SIDEKICK_WEB_SIZE})
 set(SIDEKICK_WEB_INCLUDES ${CMAKE_SOURCE_DIR}/src/platform/web/compat ${CMAKE_SOURCE_DIR}/src)
 
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
@@ -49,18 +71,22 @@ add_library(sidekick_game STATIC ${WEB_GAME_SOURCES})
 target_compile_options(sidekick_game PRIVATE ${SIDEKICK_WARNINGS})
 target_link_libraries(sidekick_game PUBLIC sidekick_platform)
 
-# The page: our shell (phone comfort, the "turn your phone" card), the game, and the font.
+# The page: our shell (phone comfort, the "turn your phone" card, the load's progress), the game, and the font.
 set(SIDEKICK_SHELL ${CMAKE_SOURCE_DIR}/src/app/web/shell.html)
+set(SIDEKICK_SAVES_JS ${CMAKE_SOURCE_DIR}/src/platform/web/saves.js)
 add_executable(sidekick_web_page src/app/web/main.cpp)
-set_target_properties(sidekick_web_page PROPERTIES OUTPUT_NAME sidekick SUFFIX ".html" LINK_DEPENDS ${SIDEKICK_SHELL})
+set_target_properties(sidekick_web_page PROPERTIES OUTPUT_NAME sidekick SUFFIX ".html" LINK_DEPENDS "${SIDEKICK_SHELL};${SIDEKICK_SAVES_JS};${SIDEKICK_FONT_SUBSET}")
 target_compile_options(sidekick_web_page PRIVATE ${SIDEKICK_WARNINGS})
 target_link_libraries(sidekick_web_page PRIVATE sidekick_game)
+add_dependencies(sidekick_web_page sidekick_web_font)
 target_link_options(sidekick_web_page PRIVATE
   -fexceptions
+  ${SIDEKICK_WEB_SIZE}
   -sALLOW_MEMORY_GROWTH=1
   -sMINIFY_HTML=0  # emcc 3.1.6 crashes in its HTML minifier at -O1 and above
-  -lidbfs.js
+  -sENVIRONMENT=web
+  --pre-js ${SIDEKICK_SAVES_JS}  # the saved-data folder in IndexedDB
   -lopenal
   "-sEXPORTED_RUNTIME_METHODS=['ccall']"
   --shell-file ${SIDEKICK_SHELL}
-  --preload-file ${SIDEKICK_FONT_FILE}@${SIDEKICK_FONT_FILE})
+  --preload-file ${SIDEKICK_FONT_SUBSET}@${SIDEKICK_FONT_FILE})

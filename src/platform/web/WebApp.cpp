@@ -21,48 +21,34 @@
 
 // ---- The page's side (JavaScript) ----
 
-// Mounts IndexedDB at the folder and reads what it holds, then reports back to sidekick_web_folder_ready.
+// Claims the game for this tab (one tab plays at a time), then reads the saved folder from IndexedDB and
+// reports back to sidekick_web_folder_ready (src/platform/web/saves.js). A tab that finds the game open in
+// another shows so, with a control that takes it over; a tab taken over stops (sidekick_web_elsewhere).
+// A tab reloaded by its own "play here" takes the game at once.
 EM_JS(void, sidekick_js_open_folder, (const char* path), {
     var folder = UTF8ToString(path);
+    var saves = Module["sidekickSaves"];
+    var start = function() {
+        if (Module["hideElsewhere"]) Module["hideElsewhere"]();
+        saves.open(folder, function(error) { _sidekick_web_folder_ready(error ? 0 : 1); });
+    };
+    var lost = function() {
+        _sidekick_web_elsewhere();
+        if (Module["showElsewhere"]) Module["showElsewhere"]("lost");
+    };
+    var steal = false;
     try {
-        FS.mkdirTree(folder);
-        FS.mount(IDBFS, {}, folder);
-    } catch (e) {
-        console.warn("sidekick: cannot mount the saved-data folder: " + e);
-        setTimeout(function() { _sidekick_web_folder_ready(0); }, 0);
-        return;
-    }
-    FS.syncfs(true, function(err) {
-        if (err) console.warn("sidekick: cannot read the saved data from IndexedDB: " + err);
-        _sidekick_web_folder_ready(err ? 0 : 1);
-    });
+        steal = sessionStorage.getItem("sidekick-play-here") === "1";
+        sessionStorage.removeItem("sidekick-play-here");
+    } catch (e) {}
+    saves.claim(steal, start, function() {
+        if (Module["showElsewhere"]) Module["showElsewhere"]("open", function() { saves.claim(true, start, function() {}, lost); });
+    }, lost);
 });
 
-// One push of the page's file system to IndexedDB at a time; a request during a push makes one more after
-// it. Module.sidekickStorage says whether every requested push has finished (the browser test waits on it).
+// Pushes the saved folder to IndexedDB (one push at a time; Module.sidekickStorage tells how they went).
 EM_JS(void, sidekick_js_sync_folder, (), {
-    var storage = Module.sidekickStorage || (Module.sidekickStorage = {running: false, again: false, pushes: 0, failures: 0});
-    if (storage.running) {
-        storage.again = true;
-        return;
-    }
-    storage.running = true;
-    var push = function() {
-        FS.syncfs(false, function(err) {
-            if (err) {
-                storage.failures++;
-                console.warn("sidekick: cannot write the saved data to IndexedDB: " + err);
-            }
-            storage.pushes++;
-            if (storage.again) {
-                storage.again = false;
-                push();
-            } else {
-                storage.running = false;
-            }
-        });
-    };
-    push();
+    Module["sidekickSaves"].push();
 });
 
 // The page's life: hidden and shown (visibilitychange), about to go (pagehide), and the browser's back
@@ -73,6 +59,14 @@ EM_JS(void, sidekick_js_watch_page, (), {
         else _sidekick_web_page_shown();
     });
     window.addEventListener("pagehide", function() { _sidekick_web_page_hidden(); });
+    // The "turn your phone" card covers the game in portrait: the game holds still behind it.
+    var portrait = window.matchMedia ? window.matchMedia("(orientation: portrait)") : null;
+    if (portrait) {
+        var report = function() { _sidekick_web_page_covered(portrait.matches ? 1 : 0); };
+        if (portrait.addEventListener) portrait.addEventListener("change", report);
+        else portrait.addListener(report);
+        report();
+    }
     // (A reload keeps the entry the page made before.)
     if (!(history.state && history.state.sidekick)) history.pushState({sidekick: true}, "");
     window.addEventListener("popstate", function() {
@@ -163,7 +157,10 @@ struct WebRun {
     SceneRenderer sceneRenderer;
     TouchTracker touches;
     double lastFrameMs = 0.0;
-    bool hidden = false;
+    bool hidden = false;     ///< the page is hidden (another tab, the home screen)
+    bool covered = false;    ///< a card covers the game (portrait)
+    bool elsewhere = false;  ///< another tab took the game over
+    bool away = false;       ///< any of those, as last told to the engine
     bool backPressed = false;
     bool pageFullscreen = false;  ///< the page's state as last seen
     bool fullscreenWish = false;  ///< the game's wish as last followed
@@ -213,8 +210,43 @@ struct WebRun {
         }
     }
 
+    // The game holds still while the player cannot see it (hidden, covered, taken over elsewhere): the fight
+    // pauses and the game saves on the way out, and the time away is not game time.
+    void followAway() {
+        const bool nowAway = hidden || covered || elsewhere;
+        if (nowAway == away) return;
+        away = nowAway;
+        if (away) {
+            engine.setFocused(false);
+            // No frame may come again (a closing tab) or only much later: stop and save now.
+            if (options.onHidden) options.onHidden();
+            syncPersistentFolder();
+        } else {
+            lastFrameMs = emscripten_get_now();
+            engine.setFocused(true);
+            if (options.onShown) options.onShown();
+        }
+    }
+
+    // While covered, the browser still runs frames: the game's are not run (nothing moves, no countdown runs,
+    // no touch on the card reaches the game).
+    void idleFrame(double now) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                  event.window.event == SDL_WINDOWEVENT_RESIZED))
+                syncScreenSize();
+        touches = TouchTracker{};
+        backPressed = false;
+        lastFrameMs = now;
+    }
+
     void frame() {
         const double now = emscripten_get_now();
+        if (away) {
+            idleFrame(now);
+            return;
+        }
         pollEvents();
         followFullscreen();
         // The browser's back gesture is the game's back, as Escape and a phone's back key are.
@@ -317,24 +349,31 @@ EMSCRIPTEN_KEEPALIVE void sidekick_web_folder_ready(int ok) {
 }
 
 EMSCRIPTEN_KEEPALIVE void sidekick_web_page_hidden() {
-    platform::WebRun* run = platform::current;
-    if (!run || run->hidden) return;
-    run->hidden = true;
-    // The game holds still while away, and a fight pauses.
-    run->engine.setFocused(false);
-    // No frame may come again (a closing tab) or only much later: stop and save now.
-    if (run->options.onHidden) run->options.onHidden();
-    platform::syncPersistentFolder();
+    if (platform::WebRun* run = platform::current) {
+        run->hidden = true;
+        run->followAway();
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void sidekick_web_page_shown() {
-    platform::WebRun* run = platform::current;
-    if (!run || !run->hidden) return;
-    run->hidden = false;
-    // The time away is not game time.
-    run->lastFrameMs = emscripten_get_now();
-    run->engine.setFocused(true);
-    if (run->options.onShown) run->options.onShown();
+    if (platform::WebRun* run = platform::current) {
+        run->hidden = false;
+        run->followAway();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void sidekick_web_page_covered(int covered) {
+    if (platform::WebRun* run = platform::current) {
+        run->covered = covered != 0;
+        run->followAway();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void sidekick_web_elsewhere() {
+    if (platform::WebRun* run = platform::current) {
+        run->elsewhere = true;
+        run->followAway();
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void sidekick_web_back() {
