@@ -12,7 +12,7 @@
 // canvas), when a tap does not kick, when the score does not rise, when the coins won are gone after a
 // reload, or when the advertisement does not load, pay or stay paid.
 
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { Page, serveFolder, sleep, startBrowser } from "./devtools.mjs";
 
@@ -132,8 +132,254 @@ async function openGame(page, url) {
   return page.evaluate(`Module.sidekickFrames.firstAt`);
 }
 
+
+const kLandscape = { width: kWidth, height: kHeight, deviceScaleFactor: kPixelRatio, mobile: true,
+                     screenOrientation: { type: "landscapePrimary", angle: 90 } };
+
+// Turns the emulated phone to "portrait" or back to "landscape".
+async function turn(page, orientation) {
+  const metrics = orientation === "portrait"
+    ? { width: kHeight, height: kWidth, deviceScaleFactor: kPixelRatio, mobile: true,
+        screenOrientation: { type: "portraitPrimary", angle: 0 } }
+    : kLandscape;
+  await page.send("Emulation.setDeviceMetricsOverride", metrics);
+  const shown = orientation === "portrait" ? "flex" : "none";
+  await page.until(`getComputedStyle(document.getElementById("turn")).display === "${shown}"`, 5000,
+                   `the "turn your phone" card did not ${orientation === "portrait" ? "show" : "go"} in ${orientation}`);
+}
+
+const kElsewhereShown = `document.getElementById("elsewhere").classList.contains("shown")`;
+
+// Opens a tab at `url` (run `beforePage`, JavaScript, before the page's own), at the phone's size.
+async function openTab(browser, first, url, beforePage = null) {
+  const { targetId } = await first.send("Target.createTarget", { url: "about:blank" });
+  // The first tab, hidden now, has pushed its saves before the new one reads them.
+  await first.until(`document.visibilityState === "hidden" && (!window.Module || !Module.sidekickStorage ||
+                     !Module.sidekickStorage.running)`, 10000, "the first tab did not go to the background");
+  const tab = await Page.open(browser.devtools, targetId);
+  tab.targetId = targetId;
+  await tab.send("Page.enable");
+  await tab.send("Runtime.enable");
+  await tab.send("Emulation.setDeviceMetricsOverride", kLandscape);
+  await tab.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  if (beforePage) await tab.send("Page.addScriptToEvaluateOnNewDocument", { source: beforePage });
+  const loaded = tab.waitForEvent("Page.loadEventFired", 30000);
+  await tab.send("Page.navigate", { url });
+  await loaded;
+  return tab;
+}
+
+async function closeTab(first, tab) {
+  tab.close();
+  await first.send("Target.closeTarget", { targetId: tab.targetId });
+}
+
+const framesDrawn = (page, count) =>
+  page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.count >= ${count}`, 30000,
+             "the page drew no game");
+
+// Taps the page's element of that id at its centre.
+async function tapElement(page, id) {
+  const at = await page.evaluate(`(function () { var r = document.getElementById("${id}").getBoundingClientRect();
+                                   return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+  await page.tap(at[0], at[1]);
+}
+
+// A push of the saved folder, asked for now; resolves to the storage's figures once it is done.
+async function pushNow(page) {
+  await page.evaluate(`Module.sidekickSaves.push()`);
+  await page.until(`!Module.sidekickStorage.running`, 10000, "a push to IndexedDB did not finish");
+  return page.evaluate(`Module.sidekickStorage`);
+}
+
+// On a tablet the portrait card names the device, not a phone.
+async function checkTablet(page) {
+  await page.send("Emulation.setDeviceMetricsOverride",
+                  { width: 768, height: 1024, deviceScaleFactor: 2, mobile: true, screenWidth: 768, screenHeight: 1024,
+                    screenOrientation: { type: "portraitPrimary", angle: 0 } });
+  await page.until(`getComputedStyle(document.getElementById("turn")).display === "flex"`, 5000,
+                   "the tablet in portrait shows no card");
+  const says = `document.getElementById("turnText").textContent`;
+  const text = await page.until(`${says} === "Turn your device sideways to play" && ${says}`, 3000,
+                                "the portrait card on a tablet does not say to turn the device")
+    .catch(async (error) => { throw new Error(`${error.message}: "${await page.evaluate(says)}"`); });
+  await turn(page, "landscape");
+  step(`on a tablet the portrait card says "${text}"`);
+}
+
+// A notch and a home bar (emulated: the page's inset properties set as env(safe-area-inset-*) would set
+// them): the game's screen, and so its corner controls, keep clear of them.
+async function checkSafeArea(page) {
+  const inset = { top: 0, right: 44, bottom: 21, left: 44 };
+  await page.evaluate(`(function () { var s = document.documentElement.style;
+    s.setProperty("--inset-top", "${inset.top}px"); s.setProperty("--inset-right", "${inset.right}px");
+    s.setProperty("--inset-bottom", "${inset.bottom}px"); s.setProperty("--inset-left", "${inset.left}px"); })()`);
+  const safe = { left: inset.left, top: inset.top, right: kWidth - inset.right, bottom: kHeight - inset.bottom };
+  try {
+    await page.until(`Module.canvas.width === ${(kWidth - inset.left - inset.right) * kPixelRatio} &&
+                      Module.canvas.height === ${(kHeight - inset.top - inset.bottom) * kPixelRatio}`,
+                     5000, "the game's screen did not follow the safe area");
+    await sleep(300);  // a frame at the new size
+    for (const name of ["ShowRewardedAd", "OpenSettings"]) {
+      const at = await whereIs(page, name);
+      if (!at) throw new Error(`"${name}" is not on screen`);
+      const box = await page.evaluate(`(function () { var r = Module.canvas.getBoundingClientRect(); return [r.left, r.top]; })()`);
+      const x = box[0] + at[0], y = box[1] + at[1];
+      if (!(x > safe.left && x < safe.right && y > safe.top && y < safe.bottom))
+        throw new Error(`"${name}" at ${x.toFixed(0)},${y.toFixed(0)} is outside the safe area`);
+    }
+  } finally {
+    await page.evaluate(`["top", "right", "bottom", "left"].forEach(function (side) {
+      document.documentElement.style.removeProperty("--inset-" + side); })`);
+  }
+  step("with a notch and a home bar, the game's screen and its corner controls keep inside the safe area");
+}
+
+// Chromium finds the page installable; with the network gone, a reload starts the game from the service
+// worker's cache with its saves; a rebuilt page replaces the cached one at the next start.
+async function checkInstallableAndOffline(page, url, state, coins) {
+  const { installabilityErrors } = await page.send("Page.getInstallabilityErrors");
+  if (installabilityErrors.length)
+    throw new Error("the page is not installable: " + JSON.stringify(installabilityErrors));
+  const manifest = await page.send("Page.getAppManifest");
+  if (!manifest.url || (manifest.errors ?? []).length) throw new Error("the manifest: " + JSON.stringify(manifest.errors));
+  step("Chromium finds the page installable (no installability errors)");
+
+  await page.until(`navigator.serviceWorker.controller !== null`, 20000, "no service worker controls the page");
+  state.offline = true;
+  try {
+    await openGame(page, url);
+    const offline = Number(await query(page, "store coins"));
+    if (offline !== coins) throw new Error(`offline, the store holds ${offline} coins, not ${coins}`);
+  } finally {
+    state.offline = false;
+  }
+  step(`with the network gone, a reload started the game from the cache with its ${coins} coins`);
+
+  const build = await page.evaluate(`document.querySelector('meta[name="sidekick-build"]').content`);
+  const rebuilt = "rebuilt-for-test";
+  for (const file of ["sw.js", "sidekick.html"])
+    state.replaced[file] = readFileSync(join(folder, file), "utf8").split(build).join(rebuilt);
+  try {
+    await openGame(page, url);  // still the cached build; the new one comes in the background
+    await page.until(`caches.keys().then(function (k) { return k.indexOf("sidekick-${rebuilt}") >= 0 &&
+                                                              k.indexOf("sidekick-${build}") < 0; })`,
+                     20000, "the rebuilt page was not taken into the cache");
+    await openGame(page, url);
+    const now = await page.evaluate(`document.querySelector('meta[name="sidekick-build"]').content`);
+    if (now !== rebuilt) throw new Error(`after a rebuild the next start is still build ${now}`);
+  } finally {
+    state.replaced = {};
+  }
+  step(`a rebuilt page replaced the cached one (${build} -> ${rebuilt}) at the next start`);
+}
+
+// Only one tab plays: a second tab says the game is open in another, and takes it over at "play here";
+// the first then stops and never pushes its saves again.
+async function checkTwoTabs(browser, page, url, coins) {
+  const second = await openTab(browser, page, url);
+  try {
+    await second.until(kElsewhereShown, 20000, "a second tab did not say the game is open in another tab");
+    const said = await second.evaluate(`document.getElementById("elsewhereText").textContent`);
+    if (said !== "Sidekick is open in another tab") throw new Error(`the second tab says "${said}"`);
+    if ((await query(second, "scene")) !== "(no game)") throw new Error("the second tab started a game beside the first");
+    step(`a second tab says "${said}"`);
+    await tapElement(second, "playHere");
+    await framesDrawn(second, 10);
+    const there = Number(await query(second, "store coins"));
+    if (there !== coins) throw new Error(`the tab that took over holds ${there} coins, not ${coins}`);
+    await page.until(kElsewhereShown, 10000, "the first tab did not stop when the second took over");
+    const before = await page.evaluate(`Module.sidekickStorage`);
+    const after = await pushNow(page);
+    if (after.pushes !== before.pushes || !(after.refused > before.refused))
+      throw new Error("the tab taken over still pushes its saves");
+    step("at \"play here\" the second tab plays; the first stopped and pushes no more");
+  } finally {
+    await closeTab(page, second);
+  }
+  // The first tab takes the game back (it starts again from the saves).
+  await page.until(`document.visibilityState === "visible"`, 5000, "the first tab did not come back");
+  const reloaded = page.waitForEvent("Page.loadEventFired", 30000);
+  await tapElement(page, "playHere");
+  await reloaded;
+  await framesDrawn(page, 10);
+  if (await page.evaluate(kElsewhereShown)) throw new Error("the first tab did not take the game back");
+  step("the first tab took the game back at \"play here\"");
+}
+
+// The browser's storage in trouble: without Web Locks two tabs can both run, but the one whose saves are
+// older than the stored ones never writes over them; a database closed under the page is opened anew; with
+// no IndexedDB (or none that takes writes) the game plays on and tells the player once.
+async function checkStorageTrouble(browser, page, url, port, coins) {
+  const origin = `http://127.0.0.1:${port}`;
+  // The site's data cleared with the page open: the next push opens the store anew and writes the saves.
+  await page.send("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb" });
+  const cleared = await pushNow(page);
+  if (cleared.failures !== 0) throw new Error(`after the site's data was cleared, ${cleared.failures} push(es) failed`);
+  await openGame(page, url);
+  const restored = Number(await query(page, "store coins"));
+  if (restored !== coins) throw new Error(`after the site's data was cleared and saved again, the store holds ${restored} coins`);
+  step(`the site's data cleared under the page: the store was opened anew and kept the ${coins} coins`);
+
+  // Storage that refuses writes (full: emulated by a refusing IndexedDB, as the browser's quota override
+  // lets these few kilobytes through): the player is told, once.
+  await page.evaluate(`IDBDatabase.prototype.realTransaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode) {
+      if (mode === "readwrite") throw new DOMException("the storage is full", "QuotaExceededError");
+      return this.realTransaction(stores, mode);
+    }`);
+  try {
+    const full = await pushNow(page);
+    if (!(full.failures > 0)) throw new Error("a push into full storage did not fail");
+    const notice = await page.evaluate(`document.getElementById("notice").classList.contains("shown") &&
+                                        document.getElementById("notice").textContent`);
+    if (!notice || !/cannot be saved/.test(notice)) throw new Error("full storage was not told to the player");
+    step(`full storage is told to the player: "${notice}"`);
+  } finally {
+    await page.evaluate(`IDBDatabase.prototype.transaction = IDBDatabase.prototype.realTransaction`);
+  }
+
+  // No IndexedDB at all (and no Web Locks): the game plays, and says its progress is kept for this visit.
+  const bare = await openTab(browser, page, url, `delete Navigator.prototype.locks;
+    Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });`);
+  try {
+    await framesDrawn(bare, 10);
+    const notice = await bare.evaluate(`document.getElementById("notice").textContent`);
+    if (!/kept until you close the page/.test(notice)) throw new Error(`without IndexedDB the page says "${notice}"`);
+    step(`without IndexedDB the game plays and says "${notice}"`);
+  } finally {
+    await closeTab(page, bare);
+  }
+
+  // Two tabs without Web Locks: the one whose saves are older is refused and says so.
+  const noLocks = `delete Navigator.prototype.locks;`;
+  const one = await openTab(browser, page, url, noLocks);
+  let two = null;
+  try {
+    await framesDrawn(one, 10);
+    two = await openTab(browser, page, url, noLocks);
+    await framesDrawn(two, 10);
+    // Both have saved since they started (each start writes), in some order: whichever read the saves
+    // before the other wrote is refused from then on, and says so; the other saves on.
+    await pushNow(one);
+    await pushNow(two);
+    const figures = [await pushNow(one), await pushNow(two)];
+    const stale = figures.filter((f) => f.stale);
+    if (stale.length !== 1 || !(stale[0].refused > 0) || figures.some((f) => f.failures > 0))
+      throw new Error(`without Web Locks, two tabs' saves went ${JSON.stringify(figures)}`);
+    const older = figures[0].stale ? one : two;
+    await older.until(kElsewhereShown, 5000, "the tab with older saves did not say so");
+    const said = await older.evaluate(`document.getElementById("elsewhereText").textContent`);
+    if (said !== "Sidekick was saved in another tab") throw new Error(`the tab with older saves says "${said}"`);
+    step(`without Web Locks, the tab with older saves was refused and says "${said}"`);
+  } finally {
+    if (two) await closeTab(page, two);
+    await closeTab(page, one);
+  }
+}
+
 async function main() {
-  const { server, port } = await serveFolder(folder);
+  const { server, port, state } = await serveFolder(folder);
   const browser = await startBrowser({ width: kWidth, height: kHeight });
   let page;
   try {
@@ -178,6 +424,16 @@ async function main() {
     await sleep(1500);
     await shot(page, "fight.png");
 
+    // Turned to portrait, the card covers the fight and the fight pauses; turned back, it resumes at a tap.
+    await turn(page, "portrait");
+    await page.until(`Module.ccall("sidekick_query", "string", ["string"], ["active pausePanel"]) === "true"`, 5000,
+                     "turned to portrait, the fight did not pause");
+    const cardText = await page.evaluate(`document.getElementById("turnText").textContent`);
+    if (cardText !== "Turn your phone sideways to play") throw new Error(`the portrait card on a phone says "${cardText}"`);
+    await turn(page, "landscape");
+    await tapInto(page, "ResumeGame", "active pausePanel", "false");
+    step("turned to portrait, the fight paused under the card; turned back, it resumed");
+
     // Kick both ways until the score rises.
     const score0 = await shownScore(page);
     const coins0 = Number(await query(page, "text coinsDisplay"));
@@ -204,11 +460,11 @@ async function main() {
     await page.until(`Module.sidekickStorage && Module.sidekickStorage.pushes > 0 && !Module.sidekickStorage.running`,
                      10000, "the saved data was not pushed to IndexedDB");
     const saved = Number(await query(page, "store coins"));
-    if (saved !== coins) throw new Error(`the store holds ${saved} coins, the fight showed ${coins}`);
+    if (saved !== coins) throw new Error(`the store holds ${saved} coins ("${await query(page, "store coins")}"), the fight showed ${coins}`);
     await page.send("Target.closeTarget", { targetId: other.targetId });
     await page.until(`document.visibilityState === "visible"`, 5000, "the page did not come back");
     await sleep(500);
-    if ((await query(page, "active pauseMenu")) !== "true")
+    if ((await query(page, "active pausePanel")) !== "true")
       throw new Error("back on the page, the fight is not paused");
     step("the hidden page paused the fight and pushed the save to IndexedDB");
 
@@ -242,6 +498,14 @@ async function main() {
                      "the reloaded game did not open on the main menu");
     const pushesBefore = await page.evaluate(`Module.sidekickStorage ? Module.sidekickStorage.pushes : 0`);
     await tapInto(page, "ShowRewardedAd", "active adOverlay", "true");
+    // Turned to portrait, the advertisement's countdown holds still under the card.
+    await turn(page, "portrait");
+    const countdown = await query(page, "text AdCountdown");
+    await sleep(2000);
+    if ((await query(page, "text AdCountdown")) !== countdown || countdown === "Reward earned!")
+      throw new Error(`in portrait the advertisement's countdown ran on ("${countdown}" -> "${await query(page, "text AdCountdown")}")`);
+    await turn(page, "landscape");
+    step(`turned to portrait, the advertisement's countdown held at "${countdown}"`);
     await page.until(`Module.ccall("sidekick_query", "string", ["string"], ["text AdCountdown"]) === "Reward earned!"`,
                      20000, "the rewarded advertisement did not play to its end");
     // (A closed card is gone from the overlay.)
@@ -258,6 +522,12 @@ async function main() {
     const kept = Number(await query(page, "store coins"));
     if (kept !== rewarded) throw new Error(`after a second reload the store holds ${kept} coins, not ${rewarded}`);
     step(`after a second reload the store holds ${kept} coins`);
+
+    await checkTablet(page);
+    await checkSafeArea(page);
+    await checkInstallableAndOffline(page, url, state, kept);
+    await checkTwoTabs(browser, page, url, kept);
+    await checkStorageTrouble(browser, page, url, port, kept);
   } catch (error) {
     if (page) console.error(page.console.slice(-20).join("\n"));
     throw error;

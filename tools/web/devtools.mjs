@@ -224,9 +224,10 @@ export async function startBrowser({ executable = "chromium", width = 844, heigh
 
 /// A DevTools session with the browser's first page.
 export class Page {
-  static async open(devtools) {
+  /// The browser's first page, or the page of target `targetId` (a tab opened with Target.createTarget).
+  static async open(devtools, targetId = null) {
     const targets = await (await fetch(devtools + "/json/list")).json();
-    const page = targets.find((t) => t.type === "page");
+    const page = targets.find((t) => t.type === "page" && (!targetId || t.id === targetId));
     if (!page) throw new Error("the browser has no page");
     const session = new Page();
     session.socket = await openSocket(page.webSocketDebuggerUrl, (text) => session.receive(text));

@@ -529,9 +529,9 @@ bool LevelMenuManager::isMenuShown() const {
 void LevelMenuManager::saveOnLeaving() {
     // Coins won in the fight (and what a level-end menu on screen would save on the way out) would
     // otherwise be lost when the player leaves before going through a menu. A way out already taken has
-    // saved everything.
+    // saved everything. Being sent away is no way out: a phone's page is hidden and shown again many times
+    // in one fight, and each time saves what the fight has won since (only what changed is written).
     if (leaving || !sm || !spawner) return;
-    leaving = true;
     platform::SettingsStore& store = engine().store();
     const auto save = [&store](std::string_view key, int value) {
         if (!store.hasKey(key) || store.getInt(key) != value) store.setInt(key, value);
