@@ -5,7 +5,10 @@
 // phone's browser that is already open. With
 // --ratios 1,3 the fight runs at each pixel ratio in turn, --rounds times over, so the figures of the
 // ratios are measured side by side on the same (shared, noisy) machine.
+// With --throttle, the loads run on an emulated slow line (1.6 Mbit/s down, 300 ms round trips) and also
+// report when the load's progress first moved and how many bytes came over the line.
 //   node tools/web/measure.mjs BUILD_WEB_DIR [--runs N] [--seconds S] [--ratios R,R] [--rounds N] [--shots DIR]
+//                              [--throttle] [--loads-only]
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { Page, serveFolder, sleep, startBrowser } from "./devtools.mjs";
@@ -18,6 +21,8 @@ const seconds = Number(option("--seconds", 60));
 const shots = option("--shots", null);
 const ratios = option("--ratios", "3").split(",").map(Number);
 const rounds = Number(option("--rounds", 1));
+const throttle = args.includes("--throttle");
+const loadsOnly = args.includes("--loads-only");
 
 // Makes the browser start its drawing and sound machinery (a WebGL context and an AudioContext on its blank
 // page) before the game's page loads.
@@ -37,7 +42,14 @@ async function withPage(port, path, body, metrics = { width: 844, height: 390, d
     await page.send("Emulation.setDeviceMetricsOverride", metrics);
     await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     if (running) await page.evaluate(kBrowserRunning);
-    const loaded = page.waitForEvent("Page.loadEventFired", 30000);
+    // Bytes over the line (compressed, headers and all), for the load's transfer size.
+    page.transferred = 0;
+    page.listeners.push((m) => { if (m.method === "Network.loadingFinished") page.transferred += m.params.encodedDataLength; });
+    await page.send("Network.enable");
+    if (throttle)
+      await page.send("Network.emulateNetworkConditions",
+                      { offline: false, latency: 300, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+    const loaded = page.waitForEvent("Page.loadEventFired", 60000);
     await page.send("Page.navigate", { url: `http://127.0.0.1:${port}/${path}` });
     await loaded;
     const result = await body(page);
@@ -66,9 +78,22 @@ try {
   // The two kinds of load take turns, so both see the same (shared, noisy) machine.
   const firstFrames = { false: [], true: [] };
   const runtimeReady = { false: [], true: [] };
+  const progressAt = [];
+  const transferred = [];
   for (let i = 0; i < runs; ++i) for (const running of [false, true]) {
     firstFrames[running].push(await withPage(port, "sidekick.html", async (page) => {
-      const at = await page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.firstAt`, 30000, "no frame");
+      // When the load's progress first shows bytes come (the page's clock), polled until the first frame.
+      let moved = null;
+      const at = await page.until(`(function () {
+        var shown = document.getElementById("loadingText");
+        if (!window.sidekickProgressAt && shown && /^[0-9.]+ of/.test(shown.textContent) && !/^0\.0 of/.test(shown.textContent))
+          window.sidekickProgressAt = performance.now();
+        return window.Module && Module.sidekickFrames && Module.sidekickFrames.firstAt;
+      })()`, 60000, "no frame");
+      moved = await page.evaluate(`window.sidekickProgressAt || null`);
+      if (moved !== null) progressAt.push(moved);
+      await sleep(500);
+      transferred.push(page.transferred);
       runtimeReady[running].push(await page.evaluate(`Module.runtimeReadyAt`));
       if (i === 0 && !running) {
         await sleep(1500);
@@ -79,8 +104,12 @@ try {
   }
   for (const running of [false, true])
     console.log(`first drawn frame after the page's start (ms, ${runs} loads, ` +
-                `${running ? "the browser already drawing" : "a browser just started"}): ${stats(firstFrames[running])}; ` +
+                `${running ? "the browser already drawing" : "a browser just started"}${throttle ? ", on the slow line" : ""}): ${stats(firstFrames[running])}; ` +
                 `the game's code ready to run (downloaded, compiled, font loaded): ${stats(runtimeReady[running])}`);
+  console.log(`bytes over the line for a load: ${stats(transferred)}`);
+  if (progressAt.length) console.log(`the load's progress first moved (ms after the page's start): ${stats(progressAt)}`);
+  else console.log("the load showed no progress before its first frame");
+  if (loadsOnly) process.exit(0);
 
   await withPage(port, "sidekick.html", async (page) => {
     await page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.count > 10`, 30000, "no frame");
