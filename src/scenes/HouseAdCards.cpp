@@ -29,22 +29,27 @@ using platform::GameObject;
 using platform::Vec2;
 namespace palette = content::palette;
 
-// A city street filling its rectangle.
+// A city street filling its rectangle. Its weather (Moscow's snow) moves for the first seconds from the
+// moment the card shows (`shownAt`, seconds of real time) and then holds, a picture, so that a card left
+// alone stops changing.
 class CityPicture final : public platform::Visual {
 public:
-    CityPicture(content::City city, int variant) : city_(city), variant_(variant) {}
+    CityPicture(content::City city, int variant, double shownAt) : city_(city), variant_(variant), shownAt_(shownAt) {}
     void draw(platform::Canvas& canvas) const override {
         const auto* rect = gameObject().get<platform::UiRect>();
         if (!rect) return;
+        constexpr double kMovingSeconds = 6.0;
+        const double clock = shownAt_ + std::min(engine().time().realTime() - shownAt_, kMovingSeconds);
         canvas.push(platform::Affine2::scale(
             {rect->size.x / content::kTileWidth, rect->size.y / (2.0f * content::kTileHalfHeight)}));
-        content::drawBackgroundTile(canvas, city_, variant_, engine().time().realTime());
+        content::drawBackgroundTile(canvas, city_, variant_, clock);
         canvas.pop();
     }
 
 private:
     content::City city_;
     int variant_;
+    double shownAt_;
 };
 
 // A fighter kicking, as tall as its rectangle, feet on its bottom edge: a few kicks from the moment the card
@@ -134,7 +139,8 @@ platform::HouseAdCardArt houseAdCardArt() {
         const Vec2 size = art.get<platform::UiRect>()->size;
 
         GameObject& city = uiObject(overlay, "adCity", &art, size, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
-        city.add<CityPicture>(design.city, static_cast<int>(card.showing % 3));
+        const double shownAt = overlay.engine().time().realTime();
+        city.add<CityPicture>(design.city, static_cast<int>(card.showing % 3), shownAt);
 
         // A dark band on the left carries the words.
         const float bandWidth = size.x * 0.56f;
@@ -143,7 +149,7 @@ platform::HouseAdCardArt houseAdCardArt() {
 
         GameObject& fighter = uiObject(overlay, "adFighter", &art, {size.y * 0.7f, size.y * 0.86f}, {0.78f, 0.0f},
                                        {0.5f, 0.0f}, {0.0f, 20.0f});
-        fighter.add<KickingFighter>(design.fighter, design.kick, false, overlay.engine().time().realTime());
+        fighter.add<KickingFighter>(design.fighter, design.kick, false, shownAt);
 
         const float left = 175.0f;
         GameObject& icon = uiObject(overlay, "adIcon", &art, {110.0f, 110.0f}, {0.0f, 1.0f}, {0.5f, 0.5f},

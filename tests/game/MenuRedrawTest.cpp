@@ -31,6 +31,10 @@ TEST_F(MenuRedrawTest, AMenuAtRestIsDrawnOnlyWhereItMovesAndLooksAsDrawnWhole) {
          "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nbot on\nuntil active victoryPanel true 120\nbot off",
          false},
         {"the main menu, its fighters breathing as it opens", "set coins 20\nframes 2", false},
+        {"a lost story fight's defeat menu under the advertisement's snowy street (the survive card)",
+         "ads fill 0\nset mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nuntil active defeatPanel true 120\n"
+         "until active adOverlay true 5\nexpect text adTitle \"TRY SURVIVE MODE\"",
+         false},
         {"a lost survive fight's defeat menu under the advertisement's kicking fighter",
          "ads fill 0\nset mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120\nuntil active adOverlay true 5",
          false},
