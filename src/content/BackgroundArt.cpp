@@ -554,12 +554,14 @@ BackgroundTileVisual::BackgroundTileVisual(City city, int variant) : city(city),
     stillLook = true;
 }
 
-void BackgroundTileVisual::draw(Canvas& canvas) const { drawBackgroundTile(canvas, city, variant, engine().time().time()); }
+void BackgroundTileVisual::draw(Canvas& canvas) const {
+    drawBackgroundTile(canvas, city, variant, clock ? clock() : engine().time().time());
+}
 
 void BackgroundTileVisual::drawStill(Canvas& canvas) const { drawBackgroundTileStill(canvas, city, variant); }
 
 void BackgroundTileVisual::drawMoving(Canvas& canvas) const {
-    drawBackgroundTileMoving(canvas, city, variant, engine().time().time());
+    drawBackgroundTileMoving(canvas, city, variant, clock ? clock() : engine().time().time());
 }
 
 std::uint64_t BackgroundTileVisual::stillRevision() const {
@@ -568,9 +570,12 @@ std::uint64_t BackgroundTileVisual::stillRevision() const {
 
 Rect BackgroundTileVisual::localBounds() const { return {{-kHalf, -kTileHalfHeight}, {kHalf, kTileHalfHeight}}; }
 
-void addBackgroundTileArt(platform::GameObject& tile, City city, int variant) {
+BackgroundTileVisual& addBackgroundTileArt(platform::GameObject& tile, City city, int variant,
+                                           std::function<double()> clock) {
     auto& visual = tile.add<BackgroundTileVisual>(city, variant);
     visual.sortingOrder = -100;
+    visual.clock = std::move(clock);
+    return visual;
 }
 
 }  // namespace content

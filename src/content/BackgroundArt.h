@@ -6,6 +6,8 @@
 // Tile-local units with the tile at y 0: the sky reaches y 6, the street's ground line (where feet stand)
 // is y -3.2, the road runs down to y -6.
 
+#include <functional>
+
 #include "platform/GameObject.h"
 #include "platform/Visual.h"
 
@@ -23,6 +25,8 @@ public:
 
     City city;
     int variant;
+    /// The clock the moving details go by, seconds; empty: the game clock.
+    std::function<double()> clock;
 
     void draw(platform::Canvas& canvas) const override;
     /// Everything but the falling snow never moves: the renderer may keep it drawn.
@@ -39,7 +43,8 @@ void drawBackgroundTile(platform::Canvas& canvas, City city, int variant, double
 void drawBackgroundTileStill(platform::Canvas& canvas, City city, int variant);
 void drawBackgroundTileMoving(platform::Canvas& canvas, City city, int variant, double clockSeconds);
 
-/// Adds the tile's look to a background tile object.
-void addBackgroundTileArt(platform::GameObject& tile, City city, int variant);
+/// Adds the tile's look to a background tile object; `clock` as BackgroundTileVisual's.
+BackgroundTileVisual& addBackgroundTileArt(platform::GameObject& tile, City city, int variant,
+                                           std::function<double()> clock = {});
 
 }  // namespace content

@@ -1,7 +1,7 @@
-// The level-end menus in the window's software drawing: while a menu stands nearly still, each frame is
-// drawn only where it changed (the breathing controls, falling snow, the breathing fighter), and shows
-// exactly what drawing it whole shows; once its controls (and a winner behind them) have breathed, a menu
-// over a still street draws nothing at all.
+// The menus in the window's software drawing: while a menu comes up, each frame is drawn only where it
+// changed (the breathing controls, falling snow, the breathing fighters) and shows exactly what drawing it
+// whole shows; once its controls, a winner behind them, the main menu's fighters, the advertisement's
+// fighter and the street's snow have come to rest, a menu left alone draws nothing at all.
 
 #include <gtest/gtest.h>
 
@@ -22,24 +22,20 @@ TEST_F(MenuRedrawTest, AMenuAtRestIsDrawnOnlyWhereItMovesAndLooksAsDrawnWhole) {
     struct Case {
         const char* menu;
         const char* script;
-        bool movesAtRest;  // once the buttons and the winner have breathed: falling snow
     };
     const Case cases[] = {
         {"a lost survive fight's defeat menu in the snow",
-         "set mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120", true},
+         "set mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120"},
         {"a won story zone's victory menu on a still street",
-         "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nbot on\nuntil active victoryPanel true 120\nbot off",
-         false},
-        {"the main menu, its fighters breathing as it opens", "set coins 20\nframes 2", false},
+         "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nbot on\nuntil active victoryPanel true 120\nbot off"},
+        {"the main menu, its fighters breathing as it opens", "set coins 20\nframes 2"},
         {"a lost story fight's defeat menu under the advertisement's snowy street (the survive card)",
          "ads fill 0\nset mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nuntil active defeatPanel true 120\n"
-         "until active adOverlay true 5\nexpect text adTitle \"TRY SURVIVE MODE\"",
-         false},
+         "until active adOverlay true 5\nexpect text adTitle \"TRY SURVIVE MODE\""},
         {"a lost survive fight's defeat menu under the advertisement's kicking fighter",
-         "ads fill 0\nset mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120\nuntil active adOverlay true 5",
-         false},
+         "ads fill 0\nset mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120\nuntil active adOverlay true 5"},
         {"a lost story fight's defeat menu on a still street",
-         "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nuntil active defeatPanel true 120", false},
+         "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nuntil active defeatPanel true 120"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
@@ -50,7 +46,6 @@ TEST_F(MenuRedrawTest, AMenuAtRestIsDrawnOnlyWhereItMovesAndLooksAsDrawnWhole) {
         sidekick_test::KeptFrame kept(engine->screenWidth(), engine->screenHeight(), true);
         ASSERT_TRUE(kept.loadFont(error)) << error;
         run(c.script);
-        const long long all = static_cast<long long>(engine->screenWidth()) * engine->screenHeight();
         auto drawAndCompare = [&](int frames, int compareEvery) {
             for (int frame = 0; frame < frames; ++frame) {
                 SCOPED_TRACE("frame " + std::to_string(frame));
@@ -72,12 +67,8 @@ TEST_F(MenuRedrawTest, AMenuAtRestIsDrawnOnlyWhereItMovesAndLooksAsDrawnWhole) {
             drawAndCompare(1, 1);
             largest = std::max(largest, kept.drawnPixels());
         }
-        if (c.movesAtRest) {
-            EXPECT_GT(largest, 0) << "something on screen still moves";
-            EXPECT_LT(largest, all / 6);
-        } else {
-            EXPECT_EQ(largest, 0) << "a menu at rest draws nothing";
-        }
+        // Once the buttons, a winner, the advertisement's fighter and the snow have come to rest.
+        EXPECT_EQ(largest, 0) << "a menu at rest draws nothing";
     }
 }
 

@@ -20,6 +20,7 @@
 #include "presentation/BackgroundMusic.h"
 #include "presentation/CameraFix.h"
 #include "presentation/CameraShake.h"
+#include "presentation/WeatherClock.h"
 #include "presentation/ScrollingBackground.h"
 #include "scenes/SceneMusic.h"
 #include "scenes/level100/FightSceneBuild.h"
@@ -30,6 +31,7 @@ using match::Spawner;
 using presentation::BackgroundMusic;
 using presentation::CameraFix;
 using presentation::CameraShake;
+using presentation::WeatherClock;
 using presentation::ScrollingBackground;
 
 namespace scenes::level100 {
@@ -161,10 +163,12 @@ platform::Template enemyTemplate(const EnemyLook& look, bool armed) {
 platform::Template backgroundTemplate(content::City city, const char* name) {
     return {name, [city, name](platform::Scene& scene) -> GameObject& {
                 GameObject& root = scene.createObject(name);
+                // The weather rests behind a level-end menu left alone.
+                const auto* weather = &root.add<WeatherClock>();
                 for (int i = 0; i < 3; ++i) {
                     GameObject& tile = scene.createObject("tile" + std::to_string(i), &root);
                     tile.transform().setLocalPosition({(i - 1) * content::kTileWidth, 0.0f, 0.0f});
-                    content::addBackgroundTileArt(tile, city, i);
+                    content::addBackgroundTileArt(tile, city, i, [weather] { return weather->seconds(); });
                     tile.add<ScrollingBackground>();
                 }
                 return root;
