@@ -105,14 +105,22 @@ struct Totals {
     int faults() const { return stalls + emptyFights + falseDefeats + wonThenLost + adsMidFight; }
 };
 
+// Which fight is running: the id of its spawner's object. Object ids are never reused, while a scene loaded
+// in place of another may well sit at the same address.
+std::uint64_t fightId(platform::Engine& engine) {
+    platform::Scene* scene = engine.activeScene();
+    const Spawner* spawner = scene ? scene->findObjectOfType<Spawner>() : nullptr;
+    return spawner ? spawner->gameObject().id() : 0;
+}
+
 // The auto-player whose touches reach the screen `late` frames after it decides on them (its presses of
 // the power controls are not delayed): a player who sees the danger, but slowly.
 class LateBot {
 public:
     explicit LateBot(int late) : late_(static_cast<std::size_t>(late)) {}
     void operator()(platform::Engine& engine) {
-        if (engine.activeScene() != scene_) {
-            scene_ = engine.activeScene();
+        if (const std::uint64_t fight = fightId(engine); fight != fight_) {
+            fight_ = fight;
             queue_.clear();
         }
         bot_(engine);
@@ -129,7 +137,7 @@ private:
     fighters::AutoPlayer bot_;
     std::size_t late_;
     std::deque<std::vector<platform::Touch>> queue_;
-    const platform::Scene* scene_ = nullptr;
+    std::uint64_t fight_ = 0;
 };
 
 bool active(platform::Scene& scene, std::string_view name) {
@@ -259,6 +267,7 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
         auto* fighter = scene->findObjectOfType<PlayerController>();
         auto* sm = scene->findObjectOfType<ScoreManager>();
         auto* spawner = scene->findObjectOfType<Spawner>();
+        const std::uint64_t running = spawner ? spawner->gameObject().id() : 0;
 
         // The player.
         if (style == Style::BotSwitching && gameTime >= nextSwitch) {
@@ -328,7 +337,7 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
             } else if (victory && !options.everyZone) {
                 harness.press("NextLevel", error);
             }
-            if (engine->activeScene() != scene) {  // the next zone is loaded: nothing of the old one is left
+            if (fightId(*engine) != running) {  // the next zone is loaded: nothing of the old one is left
                 newFight();
                 continue;
             }
@@ -384,11 +393,10 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
             }
         }
 
-        const platform::Scene* before = scene;
         harness.step();
         ++sceneFrames;
         gameTime += engine->time().deltaTime();
-        if (engine->activeScene() != before) newFight();
+        if (fightId(*engine) != running) newFight();
     }
     if (options.everyZone && fight.story() && !won && !faulty) {
         ++totals.zonesUnwon;
