@@ -42,18 +42,20 @@ public:
     VoiceId play(const SoundClipRef& clip, float pitch, float gain, bool loop) {
         return play(clip, VoiceOptions{pitch, gain, loop});
     }
-    /// Stops a voice; unknown or finished voices are ignored.
+    /// Stops a voice (at once for the caller; a backend may fade it out over a few tens of ms so that it does
+    /// not click); unknown or finished voices are ignored.
     virtual void stop(VoiceId voice) = 0;
     virtual void setPitch(VoiceId voice, float pitch) = 0;
     /// True while the voice sounds or is paused.
     virtual bool isPlaying(VoiceId voice) const = 0;
     /// The volume of a channel, 0..1, applied at once to its playing voices and to later ones.
     virtual void setChannelVolume(SoundChannel /*channel*/, float /*volume*/) {}
-    /// Once per frame: reclaims finished voices.
+    /// Once per frame: reclaims finished voices and carries on fades.
     virtual void update() {}
     /// Pauses every voice that is sounding now (they keep their place); voices started later play as usual.
+    /// A backend may fade them out first, pausing them in a later update() a few tens of ms on.
     virtual void pauseAll() {}
-    /// Resumes the voices that pauseAll paused.
+    /// Resumes the voices that pauseAll paused (fading them back in, where the backend fades).
     virtual void resumeAll() {}
 };
 

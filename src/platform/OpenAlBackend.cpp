@@ -31,6 +31,10 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxVoices = 32;
+// A voice stopped or paused in mid-sound would click: its gain is brought down to 0 first (OpenAL ramps a
+// gain change over its next mix), and it stops or pauses once that mix has surely been played. A resumed
+// voice starts silent and is brought back up the same way.
+constexpr auto kFadeTime = std::chrono::milliseconds(50);
 // Headroom: a few loud sounds at once stay under the limiter, which is there for the rare pile-up.
 constexpr float kMasterGain = 0.7f;
 
@@ -273,7 +277,7 @@ public:
                 alGetError();
                 break;
             }
-            voices_.push_back({source, 0, 1.0f, 0});
+            voices_.push_back({source, 0});
         }
         return !voices_.empty();
     }
@@ -292,7 +296,7 @@ public:
         voice->channel = channelIndex(options.channel);
         alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
         alSourcef(source, AL_PITCH, safePitch(options.pitch));
-        alSourcef(source, AL_GAIN, voice->gain * channelVolume_[voice->channel]);
+        alSourcef(source, AL_GAIN, ownGain(*voice));
         alSourcei(source, AL_LOOPING, options.loop ? AL_TRUE : AL_FALSE);
         // A pan is a direction around the listener on the horizontal plane, in front of it.
         const float pan = std::isnan(options.pan) ? 0.0f : std::clamp(options.pan, -1.0f, 1.0f);
@@ -305,13 +309,21 @@ public:
             return 0;
         }
         voice->id = nextId();
+        voice->fade = Fade::None;
         return voice->id;
     }
 
+    // The voice is gone for the caller at once; its source fades out and is freed by a later update().
     void stop(VoiceId id) override {
         Voice* voice = find(id);
         if (voice == nullptr || !makeCurrent()) return;
-        release(*voice);
+        std::erase(paused_, id);
+        voice->id = 0;
+        if (voice->fade == Fade::Pausing || voice->fade == Fade::Resuming || !silenceable(*voice)) {
+            release(*voice);
+            return;
+        }
+        fadeOut(*voice, Fade::Stopping);
     }
 
     void setPitch(VoiceId id, float pitch) override {
@@ -333,15 +345,25 @@ public:
         if (!makeCurrent()) return;
         alGetError();
         for (Voice& voice : voices_)
-            if (voice.id != 0 && voice.channel == index)
-                alSourcef(voice.source, AL_GAIN, voice.gain * channelVolume_[index]);
+            if (voice.id != 0 && voice.channel == index && voice.fade == Fade::None) alSourcef(voice.source, AL_GAIN, ownGain(voice));
         check("setting a channel's volume");
     }
 
     void update() override {
         if (!makeCurrent()) return;
+        const auto now = std::chrono::steady_clock::now();
         for (Voice& voice : voices_) {
-            if (voice.id != 0 && !sounding(voice)) release(voice);
+            if (voice.fade != Fade::None && now >= voice.fadeDone) {
+                switch (voice.fade) {
+                case Fade::Stopping: release(voice); break;
+                case Fade::Pausing: alSourcePause(voice.source); break;
+                case Fade::Resuming: alSourcef(voice.source, AL_GAIN, ownGain(voice)); break;
+                case Fade::None: break;
+                }
+                voice.fade = Fade::None;
+                alGetError();
+            }
+            if (voice.id != 0 && voice.fade == Fade::None && !sounding(voice)) release(voice);
         }
     }
 
@@ -350,8 +372,13 @@ public:
         for (Voice& voice : voices_) {
             ALint state = AL_STOPPED;
             if (voice.id != 0) alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
-            if (state != AL_PLAYING) continue;
-            alSourcePause(voice.source);
+            if (state != AL_PLAYING || voice.fade == Fade::Pausing) continue;
+            if (voice.fade == Fade::Resuming) {  // resumed a moment ago and still silent: pause at once
+                alSourcePause(voice.source);
+                voice.fade = Fade::None;
+            } else {
+                fadeOut(voice, Fade::Pausing);
+            }
             paused_.push_back(voice.id);
         }
         alGetError();
@@ -359,19 +386,48 @@ public:
 
     void resumeAll() override {
         if (!makeCurrent()) return;
-        for (VoiceId id : paused_)
-            if (Voice* voice = find(id)) alSourcePlay(voice->source);
+        const auto now = std::chrono::steady_clock::now();
+        for (VoiceId id : paused_) {
+            Voice* voice = find(id);
+            if (voice == nullptr) continue;
+            if (voice->fade == Fade::Pausing) {  // not paused yet: it only comes back up
+                voice->fade = Fade::Resuming;
+                voice->fadeDone = now;
+                continue;
+            }
+            // Silent as it starts again, then up to its gain at the next update() after a mix.
+            alSourcef(voice->source, AL_GAIN, 0.0f);
+            alSourcePlay(voice->source);
+            voice->fade = Fade::Resuming;
+            voice->fadeDone = now + kFadeTime;
+        }
         paused_.clear();
         alGetError();
     }
 
 private:
+    enum class Fade { None, Stopping, Pausing, Resuming };
     struct Voice {
         ALuint source;
-        VoiceId id;  // 0 while free
+        VoiceId id;  // 0 while free (and while a stopped voice fades out)
         float gain = 1.0f;          // the voice's own gain, before its channel's volume
         std::size_t channel = 0;
+        Fade fade = Fade::None;     // what happens to it once its gain change has been mixed
+        std::chrono::steady_clock::time_point fadeDone{};
     };
+    float ownGain(const Voice& voice) const { return voice.gain * channelVolume_[voice.channel]; }
+    // Only a voice that is playing now can be heard stopping; a paused or finished one is freed at once.
+    bool silenceable(const Voice& voice) const {
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        return alGetError() == AL_NO_ERROR && state == AL_PLAYING;
+    }
+    void fadeOut(Voice& voice, Fade then) {
+        alSourcef(voice.source, AL_GAIN, 0.0f);
+        alGetError();
+        voice.fade = then;
+        voice.fadeDone = std::chrono::steady_clock::now() + kFadeTime;
+    }
     static std::size_t channelIndex(SoundChannel channel) {
         const auto index = static_cast<std::size_t>(channel);
         return index < kChannels ? index : 0;
@@ -409,6 +465,7 @@ private:
         alSourcei(voice.source, AL_BUFFER, 0);
         alGetError();
         voice.id = 0;
+        voice.fade = Fade::None;
     }
 
     Voice* find(VoiceId id) {
@@ -420,13 +477,20 @@ private:
     }
     const Voice* find(VoiceId id) const { return const_cast<OpenAlBackend*>(this)->find(id); }
 
-    // A free voice, or one whose sound has ended since the last update(); nullptr when all are busy.
+    // A free voice, or one whose sound has ended since the last update(), or one fading out; nullptr when all
+    // are busy.
     Voice* freeVoice() {
         for (Voice& voice : voices_) {
-            if (voice.id == 0) return &voice;
+            if (voice.id == 0 && voice.fade == Fade::None) return &voice;
         }
         for (Voice& voice : voices_) {
-            if (!sounding(voice)) {
+            if (voice.fade == Fade::None && !sounding(voice)) {
+                release(voice);
+                return &voice;
+            }
+        }
+        for (Voice& voice : voices_) {  // the last resort: one already fading out after a stop
+            if (voice.fade == Fade::Stopping) {
                 release(voice);
                 return &voice;
             }

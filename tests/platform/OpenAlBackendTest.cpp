@@ -194,6 +194,48 @@ TEST_F(OpenAlBackendTest, ABusyMomentNeverReachesFullScale) {
     }
 }
 
+// Music cut off at a scene change, or every sound held by the pause panel, in the middle of a loud wave: the
+// output winds down and back up instead of jumping, which would click. The largest step between two output
+// samples stays that of the wave itself.
+TEST_F(OpenAlBackendTest, StoppingOrPausingInMidSoundDoesNotClick) {
+    if (!fs::exists(output())) GTEST_SKIP() << "OpenAL in this process is not on the wave driver";
+    constexpr float kHz = 200.0f;
+    const SoundClipRef loop = tone(1.0f, kHz, "loop");
+    const auto frames = [&](int ms) {
+        for (int i = 0; i < ms / 5; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            backend_->update();
+        }
+    };
+    for (const char* what : {"stop", "pause and resume"}) {
+        SCOPED_TRACE(what);
+        if (!backend_) backend_ = platform::createOpenAlBackend(log_);
+        ASSERT_TRUE(backend_);
+        const VoiceId voice = backend_->play(loop, 1.0f, 1.0f, true);
+        frames(213);  // somewhere in mid-wave
+        if (std::string(what) == "stop") {
+            backend_->stop(voice);
+            EXPECT_FALSE(backend_->isPlaying(voice)) << "stopped for the caller at once";
+        } else {
+            backend_->pauseAll();
+            frames(150);
+            backend_->resumeAll();
+        }
+        frames(150);
+        backend_.reset();
+
+        const std::vector<float> out = readWav(output());
+        float peak = 0.0f, step = 0.0f;
+        for (std::size_t i = 1; i < out.size(); ++i) {
+            peak = std::max(peak, std::fabs(out[i]));
+            step = std::max(step, std::fabs(out[i] - out[i - 1]));
+        }
+        const float waveStep = peak * 2.0f * 3.14159265f * kHz / kRate;  // the sine's own steepest step
+        ASSERT_GT(peak, 0.2f);
+        EXPECT_LT(step, 1.5f * waveStep) << "a click";
+    }
+}
+
 TEST_F(OpenAlBackendTest, LoopingVoiceRunsUntilStopped) {
     const VoiceId voice = backend_->play(tone(0.05f, 300.0f), 1.0f, 0.5f, true);
     ASSERT_NE(voice, 0u);
@@ -222,8 +264,10 @@ TEST_F(OpenAlBackendTest, PausedVoicesKeepTheirPlaceAndResumeWhileNewOnesPlay) {
     const VoiceId fresh = backend_->play(tone(0.05f, 600.0f), 1.0f, 0.5f, false);
     ASSERT_NE(fresh, 0u);
     EXPECT_TRUE(waitUntilFinished(fresh, 2.0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));  // longer than the paused clip
-    backend_->update();
+    for (int frame = 0; frame < 25; ++frame) {  // longer than the paused clip, updated as the frame loop does
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        backend_->update();
+    }
     EXPECT_TRUE(backend_->isPlaying(held));
     backend_->resumeAll();
     EXPECT_TRUE(backend_->isPlaying(held));
