@@ -11,6 +11,7 @@
 #include "platform/HouseAds.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
+#include "platform/sdl/OffscreenFrame.h"
 
 namespace app {
 
@@ -47,7 +48,7 @@ bool parseDouble(std::string_view s, double& out) {
 // How many words a WHAT takes, or 0 for an unknown kind.
 int whatLength(std::string_view kind) {
     if (kind == "text" || kind == "active" || kind == "fill" || kind == "alpha" || kind == "pos" || kind == "colour" ||
-        kind == "count" || kind == "store")
+        kind == "box" || kind == "count" || kind == "store")
         return 2;
     if (kind == "timescale" || kind == "zoom" || kind == "scene" || kind == "paused") return 1;
     return 0;
@@ -90,6 +91,22 @@ bool Harness::splitWords(std::string_view line, std::vector<std::string>& words)
         words.push_back(std::move(word));
     }
     return true;
+}
+
+Harness::Harness(platform::Engine& engine) : engine_(engine) {}
+
+Harness::~Harness() = default;
+
+const std::unordered_map<std::uint64_t, platform::Canvas::DrawnBox>* Harness::drawnBoxes(std::string& error) {
+    const int width = engine_.screenWidth(), height = engine_.screenHeight();
+    if (!frame_) frame_ = std::make_unique<platform::OffscreenFrame>();
+    if (!frame_->isOpen() || frame_->width() != width || frame_->height() != height) {
+        if (!frame_->open(width, height, font_, error)) return nullptr;
+    }
+    frame_->setBands(1);  // the drawing threads would only cost a script more than they save it
+    frame_->sceneRenderer().setKeepsDrawnBoxes(true);
+    frame_->render(engine_);
+    return &frame_->sceneRenderer().drawnBoxes();
 }
 
 void Harness::step() {
@@ -184,7 +201,7 @@ std::optional<std::string> Harness::value(std::string_view what) {
 
 std::optional<std::string> Harness::value(const std::vector<std::string>& what, std::string& error) {
     if (what.empty() || whatLength(what[0]) == 0 || static_cast<int>(what.size()) != whatLength(what[0])) {
-        error = "expected a WHAT: text NAME, active NAME, fill NAME, alpha NAME, pos NAME, colour NAME, count TAG, "
+        error = "expected a WHAT: text NAME, active NAME, fill NAME, alpha NAME, pos NAME, colour NAME, box NAME, count TAG, "
                 "timescale, zoom, scene, paused or store KEY";
         return std::nullopt;
     }
@@ -213,6 +230,18 @@ std::optional<std::string> Harness::value(const std::vector<std::string>& what, 
     if (kind == "pos") {
         const platform::Vec3 p = object->transform().position();
         return formatFloat(p.x) + " " + formatFloat(p.y);
+    }
+    if (kind == "box") {
+        const auto* boxes = drawnBoxes(error);
+        if (!boxes) return std::nullopt;
+        const auto found = boxes->find(object->id());
+        if (found == boxes->end()) return std::string("(not drawn)");
+        // Whole pixels that hold every drawn one, origin bottom-left as for `touch`.
+        const platform::Rect& r = found->second.pixels;
+        const float h = static_cast<float>(engine_.screenHeight());
+        const auto whole = [](float v) { return formatFloat(v); };
+        return whole(std::floor(r.min.x)) + " " + whole(std::floor(h - r.max.y)) + " " + whole(std::ceil(r.max.x)) +
+               " " + whole(std::ceil(h - r.min.y));
     }
     if (kind == "text") {
         auto* text = object->get<platform::TextWidget>();

@@ -6,14 +6,21 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+
+namespace platform {
+class OffscreenFrame;
+}  // namespace platform
 
 namespace app {
 
@@ -27,7 +34,10 @@ enum HarnessExit : int { kRunOk = 0, kCheckFailed = 1, kScriptError = 2 };
 
 class Harness {
 public:
-    explicit Harness(platform::Engine& engine) : engine_(engine) {}
+    explicit Harness(platform::Engine& engine);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
 
     platform::Engine& engine() { return engine_; }
 
@@ -57,11 +67,17 @@ public:
     bool press(std::string_view objectName, std::string& error);
 
     /// The text of a WHAT (see the README): `text NAME`, `active NAME`, `fill NAME`, `alpha NAME`,
-    /// `pos NAME`, `colour NAME`, `count TAG`, `timescale`, `zoom`, `scene`, `store KEY`. A NAME may be a
+    /// `pos NAME`, `colour NAME`, `box NAME`, `count TAG`, `timescale`, `zoom`, `scene`, `store KEY`. A NAME may be a
     /// path NAME/STEP/STEP..., each step a child's index or name. nullopt (with `error`) when the words do
     /// not form a WHAT.
     std::optional<std::string> value(const std::vector<std::string>& what, std::string& error);
     std::optional<std::string> value(std::string_view what);
+    /// The font `box` measures texts with (empty: the game's default font).
+    void setFont(std::string path) { font_ = std::move(path); }
+    /// Draws the frame the game shows now, offscreen with the software rasteriser at the engine's screen
+    /// size, and returns the box each UI object's drawing (with its children's) covered, by object id,
+    /// in screen pixels, origin top-left. nullptr, with `error` set, when the font cannot be opened.
+    const std::unordered_map<std::uint64_t, platform::Canvas::DrawnBox>* drawnBoxes(std::string& error);
     /// Objects of the scene as an indented tree: name, [tag], active flag.
     std::string tree();
     /// The living object a NAME or a path NAME/STEP/STEP... leads to (each step a child's index or name), on
@@ -95,6 +111,8 @@ private:
     bool touchEnding_ = false;
     platform::Vec2 touchAt_;
     std::vector<platform::Key> keysNext_;
+    std::string font_;
+    std::unique_ptr<platform::OffscreenFrame> frame_;  // made at the first `box`
 };
 
 }  // namespace app

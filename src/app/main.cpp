@@ -106,6 +106,7 @@ int runScripted(const app::Options& o) {
 
     app::Harness harness(engine);
     harness.setFirstScene(openingScene(o));
+    harness.setFont(o.font);
     harness.setBot(app::makeAutoPlayer());
     if (o.bot) {
         if (!harness.hasBot()) return fail("this build has no auto-player");

@@ -201,6 +201,40 @@ void Canvas::emit(std::span<const Vec2> localPoints, std::span<const Color> colo
     const std::size_t whole = indices.size() - indices.size() % 3;
     for (std::size_t i = 0; i < whole; ++i) indices_.push_back(base + indices[i]);
     trianglesDrawn_ += whole / 3;
+    if (!boxes_.empty() && whole > 0) {
+        Rect covered{vertices_[base].position, vertices_[base].position};
+        for (std::size_t i = base; i < vertices_.size(); ++i) {
+            const Vec2 p = vertices_[i].position;
+            covered.min = {std::min(covered.min.x, p.x), std::min(covered.min.y, p.y)};
+            covered.max = {std::max(covered.max.x, p.x), std::max(covered.max.y, p.y)};
+        }
+        widenBox(covered, 0.0f);
+    }
+}
+
+void Canvas::widenBox(Rect pixels, float textHeight) {
+    DrawnBox& box = boxes_.back();
+    if (!box.drawn) {
+        box.pixels = pixels;
+        box.drawn = true;
+    } else {
+        box.pixels.min = {std::min(box.pixels.min.x, pixels.min.x), std::min(box.pixels.min.y, pixels.min.y)};
+        box.pixels.max = {std::max(box.pixels.max.x, pixels.max.x), std::max(box.pixels.max.y, pixels.max.y)};
+    }
+    if (textHeight > 0.0f && (box.smallestText == 0.0f || textHeight < box.smallestText)) box.smallestText = textHeight;
+}
+
+void Canvas::beginBox() { boxes_.emplace_back(); }
+
+Canvas::DrawnBox Canvas::endBox() {
+    if (boxes_.empty()) return {};
+    const DrawnBox box = boxes_.back();
+    boxes_.pop_back();
+    if (!boxes_.empty() && box.drawn) {
+        widenBox(box.pixels, 0.0f);
+        if (box.smallestText > 0.0f) widenBox(box.pixels, box.smallestText);
+    }
+    return box;
 }
 
 void Canvas::fillPolygon(std::span<const Vec2> points, Color color) {
@@ -400,8 +434,15 @@ void Canvas::drawText(std::string_view text, Vec2 position, float height, Color 
     const float alpha = alpha_.back();
     if (!(pixelHeight >= 1.0f) || alpha <= 0.0f) return;
     flush();  // text lands above every shape drawn before it
-    target_.drawText(text, stack_.back().apply(position), pixelHeight, alpha < 1.0f ? color.fade(alpha) : color,
-                     align);
+    const Vec2 at = stack_.back().apply(position);
+    target_.drawText(text, at, pixelHeight, alpha < 1.0f ? color.fade(alpha) : color, align);
+    if (!boxes_.empty()) {
+        const Vec2 size = target_.measureText(text, pixelHeight);
+        float left = at.x - size.x * 0.5f;
+        if (align == TextAlign::Left) left = at.x;
+        if (align == TextAlign::Right) left = at.x - size.x;
+        widenBox({{left, at.y - size.y * 0.5f}, {left + size.x, at.y + size.y * 0.5f}}, pixelHeight);
+    }
 }
 
 Vec2 Canvas::measureText(std::string_view text, float height) {

@@ -3,6 +3,7 @@
 // at any resolution. A Canvas turns shapes into triangles in the current transform and hands them to a
 // RenderTarget (the SDL renderer, or nothing in headless runs).
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,19 @@ public:
     /// Size of the text in local units for a given height.
     Vec2 measureText(std::string_view text, float height);
 
+    /// What a stretch of drawing covered, in target pixels (origin top-left, y down).
+    struct DrawnBox {
+        Rect pixels;
+        bool drawn = false;         ///< anything at all was drawn (else `pixels` means nothing)
+        float smallestText = 0.0f;  ///< the smallest pixel height of a text drawn in it; 0: no text
+        std::uint32_t order = 0;    ///< for the renderer's use: when in the frame its drawing began
+    };
+    /// Starts gathering what is drawn: until the matching endBox(), every shape and text widens the box.
+    /// Boxes nest; gathering costs a little on every shape, so nothing is gathered outside them.
+    void beginBox();
+    /// Ends the box begun last and returns it; what it covered also widens the box around it.
+    DrawnBox endBox();
+
     /// Sends buffered triangles to the target (also done before text and by the renderer at frame end).
     void flush();
     /// Triangles drawn since construction (for benchmarks).
@@ -110,12 +124,14 @@ public:
 private:
     int segmentsFor(float radiusPixels) const;
     void emit(std::span<const Vec2> localPoints, std::span<const Color> colors, std::span<const int> indices);
+    void widenBox(Rect pixels, float textHeight);
 
     RenderTarget& target_;
     std::vector<Affine2> stack_;
     std::vector<float> alpha_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<DrawnBox> boxes_;  // the boxes being gathered, innermost last
     std::size_t trianglesDrawn_ = 0;
 };
 

@@ -222,6 +222,8 @@ void drawTextWidget(Canvas& canvas, const TextWidget& text, Rect r, float conten
 
 void SceneRenderer::render(Engine& engine, Canvas& canvas) {
     stats_ = {};
+    drawnBoxes_.clear();
+    boxesBegun_ = 0;
     RenderTarget& target = canvas.target();
     const float w = static_cast<float>(target.width());
     const float h = static_cast<float>(target.height());
@@ -404,6 +406,10 @@ void SceneRenderer::drawUiNode(Canvas& canvas, GameObject& object, bool inUi, co
         return;
     }
 
+    const bool boxed = isUi && keepsDrawnBoxes_;
+    const std::uint32_t boxOrder = boxed ? boxesBegun_++ : 0;
+    if (boxed) canvas.beginBox();
+
     const Control* control = object.get<Control>();
     const bool pressed = ui && control && (control == pressed_ || control->showsPress());
     Rect rect;
@@ -461,6 +467,11 @@ void SceneRenderer::drawUiNode(Canvas& canvas, GameObject& object, bool inUi, co
     }
 
     if (pressed) canvas.pop();
+    if (boxed) {
+        Canvas::DrawnBox box = canvas.endBox();
+        box.order = boxOrder;
+        if (box.drawn) drawnBoxes_[object.id()] = box;
+    }
     if (group) canvas.popAlpha();
 }
 

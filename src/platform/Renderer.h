@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -31,6 +32,14 @@ public:
     /// flushes it. Draws only the background when there is no scene, and no world without a main camera.
     void render(Engine& engine, Canvas& canvas);
     const Stats& stats() const { return stats_; }
+
+    /// While on, every render keeps, for each UI object it draws (also on the advertisement card), the box
+    /// its drawing and its children's covered, by object id; see drawnBoxes(). Off by default: it costs a
+    /// little on every shape.
+    void setKeepsDrawnBoxes(bool keep) { keepsDrawnBoxes_ = keep; }
+    /// The boxes of the last render (target pixels, origin top-left), each with its `order` in the frame's
+    /// drawing (what is drawn later lies on top); an object that drew nothing is absent.
+    const std::unordered_map<std::uint64_t, Canvas::DrawnBox>& drawnBoxes() const { return drawnBoxes_; }
 
 private:
     struct WorldItem {
@@ -70,6 +79,9 @@ private:
     const Control* pressed_ = nullptr;  // the control a touch holds down, for this frame
     const Control* focused_ = nullptr;  // the control the keyboard or pad focus is on
     Stats stats_;
+    bool keepsDrawnBoxes_ = false;
+    std::uint32_t boxesBegun_ = 0;
+    std::unordered_map<std::uint64_t, Canvas::DrawnBox> drawnBoxes_;
 };
 
 }  // namespace platform

@@ -30,4 +30,13 @@ inline Viewport letterbox(int width, int height) {
     return {0, (height - band) / 2, width, band};
 }
 
+/// Where a new `width` × `height` window goes on a display whose usable area (without task bars) is `usable`:
+/// the size as asked, centred, but never with its top-left corner off the usable area, so a window larger
+/// than the screen still shows its title bar and left edge.
+inline Viewport placeWindow(int width, int height, Viewport usable) {
+    const int x = usable.x + std::max(0, (usable.width - width) / 2);
+    const int y = usable.y + std::max(0, (usable.height - height) / 2);
+    return {x, y, width, height};
+}
+
 }  // namespace platform

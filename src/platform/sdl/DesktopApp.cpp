@@ -12,6 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Renderer.h"
+#include "platform/Viewport.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderTarget.h"
 #include "platform/sdl/WindowDrawing.h"
@@ -88,13 +89,17 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     if (TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
     sdl.ttf = true;
 
-    int width = options.width > 0 ? options.width : 1280;
-    int height = options.height > 0 ? options.height : 720;
-    if (height > width) std::swap(width, height);  // the game is played in landscape
+    // The size asked for, portrait too (the game then draws in the band across its middle), on the screen.
+    const int width = options.width > 0 ? options.width : 1280;
+    const int height = options.height > 0 ? options.height : 720;
+    SDL_Rect usable{};
+    const Viewport place = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0
+                               ? placeWindow(width, height, {usable.x, usable.y, usable.w, usable.h})
+                               : Viewport{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     engine.setFullscreen(options.fullscreen);
-    sdl.window = SDL_CreateWindow(engine.app().name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    sdl.window = SDL_CreateWindow(engine.app().name.c_str(), place.x, place.y, width, height, flags);
     if (!sdl.window) return fail(std::string("cannot open the window: ") + SDL_GetError());
     WindowDrawing drawing;  // goes before the window and the text library
     std::string error;

@@ -52,6 +52,8 @@ public:
     /// The render target (its text cache); nullptr before open.
     const RasterTarget* target() const { return target_.get(); }
     const SceneRenderer::Stats& stats() const { return sceneRenderer_.stats(); }
+    /// The renderer that draws each frame (to ask it for the boxes its objects were drawn in).
+    SceneRenderer& sceneRenderer() { return sceneRenderer_; }
     std::size_t trianglesDrawn() const { return canvas_ ? canvas_->trianglesDrawn() : 0; }
 
 private:
