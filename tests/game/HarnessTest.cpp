@@ -101,6 +101,32 @@ TEST_F(HarnessScript, PathsLeadThroughChildrenByIndexOrName) {
     EXPECT_EQ(runCode("press mainMenu/40"), 1) << "there is no such child";
 }
 
+TEST_F(HarnessScript, BoxIsTheDrawnRectangleInThePixelsOfTheRunOriginBottomLeft) {
+    // The check scene's button: 420 x 160 units, centred at 50% across and 35% up a screen 1080 units tall.
+    struct Case {
+        int width, height;
+        const char* box;
+    };
+    const Case cases[] = {{1920, 1080, "750 298 1170 458"}, {2340, 1080, "960 298 1380 458"}, {1280, 720, "500 198 780 306"}};
+    for (const Case& c : cases) {
+        start(1, c.width, c.height);
+        run("scene HarnessCheck\nframes 1");
+        EXPECT_EQ(value("box Click"), c.box) << c.width << "x" << c.height;
+    }
+    // A text's box is the text as drawn, not the rectangle it is laid out in (600 x 200 units at 70% up).
+    std::istringstream words(value("box label"));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    words >> x0 >> y0 >> x1 >> y1;
+    EXPECT_GT(x0, 440);
+    EXPECT_LT(x1, 840);
+    EXPECT_NEAR((x0 + x1) * 0.5, 640.0, 2.0);
+    EXPECT_NEAR((y0 + y1) * 0.5, 504.0, 2.0);
+    EXPECT_GT(y1 - y0, 2 * 40);  // two lines of 72 units, 48 pixels each
+    EXPECT_EQ(value("box nothingOfThatName"), "(no object)");
+    run("print box Click");
+    EXPECT_NE(out.str().find("box Click = 500 198 780 306\n"), std::string::npos) << out.str();
+}
+
 TEST_F(HarnessScript, SetLinesComeBeforeTheFirstSceneOpens) {
     run("set coins 44\nset highScore 9\nframes 1\nprint text coinsDisplay\nexpect text highScoreDisplay \"HIGHSCORE: 9\"");
     EXPECT_EQ(out.str(), "text coinsDisplay = 44\n");
