@@ -8,7 +8,7 @@
 namespace content {
 
 namespace palette {
-constexpr platform::Color panel{30, 26, 52, 236};
+constexpr platform::Color panel{30, 26, 52, 255};
 constexpr platform::Color panelInner{46, 40, 78, 255};
 constexpr platform::Color panelEdge{255, 196, 60, 255};
 constexpr platform::Color backdrop{8, 6, 18, 170};

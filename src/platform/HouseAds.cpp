@@ -65,7 +65,7 @@ constexpr Color kCloseReady{64, 196, 92, 255};
 constexpr float kCardMaxWidth = 1900.0f;
 constexpr float kCardMargin = 70.0f;
 constexpr float kCardHeight = 960.0f;
-constexpr float kFooterHeight = 150.0f;
+constexpr float kFooterHeight = 190.0f;  // the close control, 150 tall (9 mm on a phone), and its margins
 
 class HouseRewarded final : public RewardedAd {
 public:
@@ -283,10 +283,10 @@ void HouseAdService::buildCard(HouseAd& ad) {
     GameObject& art = uiBox(overlay, "adArt", &card, {width - 40.0f, height - kFooterHeight - 20.0f}, {0.5f, 1.0f},
                             {0.5f, 1.0f}, {0.0f, -20.0f});
 
-    GameObject& badge = uiBox(overlay, "adBadge", &card, {110.0f, 60.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -40.0f});
-    badge.add<ImageWidget>(kBadgeColor, ImageWidget::Shape::RoundedRect).cornerRadius = 14.0f;
-    GameObject& badgeText = uiBox(overlay, "adBadgeText", &badge, {110.0f, 60.0f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
-    auto& badgeLabel = badgeText.add<TextWidget>("AD", 40.0f, kInk);
+    GameObject& badge = uiBox(overlay, "adBadge", &card, {130.0f, 76.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}, {40.0f, -40.0f});
+    badge.add<ImageWidget>(kBadgeColor, ImageWidget::Shape::RoundedRect).cornerRadius = 16.0f;
+    GameObject& badgeText = uiBox(overlay, "adBadgeText", &badge, {130.0f, 76.0f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
+    auto& badgeLabel = badgeText.add<TextWidget>("AD", 56.0f, kInk);
     badgeLabel.shadow = false;
 
     GameObject& countdownObject = uiBox(overlay, "AdCountdown", &card, {900.0f, 80.0f}, {0.0f, 0.0f}, {0.0f, 0.5f},
@@ -294,13 +294,13 @@ void HouseAdService::buildCard(HouseAd& ad) {
     auto& countdown = countdownObject.add<TextWidget>("", 56.0f, kMuted);
     countdown.align = TextAlign::Left;
 
-    GameObject& close = uiBox(overlay, "AdClose", &card, {620.0f, 110.0f}, {1.0f, 0.0f}, {1.0f, 0.5f},
+    GameObject& close = uiBox(overlay, "AdClose", &card, {620.0f, 150.0f}, {1.0f, 0.0f}, {1.0f, 0.5f},
                               {-40.0f, kFooterHeight * 0.5f});
     auto& closeLook = close.add<ImageWidget>(kCloseReady, ImageWidget::Shape::RoundedRect);
-    closeLook.cornerRadius = 55.0f;
+    closeLook.cornerRadius = 60.0f;
     close.add<Control>([this] { closeCard(); });
     GameObject& closeText = uiBox(overlay, "AdCloseLabel", &close, {600.0f, 90.0f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
-    auto& closeLabel = closeText.add<TextWidget>("CLOSE", 50.0f, kLight);
+    auto& closeLabel = closeText.add<TextWidget>("CLOSE", 56.0f, kLight);
 
     const HouseAdCard info{ad.kind, showings_++};
     if (cardArt_) {

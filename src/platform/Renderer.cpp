@@ -39,19 +39,6 @@ Affine2 objectTransform(const Transform& t) {
     return Affine2::translate(p.xy()) * Affine2::rotate(t.rotation()) * Affine2::scale(t.lossyScale());
 }
 
-// The product of the local scales of the object and of every UiRect above it: how much the rectangle's
-// contents are scaled.
-Vec2 uiScale(const GameObject& object) {
-    const Vec3 own = object.transform().localScale();
-    Vec2 scale{own.x, own.y};
-    for (const GameObject* p = object.parent(); p; p = p->parent()) {
-        if (!p->get<UiRect>()) continue;
-        const Vec3 s = p->transform().localScale();
-        scale = {scale.x * s.x, scale.y * s.y};
-    }
-    return scale;
-}
-
 Color shade(Color c, float factor) {
     auto f = [factor](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * factor)); };
     return {f(c.r), f(c.g), f(c.b), c.a};
@@ -416,7 +403,7 @@ void SceneRenderer::drawUiNode(Canvas& canvas, GameObject& object, bool inUi, co
     Vec2 scale{1.0f, 1.0f};
     if (ui) {
         rect = ui->referenceRect();
-        scale = uiScale(object);
+        scale = ui->referenceScale();
     }
     if (pressed) {
         const Vec2 c = rect.center();

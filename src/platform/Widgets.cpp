@@ -42,7 +42,18 @@ Layout layOut(const UiRect& ui) {
     const Vec2 base = ui.stretch ? Vec2{parent.scale.x != 0.0f ? parent.rect.width() / parent.scale.x : 0.0f,
                                         parent.scale.y != 0.0f ? parent.rect.height() / parent.scale.y : 0.0f}
                                  : ui.size;
-    const Vec2 size{base.x * out.scale.x, base.y * out.scale.y};
+    const Vec2 shared{ui.widthShare > 0.0f && parent.scale.x != 0.0f
+                          ? std::max(0.0f, ui.widthShare * parent.rect.width() / parent.scale.x - ui.size.x)
+                          : base.x,
+                      base.y};
+    Vec2 size{shared.x * out.scale.x, shared.y * out.scale.y};
+    if (ui.shrinkToFit) {
+        float fit = 1.0f;
+        if (std::fabs(size.x) > parent.rect.width()) fit = std::min(fit, parent.rect.width() / std::fabs(size.x));
+        if (std::fabs(size.y) > parent.rect.height()) fit = std::min(fit, parent.rect.height() / std::fabs(size.y));
+        out.scale = out.scale * fit;
+        size = size * fit;
+    }
     const float x0 = pivotPoint.x - ui.pivot.x * size.x, x1 = x0 + size.x;
     const float y0 = pivotPoint.y - ui.pivot.y * size.y, y1 = y0 + size.y;
     out.rect = {{std::min(x0, x1), std::min(y0, y1)}, {std::max(x0, x1), std::max(y0, y1)}};
@@ -52,6 +63,8 @@ Layout layOut(const UiRect& ui) {
 }  // namespace
 
 Rect UiRect::referenceRect() const { return layOut(*this).rect; }
+
+Vec2 UiRect::referenceScale() const { return layOut(*this).scale; }
 
 float UiRect::pixelsPerUnit(const Engine& engine) {
     return static_cast<float>(std::max(engine.screenHeight(), 1)) / kUiReferenceHeight;

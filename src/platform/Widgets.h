@@ -31,6 +31,12 @@ public:
     Vec2 pivot;   ///< 0..1 within this rectangle
     /// Takes the parent's size instead of `size`, so it follows the screen when the window changes shape.
     bool stretch = false;
+    /// Scaled down about its pivot (never up), with everything on it, as far as it takes for its rectangle to
+    /// fit within its parent's: a layout made for a wide screen that still shows whole on a narrower one.
+    bool shrinkToFit = false;
+    /// Above 0: as wide as this share of the parent's width less `size.x` (a box that grows with the screen,
+    /// such as a score beside a centred counter); as tall as `size.y`.
+    float widthShare = 0.0f;
 
     /// A rectangle that always covers its parent (the whole screen for a root object).
     static UiRect stretched() {
@@ -41,6 +47,9 @@ public:
 
     /// This rectangle in reference units, through the parents' rectangles and scales.
     Rect referenceRect() const;
+    /// How much the rectangle and what it holds are scaled: the local scales of it and of every rectangle
+    /// above it, and their shrinking to fit.
+    Vec2 referenceScale() const;
     /// Reference units → screen pixels (origin bottom-left).
     static float pixelsPerUnit(const Engine& engine);
     static Vec2 referenceSize(const Engine& engine);

@@ -110,6 +110,10 @@ constexpr std::array<CardDesign, 3> kDesigns{{
      "Survive past round 10\nand win up to 200 coins", content::Icon::Star},
 }};
 
+// The card's picture is laid out this wide (the widest card, on a 16:9 screen or wider) and shrinks to fit.
+constexpr float kArtWidth = 1860.0f;
+constexpr float kBandShare = 0.6f;  // of the width: the dark band on the left that carries the words
+
 platform::TextWidget& text(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position,
                            std::string value, float fontSize, Color color) {
     GameObject& object = uiObject(scene, std::move(name), parent, size, {0.0f, 1.0f}, {0.0f, 1.0f}, position);
@@ -136,33 +140,36 @@ platform::HouseAdCardArt houseAdCardArt() {
         std::size_t shown = card.showing % kDesigns.size();
         if (shown == cardOfThePlayersMode(overlay.engine())) shown = (shown + 1) % kDesigns.size();
         const CardDesign& design = kDesigns[shown];
-        const Vec2 size = art.get<platform::UiRect>()->size;
+        // The card is laid out as wide as the widest screen shows it, and shrinks to fit a narrower one, so
+        // the words always stay on their band, clear of the picture.
+        const Vec2 size{kArtWidth, art.get<platform::UiRect>()->size.y};
+        GameObject& page = uiObject(overlay, "adPage", &art, size, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
+        page.get<platform::UiRect>()->shrinkToFit = true;
 
-        GameObject& city = uiObject(overlay, "adCity", &art, size, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
+        GameObject& city = uiObject(overlay, "adCity", &page, size, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
         const double shownAt = overlay.engine().time().realTime();
         city.add<CityPicture>(design.city, static_cast<int>(card.showing % 3), shownAt);
 
         // A dark band on the left carries the words.
-        const float bandWidth = size.x * 0.56f;
-        GameObject& band = uiObject(overlay, "adBand", &art, {bandWidth, size.y}, {0.0f, 0.5f}, {0.0f, 0.5f}, {});
+        const float bandWidth = size.x * kBandShare;
+        GameObject& band = uiObject(overlay, "adBand", &page, {bandWidth, size.y}, {0.0f, 0.5f}, {0.0f, 0.5f}, {});
         band.add<platform::ImageWidget>(palette::ink.withAlpha(200), platform::ImageWidget::Shape::Rect);
 
-        GameObject& fighter = uiObject(overlay, "adFighter", &art, {size.y * 0.7f, size.y * 0.86f}, {0.78f, 0.0f},
+        GameObject& fighter = uiObject(overlay, "adFighter", &page, {size.y * 0.7f, size.y * 0.86f}, {0.8f, 0.0f},
                                        {0.5f, 0.0f}, {0.0f, 20.0f});
         fighter.add<KickingFighter>(design.fighter, design.kick, false, shownAt);
 
         const float left = 175.0f;
-        GameObject& icon = uiObject(overlay, "adIcon", &art, {110.0f, 110.0f}, {0.0f, 1.0f}, {0.5f, 0.5f},
-                                    {left * 0.5f + 5.0f, -222.0f});
+        const float wordsWidth = bandWidth - left - 30.0f;
+        GameObject& icon = uiObject(overlay, "adIcon", &page, {110.0f, 110.0f}, {0.0f, 1.0f}, {0.5f, 0.5f},
+                                    {left * 0.5f + 5.0f, -212.0f});
         icon.add<content::IconVisual>(design.icon);
-        text(overlay, "adGame", &art, {bandWidth - left, 80.0f}, {left, -60.0f}, "SIDEKICK", 64.0f, palette::gold);
-        text(overlay, "adTitle", &art, {bandWidth - left, 140.0f}, {left, -150.0f}, design.title, 104.0f,
-             palette::textLight);
-        text(overlay, "adLine", &art, {bandWidth - left, 200.0f}, {left, -330.0f}, design.line, 58.0f,
-             palette::textMuted);
-        text(overlay, "adOffer", &art, {bandWidth - left, 80.0f}, {left, -size.y + 130.0f},
+        text(overlay, "adGame", &page, {wordsWidth, 80.0f}, {left, -50.0f}, "SIDEKICK", 64.0f, palette::gold);
+        text(overlay, "adTitle", &page, {wordsWidth, 120.0f}, {left, -150.0f}, design.title, 88.0f, palette::textLight);
+        text(overlay, "adLine", &page, {wordsWidth, 150.0f}, {left, -310.0f}, design.line, 56.0f, palette::textMuted);
+        text(overlay, "adOffer", &page, {wordsWidth, 80.0f}, {left, -size.y + 110.0f},
              card.kind == platform::AdKind::Rewarded ? "Watch to the end for your reward" : "Free to play on your phone",
-             46.0f, palette::gold);
+             56.0f, palette::gold);
     };
 }
 

@@ -20,32 +20,33 @@ using platform::GameObject;
 using platform::Vec2;
 namespace palette = content::palette;
 
-// Layout, UI reference units, from the panel's centre. The panel fits the shortest screen the game allows
-// (1080 units tall, 1440 wide) inside its safe margins: the two volume rows, then the four switches in a
-// grid of two columns, each under its caption.
-constexpr Vec2 kPanelSize{1240.0f, 900.0f};
-constexpr float kTitleY = 378.0f;
+// Layout, UI reference units, from the panel's centre. The panel sits under the main menu's corner displays
+// and shrinks to fit a 4:3 screen: the title; the two volumes side by side, each under its caption; the four
+// switches in a row, each under its caption; the way back. Every control is at least 150 units across (9 mm on
+// a phone), every text at least 56 units tall.
+constexpr Vec2 kPanelSize{1500.0f, 860.0f};
+constexpr float kPanelY = -40.0f;
+constexpr float kTitleY = 365.0f;
 constexpr float kTitleFont = 80.0f;
-constexpr float kFirstRowY = 252.0f;
-constexpr float kRowStep = 126.0f;
-constexpr float kRowHeight = 104.0f;
-constexpr float kLabelX = -360.0f;
-constexpr Vec2 kLabelSize{420.0f, 80.0f};
-constexpr float kLabelFont = 56.0f;
+constexpr float kControlHeight = 150.0f;
+constexpr float kVolumeColumnX = 370.0f;  // either side of the centre
+constexpr float kVolumeCaptionY = 270.0f;
+constexpr float kVolumeRowY = 160.0f;
+constexpr Vec2 kCaptionSize{670.0f, 64.0f};
+constexpr float kCaptionFont = 56.0f;
 constexpr float kValueFont = 56.0f;
-constexpr float kStepButtonWidth = 120.0f;
-constexpr float kDownX = 40.0f;
-constexpr float kValueX = 185.0f;
-constexpr float kUpX = 330.0f;
-constexpr float kMuteX = 480.0f;
-constexpr float kSwitchColumnX = 292.0f;        // either side of the centre
-constexpr float kSwitchCaptionY[2] = {36.0f, -144.0f};
-constexpr float kSwitchCaptionToButton = 86.0f;  // from a caption's middle down to its button's
-constexpr Vec2 kSwitchCaptionSize{540.0f, 60.0f};
-constexpr float kSwitchCaptionFont = 46.0f;
-constexpr Vec2 kSwitchSize{540.0f, kRowHeight};
-constexpr Vec2 kBackSize{420.0f, 112.0f};
-constexpr float kBackY = -362.0f;
+constexpr float kStepButtonWidth = 150.0f;
+constexpr float kDownX = -260.0f;          // from the volume column's centre
+constexpr float kValueX = -90.0f;
+constexpr float kUpX = 80.0f;
+constexpr float kMuteX = 250.0f;
+constexpr float kSwitchColumnX[4] = {-549.0f, -183.0f, 183.0f, 549.0f};
+constexpr float kSwitchCaptionY = 0.0f;
+constexpr Vec2 kSwitchCaptionSize{350.0f, 128.0f};  // up to two lines
+constexpr float kSwitchY = -150.0f;
+constexpr Vec2 kSwitchSize{350.0f, kControlHeight};
+constexpr Vec2 kBackSize{420.0f, kControlHeight};
+constexpr float kBackY = -330.0f;
 
 struct VolumeRow {
     platform::TextWidget* value = nullptr;
@@ -67,20 +68,23 @@ GameObject& twoLooks(platform::Scene& scene, GameObject& button, const std::stri
     return look;
 }
 
-VolumeRow volumeRow(platform::Scene& scene, GameObject& panel, const std::string& name, const char* caption, float y,
+// A volume: its caption over the step down, the value, the step up and the mute, in the column at `x`.
+VolumeRow volumeRow(platform::Scene& scene, GameObject& panel, const std::string& name, const char* caption, float x,
                     SettingsMenu* menu, void (SettingsMenu::*down)(), void (SettingsMenu::*up)(),
                     void (SettingsMenu::*mute)()) {
-    auto& title = label(scene, name + "Title", &panel, kLabelSize, {kLabelX, y}, caption, kLabelFont);
-    title.align = platform::TextAlign::Left;
-    const Vec2 stepSize{kStepButtonWidth, kRowHeight};
-    menuButton(scene, name + "Down", &panel, {kDownX, y}, {stepSize, palette::action, content::Icon::Back, ""},
+    label(scene, name + "Title", &panel, kCaptionSize, {x, kVolumeCaptionY}, caption, kCaptionFont);
+    const float y = kVolumeRowY;
+    const Vec2 stepSize{kStepButtonWidth, kControlHeight};
+    menuButton(scene, name + "Down", &panel, {x + kDownX, y}, {stepSize, palette::action, content::Icon::Back, ""},
                [menu, down] { (menu->*down)(); });
-    menuButton(scene, name + "Up", &panel, {kUpX, y}, {stepSize, palette::action, content::Icon::Next, ""},
+    menuButton(scene, name + "Up", &panel, {x + kUpX, y}, {stepSize, palette::action, content::Icon::Next, ""},
                [menu, up] { (menu->*up)(); });
     VolumeRow row;
-    row.value = &label(scene, name + "Value", &panel, {170.0f, kRowHeight}, {kValueX, y}, "100%", kValueFont, palette::gold);
-    GameObject& muteButton = menuButton(scene, name + "Mute", &panel, {kMuteX, y},
-                                        {{kRowHeight + 20.0f, kRowHeight}, palette::panelInner, content::Icon::Speaker, ""},
+    row.value = &label(scene, name + "Value", &panel, {170.0f, kControlHeight}, {x + kValueX, y}, "100%", kValueFont,
+                       palette::gold);
+    GameObject& muteButton = menuButton(scene, name + "Mute", &panel, {x + kMuteX, y},
+                                        {{kControlHeight + 20.0f, kControlHeight}, palette::panelInner,
+                                         content::Icon::Speaker, ""},
                                         [menu, mute] { (menu->*mute)(); });
     // The button's icon shows the speaker, or the muted speaker.
     row.muteLook = &twoLooks(scene, muteButton, name + "Mute", content::Icon::Speaker, content::Icon::Mute);
@@ -92,13 +96,12 @@ struct Switch {
     GameObject* button = nullptr;
 };
 
-// A switch of the grid: its caption above a wide button that shows the setting's value.
+// A switch of the row: its caption above a button that shows the setting's value.
 Switch switchCell(platform::Scene& scene, GameObject& panel, const std::string& name, const char* caption, int column,
-                  int row, content::Icon icon, std::function<void()> onClick) {
-    const float x = column == 0 ? -kSwitchColumnX : kSwitchColumnX;
-    const float y = kSwitchCaptionY[row];
-    label(scene, name + "Title", &panel, kSwitchCaptionSize, {x, y}, caption, kSwitchCaptionFont);
-    GameObject& button = menuButton(scene, name, &panel, {x, y - kSwitchCaptionToButton},
+                  content::Icon icon, std::function<void()> onClick) {
+    const float x = kSwitchColumnX[column];
+    label(scene, name + "Title", &panel, kSwitchCaptionSize, {x, kSwitchCaptionY}, caption, kCaptionFont);
+    GameObject& button = menuButton(scene, name, &panel, {x, kSwitchY},
                                     {kSwitchSize, palette::action, icon, "ON", kValueFont}, std::move(onClick));
     return {button.findChild(name + "Label")->get<platform::TextWidget>(), &button};
 }
@@ -106,7 +109,8 @@ Switch switchCell(platform::Scene& scene, GameObject& panel, const std::string& 
 }  // namespace
 
 SettingsMenu& buildSettingsPanel(platform::Scene& scene, GameObject& parent) {
-    GameObject& panel = uiObject(scene, "settingsPanel", &parent, kPanelSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
+    GameObject& panel = uiObject(scene, "settingsPanel", &parent, kPanelSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, kPanelY});
+    panel.get<platform::UiRect>()->shrinkToFit = true;
     content::stylePanel(panel);
     panel.add<platform::SoundPlayer>();
     auto& menu = panel.add<SettingsMenu>();
@@ -114,25 +118,25 @@ SettingsMenu& buildSettingsPanel(platform::Scene& scene, GameObject& parent) {
     SettingsMenu* m = &menu;
 
     label(scene, "settingsTitle", &panel, {900.0f, 110.0f}, {0.0f, kTitleY}, "SETTINGS", kTitleFont, palette::gold);
-    const VolumeRow music = volumeRow(scene, panel, "Music", "MUSIC", kFirstRowY, m, &SettingsMenu::MusicDown,
+    const VolumeRow music = volumeRow(scene, panel, "Music", "MUSIC", -kVolumeColumnX, m, &SettingsMenu::MusicDown,
                                       &SettingsMenu::MusicUp, &SettingsMenu::MusicMute);
-    const VolumeRow effects = volumeRow(scene, panel, "Effects", "EFFECTS", kFirstRowY - kRowStep, m,
+    const VolumeRow effects = volumeRow(scene, panel, "Effects", "EFFECTS", kVolumeColumnX, m,
                                         &SettingsMenu::EffectsDown, &SettingsMenu::EffectsUp, &SettingsMenu::EffectsMute);
     menu.musicValue = music.value;
     menu.musicMuteLook = music.muteLook;
     menu.effectsValue = effects.value;
     menu.effectsMuteLook = effects.muteLook;
-    menu.fullscreenLabel = switchCell(scene, panel, "Fullscreen", "FULLSCREEN", 0, 0, content::Icon::Fullscreen,
+    menu.fullscreenLabel = switchCell(scene, panel, "Fullscreen", "FULLSCREEN", 0, content::Icon::Fullscreen,
                                       [m] { m->ToggleFullscreen(); }).label;
-    const Switch gore = switchCell(scene, panel, "Gore", "HITS SHOW", 1, 0, content::Icon::Drop, [m] { m->ToggleGore(); });
+    const Switch gore = switchCell(scene, panel, "Gore", "HITS\nSHOW", 1, content::Icon::Drop, [m] { m->ToggleGore(); });
     menu.goreLabel = gore.label;
     menu.goreLook = &twoLooks(scene, *gore.button, "Gore", content::Icon::Drop, content::Icon::Spark);
-    menu.reduceMotionLabel = switchCell(scene, panel, "ReduceMotion", "REDUCE MOTION", 0, 1, content::Icon::Motion,
+    menu.reduceMotionLabel = switchCell(scene, panel, "ReduceMotion", "REDUCE\nMOTION", 2, content::Icon::Motion,
                                         [m] { m->ToggleReduceMotion(); }).label;
-    menu.vibrationLabel = switchCell(scene, panel, "Vibration", "VIBRATION", 1, 1, content::Icon::Vibration,
+    menu.vibrationLabel = switchCell(scene, panel, "Vibration", "VIBRATION", 3, content::Icon::Vibration,
                                      [m] { m->ToggleVibration(); }).label;
     GameObject& back = menuButton(scene, "CloseSettings", &panel, {0.0f, kBackY},
-                                  {kBackSize, palette::success, content::Icon::Check, "DONE", 58.0f},
+                                  {kBackSize, palette::success, content::Icon::Check, "DONE", 60.0f},
                                   [m] { m->CloseSettings(); });
     auto& backControl = *back.get<platform::Control>();
     backControl.shortcuts = {platform::Key::Escape};

@@ -94,10 +94,10 @@ TEST_F(HarnessScript, PathsLeadThroughChildrenByIndexOrName) {
         EXPECT_EQ(value(std::string("active ") + nowhere), "(no object)") << nowhere;
     EXPECT_EQ(value("colour highScoreDisplay"), "255 255 255 255");
     EXPECT_EQ(value("colour mainMenu"), "(no text widget)");
-    // press takes a path too: the story control by its place under the main panel.
-    run("press mainMenu/StoryModeStart");
+    // press takes a path too: the story control by its place on the main panel's stage.
+    run("press mainMenu/mainMenuStage/StoryModeStart");
     EXPECT_EQ(value("text actionLabel"), "NEXT");
-    EXPECT_EQ(runCode("press mainMenu/gameTitle"), 1) << "a text is no control";
+    EXPECT_EQ(runCode("press mainMenu/mainMenuStage/gameTitle"), 1) << "a text is no control";
     EXPECT_EQ(runCode("press mainMenu/40"), 1) << "there is no such child";
 }
 

@@ -100,6 +100,42 @@ TEST_F(UiLayoutTest, ChildrenLayOutInsideTheirParentsScaledRectangle) {
     EXPECT_NEAR(m.width(), 100.0f, 1e-4f);
 }
 
+TEST_F(UiLayoutTest, AStageShrinksToFitANarrowScreenAndABoxCanGrowWithTheScreen) {
+    // A stage 1800 x 600 units across the middle, a child card at its right end; a score box half the screen
+    // wide less 300 units.
+    struct Case {
+        int width, height;
+        float scale;      // of the stage and all on it
+        float cardRight;  // the card's right edge, reference units
+        float scoreWidth;
+    };
+    const Case cases[] = {
+        {2340, 1080, 1.0f, 1170.0f + 900.0f, 870.0f},                  // wide enough: as laid out
+        {1920, 1080, 1.0f, 960.0f + 900.0f, 660.0f},
+        {1440, 1080, 0.8f, 720.0f + 720.0f, 420.0f},                   // 4:3: shrunk to the screen's width
+        {1000, 1000, 1080.0f * 1.0f / 1800.0f, 540.0f + 540.0f, 240.0f},  // square: its width is 1080 units
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        platform::Engine engine(config(c.width, c.height));
+        platform::Scene scene(engine, "ui");
+        auto& stage = scene.createObject("stage");
+        stage.add<platform::UiRect>(Vec2{1800, 600}).shrinkToFit = true;
+        auto& card = scene.createObject("card", &stage);
+        card.add<platform::UiRect>(Vec2{200, 300}, Vec2{1, 0.5f}, Vec2{1, 0.5f});
+        auto& score = scene.createObject("score");
+        auto& scoreRect = score.add<platform::UiRect>(Vec2{300, 100}, Vec2{0, 1}, Vec2{0, 1});
+        scoreRect.widthShare = 0.5f;
+        EXPECT_NEAR(stage.get<platform::UiRect>()->referenceScale().x, c.scale, 1e-4f);
+        EXPECT_NEAR(card.get<platform::UiRect>()->referenceScale().y, c.scale, 1e-4f);
+        const Rect cardRect = card.get<platform::UiRect>()->referenceRect();
+        EXPECT_NEAR(cardRect.max.x, c.cardRight, 0.05f);
+        EXPECT_NEAR(cardRect.height(), 300.0f * c.scale, 0.05f);
+        EXPECT_NEAR(scoreRect.referenceRect().width(), c.scoreWidth, 0.05f);
+        EXPECT_NEAR(scoreRect.referenceRect().height(), 100.0f, 1e-3f);
+    }
+}
+
 TEST_F(UiLayoutTest, ControlsClickOnlyWhenInteractableActiveAliveAndTheirGroupAllows) {
     platform::Engine engine(config(1920, 1080));
     platform::Scene scene(engine, "ui");

@@ -47,7 +47,7 @@ inline constexpr float kGravity = -25.0f;          ///< m/s², snappier than Ear
 // From the screen's left and right edges to the HUD: clear of a phone's rounded corners (a radius of about
 // a tenth of the screen's height) even for the top corners' items, and of a cut-out at the side.
 inline constexpr float kHudMargin = 72.0f;
-inline constexpr float kPauseButtonSize = 104.0f;
+inline constexpr float kPauseButtonSize = 150.0f;
 inline constexpr float kPauseButtonTop = 24.0f;
 /// The height of the HUD's texts (see HudContent.cpp for why no smaller).
 inline constexpr float kHudTextSize = 64.0f;

@@ -40,7 +40,8 @@ constexpr Vec2 kHealthBarSize{440.0f, 40.0f};
 constexpr float kHeartSize = 64.0f;
 constexpr float kPowerButtonSize = 230.0f;
 constexpr float kPowerButtonInset = 190.0f;  // from the bottom corners to the button's centre
-constexpr float kPowerCaptionSize = 40.0f;   // under the icon, inside the round
+constexpr float kPowerCaptionSize = 56.0f;   // over the round
+constexpr Vec2 kPowerCaptionBox{260.0f, kPowerCaptionSize + 8.0f};
 
 struct FighterChoice {
     const char* name;
@@ -61,13 +62,12 @@ struct FighterHud {
 
 
 void addIcon(platform::Scene& scene, GameObject& button, content::Icon icon, float size) {
-    GameObject& o = uiObject(scene, "icon", &button, {size, size}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 8.0f});
+    GameObject& o = uiObject(scene, "icon", &button, {size, size}, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
     o.add<content::IconVisual>(icon, content::palette::textLight);
 }
 
 void addLabel(platform::Scene& scene, GameObject& button, const char* text) {
-    GameObject& o = uiObject(scene, "label", &button, {kPowerButtonSize, 40.0f}, {0.5f, 0.0f}, {0.5f, 0.5f},
-                             {0.0f, 40.0f});
+    GameObject& o = uiObject(scene, "label", &button, kPowerCaptionBox, {0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 12.0f});
     o.add<platform::TextWidget>(text, kPowerCaptionSize, content::palette::textLight);
 }
 

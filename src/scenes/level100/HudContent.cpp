@@ -37,10 +37,11 @@ namespace palette = content::palette;
 // read at a glance. The score, the coins and the counter are no smaller.
 constexpr float kMargin = kHudMargin;
 // Score at the top left: one line in story mode, two in survive mode, above the health bar (whose centre
-// is kHealthTop below the top). As wide as a 4:3 screen leaves beside the counter; a longer line is drawn
-// smaller.
+// is kHealthTop below the top). As wide as the screen leaves beside the counter (its half less kScoreBeside);
+// a longer line is drawn smaller.
 constexpr float kScoreFont = kHudTextSize;
-constexpr Vec2 kScoreSize{448.0f, 2.0f * kScoreFont};
+constexpr float kScoreBeside = kHudMargin + 180.0f + 24.0f;  // the margin, half the counter, a gap
+constexpr Vec2 kScoreSize{kScoreBeside, 2.0f * kScoreFont};
 constexpr float kScoreTop = 18.0f;
 // Coins at the top right: the coin icon, then the number.
 constexpr Vec2 kCoinsSize{200.0f, 80.0f};
@@ -99,6 +100,7 @@ void addPop(GameObject& object) {
 platform::TextWidget& buildScore(platform::Scene& scene, GameObject& hud) {
     GameObject& object = uiObject(scene, "scoreDisplay", &hud, kScoreSize, {0.0f, 1.0f}, {0.0f, 1.0f},
                                   {kMargin, -kScoreTop});
+    object.get<platform::UiRect>()->widthShare = 0.5f;
     auto& text = object.add<platform::TextWidget>("SCORE: 0", kScoreFont, palette::textLight);
     text.align = platform::TextAlign::Left;
     text.fitWidth = true;

@@ -39,42 +39,44 @@ namespace palette = content::palette;
 
 // Layout, UI reference units (1080 tall), relative to the screen's centre unless said otherwise.
 // The card that the defeat and victory menus share, and the zone bar's panel above it.
-constexpr Vec2 kCardSize{1180.0f, 610.0f};
-constexpr float kCardY = -125.0f;
-constexpr Vec2 kZonePanelSize{1180.0f, 210.0f};
-constexpr float kZonePanelY = 305.0f;
+constexpr Vec2 kCardSize{1180.0f, 740.0f};
+constexpr float kCardY = -120.0f;
+constexpr Vec2 kZonePanelSize{1180.0f, 200.0f};
+constexpr float kZonePanelY = 372.0f;
 // The big buttons along the bottom of the card; their centres this far above its bottom edge.
-constexpr float kButtonHeight = 150.0f;
+constexpr float kButtonHeight = 160.0f;
 constexpr float kButtonRowY = 110.0f;
+constexpr float kButtonFont = 56.0f;
 // The main-menu button both menus share, on the left; the advertisement's coins on the right, beside the
 // coin total (positions on the card): clear of survive's two score lines above it and of the continue and
 // next controls below it, also while they pulse.
 constexpr float kMenuButtonWidth = 300.0f;
 constexpr float kMenuButtonX = -390.0f;
-constexpr Vec2 kAdCoinsSize{280.0f, 84.0f};
-constexpr Vec2 kAdCoinsAt{410.0f, -50.0f};
-// The defeat menu (positions on the card): title, score, coins, then retry and the larger continue.
-constexpr float kDefeatTitleY = 205.0f;
-constexpr float kDefeatScoreY = 70.0f;
-constexpr float kDefeatCoinsY = -65.0f;
+constexpr Vec2 kAdCoinsSize{300.0f, 150.0f};
+constexpr Vec2 kAdCoinsAt{410.0f, -60.0f};
+// The defeat menu (positions on the card): title, score (two lines in survive mode), coins, then retry and
+// the larger continue.
+constexpr float kDefeatTitleY = 292.0f;
+constexpr float kDefeatScoreY = 124.0f;
+constexpr Vec2 kDefeatCoinsAt{40.0f, kAdCoinsAt.y};
 // "NEW HIGHSCORE!" on the left of the coin total, across from the advertisement's coins.
-constexpr Vec2 kNewBestSize{400.0f, 84.0f};
+constexpr Vec2 kNewBestSize{500.0f, 64.0f};
 constexpr Vec2 kNewBestAt{-330.0f, kAdCoinsAt.y};
 constexpr float kRetryWidth = 320.0f;
 constexpr float kRetryX = -30.0f;
 constexpr Vec2 kContinueSize{360.0f, kButtonHeight + 20.0f};
 constexpr float kContinueX = 370.0f;
 // The victory menu: what was won, score, coins, and the larger next control.
-constexpr float kVictoryTextY = 170.0f;
-constexpr float kVictoryScoreY = 30.0f;
-constexpr float kVictoryCoinsY = -70.0f;
+constexpr float kVictoryTextY = 255.0f;
+constexpr float kVictoryScoreY = 95.0f;
+constexpr float kVictoryCoinsY = -40.0f;
 // The victory's "+N", right-aligned to end just before the coin icon of the balance row (row units).
 constexpr float kRewardFont = 64.0f;
 constexpr Vec2 kRewardBox{220.0f, 80.0f};
 constexpr float kRewardX = -124.0f - kRewardBox.x * 0.5f;
 constexpr Vec2 kNextSize{440.0f, kButtonHeight + 20.0f};
 constexpr float kNextX = 300.0f;
-constexpr Vec2 kStarAt{500.0f, 215.0f};  // the right star; the left one mirrors it
+constexpr Vec2 kStarAt{500.0f, 255.0f};  // the right star; the left one mirrors it
 // The zone panel (positions on it): the level's emblem, the start and finish numbers with the bar
 // between them, the count below.
 constexpr float kEmblemX = -500.0f;
@@ -82,12 +84,14 @@ constexpr float kZoneNumberX = 360.0f;  // the start number at −x, the finish 
 constexpr float kZoneRowY = 14.0f;
 constexpr Vec2 kZoneBarSize{560.0f, 44.0f};
 constexpr float kZoneCounterY = -54.0f;
+constexpr float kZoneCounterFont = 56.0f;
 // The gift panel (positions on it).
 constexpr Vec2 kGiftPanelSize{940.0f, 700.0f};
 constexpr float kGiftPanelY = -40.0f;
 constexpr float kGiftTitleY = 255.0f;
-constexpr float kGiftHintY = 175.0f;
-constexpr float kGiftBoxY = -10.0f;
+constexpr float kGiftHintY = 150.0f;
+constexpr float kGiftBoxSize = 220.0f;
+constexpr float kGiftBoxY = -30.0f;
 constexpr float kGiftButtonWidth = 380.0f;
 constexpr float kGiftButtonX = 215.0f;  // close at −x, open at +x
 constexpr float kGiftButtonBottom = 60.0f;
@@ -112,7 +116,7 @@ GameObject& cardButton(platform::Scene& scene, std::string name, GameObject* par
     GameObject& button = box(scene, name, parent, {width, kButtonHeight}, {x, kButtonRowY}, {0.5f, 0.0f});
     content::styleButton(button, base);
     button.add<platform::Control>(std::move(onClick));
-    label(scene, name + "Label", &button, {width - 110.0f, 80.0f}, {38.0f, 0.0f}, std::move(text), 54.0f);
+    label(scene, name + "Label", &button, {width - 110.0f, 80.0f}, {38.0f, 0.0f}, std::move(text), kButtonFont);
     icon(scene, name + "Icon", &button, 70.0f, {-width * 0.5f + 58.0f, 0.0f}, iconShape, palette::textLight);
     return button;
 }
@@ -179,10 +183,10 @@ CardPanel buildResultCard(platform::Scene& scene, GameObject& root, LevelMenuMan
     content::styleButton(adCoins, palette::action);
     adCoins.add<platform::Control>([lm] { lm->ShowRewardedAd(); });
     GameObject& play =
-        icon(scene, "ShowRewardedAdIcon", &adCoins, 56.0f, {-92.0f, 0.0f}, content::Icon::Play, palette::textLight);
-    label(scene, "ShowRewardedAdLabel", &adCoins, {110.0f, 70.0f}, {8.0f, 0.0f},
-          "+" + std::to_string(progress::reward::kWatchedAd), 54.0f, palette::gold);
-    icon(scene, "ShowRewardedAdCoin", &adCoins, 52.0f, {92.0f, 0.0f}, content::Icon::Coin);
+        icon(scene, "ShowRewardedAdIcon", &adCoins, 56.0f, {-102.0f, 0.0f}, content::Icon::Play, palette::textLight);
+    label(scene, "ShowRewardedAdLabel", &adCoins, {130.0f, 70.0f}, {-4.0f, 0.0f},
+          "+" + std::to_string(progress::reward::kWatchedAd), 60.0f, palette::gold);
+    icon(scene, "ShowRewardedAdCoin", &adCoins, 54.0f, {100.0f, 0.0f}, content::Icon::Coin);
     showVideoReadiness(scene, adCoins, play, palette::action, [lm] { return lm->rewardedAdLoaded(); });
     return {&result, &resultAlpha};
 }
@@ -195,21 +199,21 @@ ButtonPanel buildDefeatMenu(platform::Scene& scene, GameObject& root, LevelMenuM
     label(scene, "defeatTitle", &defeat, {1000.0f, 130.0f}, {0.0f, kDefeatTitleY}, "K.O.", 120.0f, palette::danger);
     menu.coinsScoreLose =
         &label(scene, "coinsScoreLose", &defeat, {1000.0f, 190.0f}, {0.0f, kDefeatScoreY}, "SCORE: 0", 80.0f);
-    menu.coinsTextLose = &coinRow(scene, "coinsRowLose", "coinsTextLose", &defeat, {0.0f, kDefeatCoinsY}, 76.0f);
+    menu.coinsTextLose = &coinRow(scene, "coinsRowLose", "coinsTextLose", &defeat, kDefeatCoinsAt, 76.0f);
     menu.newHighscoreLose =
-        &label(scene, "newHighscoreLose", &defeat, kNewBestSize, kNewBestAt, "NEW HIGHSCORE!", 44.0f, palette::gold);
+        &label(scene, "newHighscoreLose", &defeat, kNewBestSize, kNewBestAt, "NEW HIGHSCORE!", kButtonFont, palette::gold);
     menu.newHighscoreLose->gameObject().setActive(false);
     cardButton(scene, "RestartLevel", &defeat, kRetryWidth, kRetryX, palette::accent, content::Icon::Restart, "RETRY",
                [lm] { lm->RestartLevel(); });
     GameObject& continueButton =
-        box(scene, "Continue", &defeat, kContinueSize, {kContinueX, kButtonRowY + 10.0f}, {0.5f, 0.0f});
+        box(scene, "Continue", &defeat, kContinueSize, {kContinueX, kButtonRowY}, {0.5f, 0.0f});
     content::styleButton(continueButton, palette::success);
     continueButton.add<platform::Control>([lm] { lm->Continue(); });
     platform::TextWidget* continueLabel =
-        &label(scene, "ContinueLabel", &continueButton, {330.0f, 70.0f}, {0.0f, 34.0f}, "CONTINUE", 54.0f);
-    icon(scene, "ContinuePriceIcon", &continueButton, 50.0f, {-34.0f, -40.0f}, content::Icon::Coin);
-    platform::TextWidget* price = &label(scene, "ContinuePrice", &continueButton, {110.0f, 60.0f}, {28.0f, -40.0f},
-                                         std::to_string(progress::price::kContinue), 50.0f, palette::gold);
+        &label(scene, "ContinueLabel", &continueButton, {340.0f, 70.0f}, {0.0f, 36.0f}, "CONTINUE", 58.0f);
+    icon(scene, "ContinuePriceIcon", &continueButton, 54.0f, {-40.0f, -42.0f}, content::Icon::Coin);
+    platform::TextWidget* price = &label(scene, "ContinuePrice", &continueButton, {120.0f, 64.0f}, {30.0f, -42.0f},
+                                         std::to_string(progress::price::kContinue), kButtonFont, palette::gold);
     // Too few coins: the control is greyed, its label muted and the price red.
     continueButton.add<ContinueAffordance>().showAffordable = [button = &continueButton, continueLabel,
                                                                price](bool affordable) {
@@ -234,7 +238,7 @@ ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenu
     menu.coinsRewardWin = &label(scene, "coinsRewardWin", menu.coinsTextWin->gameObject().parent(),
                                  kRewardBox, {kRewardX, 0.0f}, "+0", kRewardFont, palette::success);
     menu.coinsRewardWin->align = platform::TextAlign::Right;
-    GameObject& next = box(scene, "NextLevel", &victory, kNextSize, {kNextX, kButtonRowY + 10.0f}, {0.5f, 0.0f});
+    GameObject& next = box(scene, "NextLevel", &victory, kNextSize, {kNextX, kButtonRowY}, {0.5f, 0.0f});
     content::styleButton(next, palette::success);
     next.add<platform::Control>([lm] { lm->NextLevel(); });
     label(scene, "NextLevelLabel", &next, {320.0f, 90.0f}, {-30.0f, 0.0f}, "NEXT", 64.0f);
@@ -304,8 +308,8 @@ CardPanel buildZonePanel(platform::Scene& scene, GameObject& root, LevelMenuMana
     }
     menu.zoneStatusFinish = &markers;
     menu.zoneEnemies = &emblems;
-    menu.zoneEnemiesCounter = &label(scene, "zoneEnemiesCounter", &zonePanel, {400.0f, 56.0f}, {0.0f, kZoneCounterY},
-                                     "0/0", 46.0f, palette::textMuted);
+    menu.zoneEnemiesCounter = &label(scene, "zoneEnemiesCounter", &zonePanel, {400.0f, 64.0f}, {0.0f, kZoneCounterY},
+                                     "0/0", kZoneCounterFont, palette::textMuted);
     // The completion burst is a menu object, so it shows over the panels rather than under them.
     menu.zoneCompletePoint = menuSparks("zoneCompletePoint", palette::gold);
     return {&zonePanel, &zoneAlpha};
@@ -346,11 +350,11 @@ void buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuManager& 
     content::stylePanel(giftPanel);
     label(scene, "giftTitle", &giftPanel, {860.0f, 110.0f}, {0.0f, kGiftTitleY}, "A GIFT FOR YOU!", 92.0f,
           palette::gold);
-    menu.giftHint = &label(scene, "giftHint", &giftPanel, {860.0f, 60.0f}, {0.0f, kGiftHintY},
-          "Watch an ad to open it: " + std::to_string(progress::reward::kGiftMin) + " to " +
+    menu.giftHint = &label(scene, "giftHint", &giftPanel, {860.0f, 120.0f}, {0.0f, kGiftHintY},
+          "Watch an ad to open it:\n" + std::to_string(progress::reward::kGiftMin) + " to " +
               std::to_string(progress::reward::kGiftMax) + " coins",
-          44.0f, palette::textMuted);
-    GameObject& giftBox = box(scene, "gift", &giftPanel, {300.0f, 300.0f}, {0.0f, kGiftBoxY});
+          kButtonFont, palette::textMuted);
+    GameObject& giftBox = box(scene, "gift", &giftPanel, {kGiftBoxSize, kGiftBoxSize}, {0.0f, kGiftBoxY});
     giftBox.add<content::IconVisual>(content::Icon::Gift);
     auto& giftAlpha = giftBox.add<platform::GroupAlpha>();
     auto& giftClips = giftBox.add<platform::ClipAnimation>();
@@ -370,9 +374,9 @@ void buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuManager& 
         return &button;
     };
     GameObject* closeGift = giftButton("CloseGiftMenu", -kGiftButtonX, palette::locked, [lm] { lm->CloseGiftMenu(); });
-    label(scene, "CloseGiftMenuLabel", closeGift, {340.0f, 80.0f}, {0.0f, 0.0f}, "NO THANKS", 50.0f);
+    label(scene, "CloseGiftMenuLabel", closeGift, {340.0f, 80.0f}, {0.0f, 0.0f}, "NO THANKS", kButtonFont);
     GameObject* openGift = giftButton("ShowRewardedAd", kGiftButtonX, palette::success, [lm] { lm->ShowRewardedAd(); });
-    label(scene, "ShowRewardedAdLabel", openGift, {270.0f, 80.0f}, {38.0f, 0.0f}, "OPEN", 54.0f);
+    label(scene, "ShowRewardedAdLabel", openGift, {270.0f, 80.0f}, {38.0f, 0.0f}, "OPEN", kButtonFont);
     GameObject& openIcon =
         icon(scene, "ShowRewardedAdIcon", openGift, 64.0f, {-120.0f, 0.0f}, content::Icon::Play, palette::textLight);
     showVideoReadiness(scene, *openGift, openIcon, palette::success, [lm] { return lm->rewardedAdLoaded(); });

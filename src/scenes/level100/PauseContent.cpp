@@ -28,7 +28,7 @@ namespace palette = content::palette;
 constexpr Vec2 kCardSize{780.0f, 780.0f};
 constexpr float kTitleY = 275.0f;
 constexpr float kTitleFont = 110.0f;
-constexpr Vec2 kButtonSize{580.0f, 140.0f};
+constexpr Vec2 kButtonSize{580.0f, 150.0f};
 constexpr float kFirstButtonY = 95.0f;
 constexpr float kButtonStep = 165.0f;
 constexpr float kButtonFont = 62.0f;
@@ -46,7 +46,7 @@ void buildPause(FightSceneBuild& build) {
     auto& disc = pauseButton.add<platform::ImageWidget>(palette::panel, platform::ImageWidget::Shape::Circle);
     disc.outlineColor = palette::textLight;
     disc.outlineWidth = 5.0f;
-    GameObject& pauseIcon = uiObject(scene, "PauseGameIcon", &pauseButton, {52.0f, 52.0f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
+    GameObject& pauseIcon = uiObject(scene, "PauseGameIcon", &pauseButton, {72.0f, 72.0f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
     pauseIcon.add<content::IconVisual>(content::Icon::Pause, palette::textLight);
 
     GameObject& root = scene.createObject("pauseMenu");

@@ -13,12 +13,13 @@ namespace scenes::mainmenu {
 
 namespace {
 
-constexpr Vec2 kCardSize{450.0f, 600.0f};
+constexpr Vec2 kCardSize{450.0f, 580.0f};
 constexpr float kCardSpacing = 545.0f;
-constexpr float kCardY = 5.0f;
-constexpr float kPortraitFeetY = -135.0f;  // in the card
-constexpr float kPortraitHeight = 380.0f;
-constexpr float kNameY = -195.0f;
+constexpr float kStageWidth = 3.0f * kCardSize.x + 2.0f * (kCardSpacing - kCardSize.x) + 100.0f;
+constexpr float kPortraitFeetY = -120.0f;  // in the card
+constexpr float kPortraitHeight = 360.0f;
+constexpr float kNameY = -180.0f;
+constexpr float kBelowNameY = -254.0f;     // the hint, the badge or the price under the name
 constexpr float kCardRadius = 34.0f;
 constexpr Vec2 kBadgeSize{440.0f, 96.0f};
 constexpr float kBadgeX = -70.0f;
@@ -67,15 +68,15 @@ GameObject& look(platform::Scene& scene, std::string name, GameObject& card) {
 GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const FighterCard& entry, float x,
                         platform::TextWidget*& priceText, std::function<void()> onChoose) {
     const std::string base = entry.objectName;
-    GameObject& card = box(scene, base, &menuPanel, kCardSize, {x, kCardY});
+    GameObject& card = box(scene, base, &menuPanel, kCardSize, {x, 0.0f});
 
     GameObject& unselected = look(scene, base + "Unselected", card);
     plate(unselected, kUnselectedPlate, kUnselectedEdge, 6.0f, kCardRadius);
     playerFigure(scene, base + "UnselectedFigure", &unselected, entry.style, {0.0f, kPortraitFeetY}, kPortraitHeight,
                  entry.facing);
     label(scene, base + "UnselectedName", &unselected, {400.0f, 70.0f}, {0.0f, kNameY}, entry.shownName, 58.0f);
-    label(scene, base + "UnselectedHint", &unselected, {400.0f, 40.0f}, {0.0f, kNameY - 58.0f}, "TAP TO CHOOSE", 30.0f,
-          palette::textMuted);
+    label(scene, base + "UnselectedHint", &unselected, {420.0f, 64.0f}, {0.0f, kBelowNameY}, "TAP TO CHOOSE",
+          kSmallFontSize, palette::textMuted);
 
     GameObject& selected = look(scene, base + "Selected", card);
     GameObject& glow = box(scene, base + "SelectedGlow", &selected, kCardSize + Vec2{36.0f, 36.0f}, {0.0f, 0.0f});
@@ -85,10 +86,10 @@ GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const Fig
     playerFigure(scene, base + "SelectedFigure", &selected, entry.style, {0.0f, kPortraitFeetY}, kPortraitHeight + 20.0f,
                  entry.facing);
     label(scene, base + "SelectedName", &selected, {400.0f, 70.0f}, {0.0f, kNameY}, entry.shownName, 62.0f, palette::gold);
-    GameObject& badge = box(scene, base + "SelectedBadge", &selected, {250.0f, 64.0f}, {0.0f, kNameY - 62.0f});
-    plate(badge, palette::success, Color{20, 80, 36, 255}, 4.0f, 32.0f);
-    icon(scene, base + "SelectedCheck", &badge, 44.0f, {-85.0f, 0.0f}, content::Icon::Check, palette::textLight);
-    label(scene, base + "SelectedBadgeText", &badge, {170.0f, 44.0f}, {22.0f, 0.0f}, "CHOSEN", 36.0f);
+    GameObject& badge = box(scene, base + "SelectedBadge", &selected, {310.0f, 68.0f}, {0.0f, kBelowNameY});
+    plate(badge, palette::success, Color{20, 80, 36, 255}, 4.0f, 36.0f);
+    icon(scene, base + "SelectedCheck", &badge, 46.0f, {-118.0f, 0.0f}, content::Icon::Check, palette::textLight);
+    label(scene, base + "SelectedBadgeText", &badge, {220.0f, 64.0f}, {24.0f, 0.0f}, "CHOSEN", kSmallFontSize);
 
     GameObject& locked = look(scene, base + "Locked", card);
     plate(locked, kLockedPlate, palette::locked, 6.0f, kCardRadius);
@@ -96,9 +97,9 @@ GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const Fig
     GameObject& dim = box(scene, base + "LockedDim", &locked, kCardSize, {0.0f, 0.0f});
     plate(dim, kLockedDim, Color{0, 0, 0, 0}, 0.0f, kCardRadius);
     icon(scene, base + "LockedIcon", &locked, 150.0f, {0.0f, 70.0f}, content::Icon::Lock, palette::textLight);
-    label(scene, base + "LockedName", &locked, {400.0f, 60.0f}, {0.0f, kNameY + 15.0f}, entry.shownName, 50.0f,
+    label(scene, base + "LockedName", &locked, {400.0f, 64.0f}, {0.0f, kNameY}, entry.shownName, kSmallFontSize,
           palette::textMuted);
-    GameObject& priceRow = box(scene, base + "LockedPrice", &locked, {300.0f, 80.0f}, {0.0f, kNameY - 55.0f});
+    GameObject& priceRow = box(scene, base + "LockedPrice", &locked, {300.0f, 76.0f}, {0.0f, kBelowNameY});
     plate(priceRow, Color{0, 0, 0, 120}, palette::gold.withAlpha(140), 3.0f, 40.0f);
     icon(scene, base + "LockedCoin", &priceRow, 58.0f, {-70.0f, 0.0f}, content::Icon::Coin);
     if (entry.price > 0)
@@ -135,10 +136,11 @@ void buildFighterMenu(MainMenuBuild& build) {
     platform::TextWidget* kungfuPrice = nullptr;
     platform::TextWidget* kickboxPrice = nullptr;
     platform::TextWidget* none = nullptr;
-    menu->chooseKarate = &fighterCard(scene, fighters, kCards[0], -kCardSpacing, none, [menu] { menu->ChooseKaratePlayer(); });
-    menu->chooseKungfu = &fighterCard(scene, fighters, kCards[1], 0.0f, kungfuPrice, [menu] { menu->ChooseKungfuPlayer(); });
+    GameObject& cards = stage(scene, "fighterCards", &fighters, kStageWidth);
+    menu->chooseKarate = &fighterCard(scene, cards, kCards[0], -kCardSpacing, none, [menu] { menu->ChooseKaratePlayer(); });
+    menu->chooseKungfu = &fighterCard(scene, cards, kCards[1], 0.0f, kungfuPrice, [menu] { menu->ChooseKungfuPlayer(); });
     menu->chooseKickbox =
-        &fighterCard(scene, fighters, kCards[2], kCardSpacing, kickboxPrice, [menu] { menu->ChooseKickboxPlayer(); });
+        &fighterCard(scene, cards, kCards[2], kCardSpacing, kickboxPrice, [menu] { menu->ChooseKickboxPlayer(); });
     menu->prices = {kungfuPrice, kickboxPrice};
 
     backButton(scene, "BackToMainMenu", &fighters, [menu] { menu->BackToMainMenu(); });

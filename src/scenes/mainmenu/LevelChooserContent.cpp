@@ -15,14 +15,15 @@ namespace scenes::mainmenu {
 
 namespace {
 
-constexpr Vec2 kLevelCardSize{1240.0f, 620.0f};  // two to one, as a street tile
-constexpr float kLevelCardY = 10.0f;
+constexpr Vec2 kLevelCardSize{1160.0f, 580.0f};  // two to one, as a street tile
+constexpr float kLevelCardY = 0.0f;               // on the stage
 constexpr Vec2 kZoneSize{184.0f, 150.0f};
 constexpr float kZoneSpacingX = 222.0f;
 constexpr float kZoneRowTopY = 60.0f;            // in the card
 constexpr float kZoneRowBottomY = -125.0f;
-constexpr float kArrowSize = 180.0f;
-constexpr float kArrowX = kLevelCardSize.x * 0.5f + 130.0f;
+constexpr float kArrowSize = 170.0f;
+constexpr float kArrowX = kLevelCardSize.x * 0.5f + 120.0f;
+constexpr float kStageWidth = 2.0f * (kArrowX + kArrowSize * 0.5f) + 40.0f;
 constexpr int kZones = 10;
 
 constexpr Color kOpenZone{40, 140, 232, 255};
@@ -39,9 +40,9 @@ struct LevelCard {
 
 constexpr LevelCard kLevels[] = {
     {"level1", "LEVEL 1: TOKYO", content::City::Tokyo, content::Icon::Tokyo, ""},
-    {"level2", "LEVEL 2: MOSCOW", content::City::Moscow, content::Icon::Moscow, "WIN ZONE 10 OF TOKYO TO OPEN"},
+    {"level2", "LEVEL 2: MOSCOW", content::City::Moscow, content::Icon::Moscow, "WIN ZONE 10 OF TOKYO\nTO OPEN"},
     {"level3", "LEVEL 3: WASHINGTON", content::City::Washington, content::Icon::Washington,
-     "WIN ZONE 10 OF MOSCOW TO OPEN"},
+     "WIN ZONE 10 OF MOSCOW\nTO OPEN"},
 };
 
 // A dark band behind the zone grid, so the numbers read on the busy street.
@@ -64,12 +65,12 @@ public:
         if (!level || level->children().empty()) return;
         const GameObject& firstZone = level->child(0);
         if (firstZone.children().size() < 3 || !firstZone.child(2).activeSelf()) return;
-        canvas.fillRoundedRect({{-430.0f, -95.0f}, {430.0f, 95.0f}}, 30.0f, Color{10, 8, 18, 225});
-        canvas.push(platform::Affine2::translate({-330.0f, 0.0f}));
+        canvas.fillRoundedRect({{-450.0f, -130.0f}, {450.0f, 130.0f}}, 30.0f, Color{10, 8, 18, 225});
+        canvas.push(platform::Affine2::translate({-340.0f, 0.0f}));
         content::drawIcon(canvas, content::Icon::Lock, palette::textLight, 120.0f);
         canvas.pop();
-        canvas.drawText("LOCKED", {60.0f, 32.0f}, 66.0f, palette::textLight);
-        canvas.drawText(hint_, {60.0f, -40.0f}, 30.0f, palette::textMuted);
+        canvas.drawText("LOCKED", {80.0f, 68.0f}, 66.0f, palette::textLight);
+        canvas.drawText(hint_, {80.0f, -40.0f}, kSmallFontSize, palette::textMuted);
     }
 
 private:
@@ -112,16 +113,16 @@ GameObject& zoneCard(platform::Scene& scene, GameObject& level, int zone, Vec2 p
     content::styleButton(chosen, palette::gold);
     chosen.get<platform::ImageWidget>()->outlineColor = palette::textLight;
     chosen.get<platform::ImageWidget>()->outlineWidth = 8.0f;
-    label(scene, name + "ChosenNumber", &chosen, kZoneSize, {0.0f, 4.0f}, number, 92.0f, palette::textDark)
+    label(scene, name + "ChosenNumber", &chosen, kZoneSize, {0.0f, -10.0f}, number, 88.0f, palette::textDark)
         .shadow = false;
     icon(scene, name + "ChosenStar", &chosen, 54.0f, {kZoneSize.x * 0.5f - 14.0f, kZoneSize.y * 0.5f - 10.0f},
          content::Icon::Star);
 
     GameObject& locked = box(scene, name + "Locked", &card, kZoneSize, {0.0f, 0.0f});
     plate(locked, kLockedZone, palette::locked, 4.0f, 28.0f);
-    icon(scene, name + "LockedIcon", &locked, 72.0f, {0.0f, 8.0f}, content::Icon::Lock, palette::textMuted);
-    label(scene, name + "LockedNumber", &locked, {60.0f, 40.0f}, {kZoneSize.x * 0.5f - 30.0f, -kZoneSize.y * 0.5f + 24.0f},
-          number, 30.0f, palette::textMuted);
+    icon(scene, name + "LockedIcon", &locked, 56.0f, {0.0f, 34.0f}, content::Icon::Lock, palette::textMuted);
+    label(scene, name + "LockedNumber", &locked, {kZoneSize.x, 64.0f}, {0.0f, -34.0f}, number, kSmallFontSize,
+          palette::textMuted);
 
     open.setActive(false);
     chosen.setActive(false);
@@ -166,23 +167,24 @@ void buildLevelChooser(MainMenuBuild& build) {
           palette::gold);
 
     // A soft shadow lifts the card off the street behind it.
-    GameObject& shadow = box(scene, "levelCardShadow", &chooser, kLevelCardSize + Vec2{44.0f, 44.0f},
+    GameObject& cards = stage(scene, "levelCards", &chooser, kStageWidth);
+    GameObject& shadow = box(scene, "levelCardShadow", &cards, kLevelCardSize + Vec2{44.0f, 44.0f},
                              {0.0f, kLevelCardY - 16.0f});
     plate(shadow, Color{0, 0, 0, 110}, Color{0, 0, 0, 0}, 0.0f, 40.0f);
 
-    menu->level1 = &levelCard(scene, chooser, kLevels[0], 1, menu);
-    menu->level2 = &levelCard(scene, chooser, kLevels[1], 0, menu);
-    menu->level3 = &levelCard(scene, chooser, kLevels[2], 2, menu);
+    menu->level1 = &levelCard(scene, cards, kLevels[0], 1, menu);
+    menu->level2 = &levelCard(scene, cards, kLevels[1], 0, menu);
+    menu->level3 = &levelCard(scene, cards, kLevels[2], 2, menu);
     menu->level2->setActive(false);
     menu->level3->setActive(false);
 
-    GameObject& left = box(scene, "SwitchLevelsLeft", &chooser, {kArrowSize, kArrowSize}, {-kArrowX, kLevelCardY});
+    GameObject& left = box(scene, "SwitchLevelsLeft", &cards, {kArrowSize, kArrowSize}, {-kArrowX, kLevelCardY});
     left.add<platform::ImageWidget>(palette::action, platform::ImageWidget::Shape::Circle);
     left.get<platform::ImageWidget>()->outlineColor = palette::textLight;
     left.get<platform::ImageWidget>()->outlineWidth = 7.0f;
     left.add<platform::Control>([menu] { menu->SwitchLevelsLeft(); });
     icon(scene, "SwitchLevelsLeftIcon", &left, kArrowSize * 0.55f, {-6.0f, 0.0f}, content::Icon::Back, palette::textLight);
-    GameObject& right = box(scene, "SwitchLevelsRight", &chooser, {kArrowSize, kArrowSize}, {kArrowX, kLevelCardY});
+    GameObject& right = box(scene, "SwitchLevelsRight", &cards, {kArrowSize, kArrowSize}, {kArrowX, kLevelCardY});
     right.add<platform::ImageWidget>(palette::action, platform::ImageWidget::Shape::Circle);
     right.get<platform::ImageWidget>()->outlineColor = palette::textLight;
     right.get<platform::ImageWidget>()->outlineWidth = 7.0f;

@@ -39,8 +39,13 @@ namespace palette = content::palette;
 // Shared layout, reference units.
 inline constexpr float kEdgeMargin = 48.0f;       ///< from the screen's edges to the corner controls
 inline constexpr float kBottomButtonHeight = 160.0f;
-inline constexpr float kTitleY = 372.0f;          ///< panel titles, above the screen's centre
+inline constexpr float kTitleY = 330.0f;          ///< panel titles: under the corner displays at any width
 inline constexpr float kTitleFontSize = 70.0f;
+/// Where a panel's cards go (see stage()): between the title and the corner controls along the bottom.
+inline constexpr float kStageY = -25.0f;
+inline constexpr float kStageHeight = 590.0f;
+/// The smallest text a panel shows, so that on a phone its capitals are still 2 mm tall.
+inline constexpr float kSmallFontSize = 56.0f;
 
 struct MainMenuBuild {
     platform::Scene& scene;
@@ -84,6 +89,10 @@ platform::GameObject& playerFigure(platform::Scene& scene, std::string name, pla
 platform::GameObject& enemyFigure(platform::Scene& scene, std::string name, platform::GameObject* parent,
                                   content::EnemyStyle style, platform::Vec2 feet, float height, float facing,
                                   const std::string& clip = "Enemy_Idle");
+/// A box of `width` (kStageHeight tall) across the panel's middle, for the cards a panel shows: it shrinks,
+/// cards and all, on a screen narrower than it (4:3), so that nothing is cut at the edges or runs into the
+/// corner controls.
+platform::GameObject& stage(platform::Scene& scene, std::string name, platform::GameObject* parent, float width);
 /// A panel's title at the top of the screen.
 platform::TextWidget& title(platform::Scene& scene, std::string name, platform::GameObject* parent, std::string text);
 

@@ -23,15 +23,18 @@ namespace scenes::mainmenu {
 
 namespace {
 
-constexpr Vec2 kModeButtonSize{600.0f, 175.0f};
-constexpr float kStoryButtonY = -20.0f;
-constexpr float kSurviveButtonY = -225.0f;
+// The main panel is laid out on a box this wide, which shrinks to fit a narrower (4:3) screen.
+constexpr float kMainStageWidth = 1580.0f;
+constexpr Vec2 kModeButtonSize{840.0f, 180.0f};
+constexpr float kStoryButtonY = -50.0f;
+constexpr float kSurviveButtonY = -250.0f;
 constexpr float kHeroHeight = 600.0f;
 constexpr float kStreetY = -430.0f;       // where the fighters on the main panel stand
-constexpr float kFigureX = 540.0f;        // either side of the centre: whole on a 4:3 screen too
+constexpr float kFigureX = 610.0f;        // either side of the buttons
 constexpr float kCornerDisplayHeight = 100.0f;
+constexpr float kHighScorePlateWidth = 640.0f;
 constexpr float kNoCoinsSeconds = 0.5f;
-constexpr float kSettingsButtonSize = 110.0f;
+constexpr float kSettingsButtonSize = 150.0f;
 constexpr float kSettingsButtonGap = 24.0f;  // below the best score
 
 // A mode button: its name on top, what it is underneath.
@@ -40,9 +43,9 @@ GameObject& modeButton(platform::Scene& scene, std::string name, GameObject* par
     GameObject& object = box(scene, name, parent, kModeButtonSize, {0.0f, y});
     content::styleButton(object, base);
     object.add<platform::Control>(std::move(onClick));
-    icon(scene, name + "Icon", &object, 110.0f, {-kModeButtonSize.x * 0.5f + 95.0f, 0.0f}, iconShape, palette::textLight);
-    label(scene, name + "Label", &object, {420.0f, 90.0f}, {60.0f, 22.0f}, std::move(text), 84.0f);
-    label(scene, name + "Caption", &object, {420.0f, 40.0f}, {60.0f, -50.0f}, std::move(caption), 32.0f,
+    icon(scene, name + "Icon", &object, 110.0f, {-kModeButtonSize.x * 0.5f + 90.0f, 0.0f}, iconShape, palette::textLight);
+    label(scene, name + "Label", &object, {660.0f, 90.0f}, {70.0f, 32.0f}, std::move(text), 84.0f);
+    label(scene, name + "Caption", &object, {660.0f, 60.0f}, {70.0f, -48.0f}, std::move(caption), kSmallFontSize,
           Color{255, 255, 255, 220});
     return object;
 }
@@ -63,19 +66,21 @@ void buildMainPanel(MainMenuBuild& build) {
     MenuManager* menu = build.menu;
     GameObject& mainPanel = panel(scene, "mainMenu", build.root);
     menu->mainMenu = &mainPanel;
+    GameObject& middle = box(scene, "mainMenuStage", &mainPanel, {kMainStageWidth, 1080.0f}, {0.0f, 0.0f});
+    middle.get<platform::UiRect>()->shrinkToFit = true;
 
-    auto& logo = label(scene, "gameTitle", &mainPanel, {1400.0f, 220.0f}, {0.0f, 300.0f}, "SIDEKICK", 200.0f, palette::gold);
+    auto& logo = label(scene, "gameTitle", &middle, {1100.0f, 170.0f}, {0.0f, 300.0f}, "SIDEKICK", 150.0f, palette::gold);
     logo.shadowColor = Color{120, 30, 10, 230};
-    label(scene, "gameSubtitle", &mainPanel, {1400.0f, 60.0f}, {0.0f, 175.0f}, "ONE TOUCH, ONE KICK. HOLD THE STREET.",
-          40.0f, palette::textMuted);
+    label(scene, "gameSubtitle", &middle, {900.0f, 120.0f}, {0.0f, 150.0f}, "ONE TOUCH, ONE KICK.\nHOLD THE STREET.",
+          kSmallFontSize, palette::textMuted);
 
-    // The hero squares up to a thug on the street below the buttons.
-    playerFigure(scene, "heroFigure", &mainPanel, content::PlayerStyle::Karate, {-kFigureX, kStreetY}, kHeroHeight, 1.0f);
-    enemyFigure(scene, "thugFigure", &mainPanel, content::EnemyStyle::TokyoYakuza, {kFigureX, kStreetY}, kHeroHeight, -1.0f);
+    // The hero squares up to a thug on the street beside the buttons.
+    playerFigure(scene, "heroFigure", &middle, content::PlayerStyle::Karate, {-kFigureX, kStreetY}, kHeroHeight, 1.0f);
+    enemyFigure(scene, "thugFigure", &middle, content::EnemyStyle::TokyoYakuza, {kFigureX, kStreetY}, kHeroHeight, -1.0f);
 
-    modeButton(scene, "StoryModeStart", &mainPanel, kStoryButtonY, palette::accent, content::Icon::Flag, "STORY",
+    modeButton(scene, "StoryModeStart", &middle, kStoryButtonY, palette::accent, content::Icon::Flag, "STORY",
                "3 CITIES, 30 ZONES", [menu] { menu->StoryModeStart(); });
-    modeButton(scene, "SurviveModeStart", &mainPanel, kSurviveButtonY, palette::action, content::Icon::Survive,
+    modeButton(scene, "SurviveModeStart", &middle, kSurviveButtonY, palette::action, content::Icon::Survive,
                "SURVIVE", "ENDLESS ROUNDS", [menu] { menu->SurviveModeStart(); });
 }
 
@@ -88,12 +93,12 @@ void buildCornerDisplays(MainMenuBuild& build) {
     GameObject& corners = scene.createObject("cornerDisplays", build.root);
     corners.add<platform::UiRect>(platform::UiRect::stretched());
 
-    GameObject& best = scenes::uiObject(scene, "highScorePlate", &corners, {560.0f, kCornerDisplayHeight}, {0.0f, 1.0f},
-                                        {0.0f, 1.0f}, {kEdgeMargin - 12.0f, -32.0f});
+    GameObject& best = scenes::uiObject(scene, "highScorePlate", &corners, {kHighScorePlateWidth, kCornerDisplayHeight},
+                                        {0.0f, 1.0f}, {0.0f, 1.0f}, {kEdgeMargin - 12.0f, -32.0f});
     plate(best, palette::panel, palette::panelEdge, 5.0f, kCornerDisplayHeight * 0.5f);
-    icon(scene, "highScoreIcon", &best, 66.0f, {-560.0f * 0.5f + 58.0f, 0.0f}, content::Icon::Star);
-    menu->highScoreDisplay =
-        &label(scene, "highScoreDisplay", &best, {460.0f, 70.0f}, {40.0f, 0.0f}, "HIGHSCORE: 0", 46.0f);
+    icon(scene, "highScoreIcon", &best, 66.0f, {-kHighScorePlateWidth * 0.5f + 58.0f, 0.0f}, content::Icon::Star);
+    menu->highScoreDisplay = &label(scene, "highScoreDisplay", &best, {kHighScorePlateWidth - 110.0f, 70.0f}, {40.0f, 0.0f},
+                                    "HIGHSCORE: 0", kSmallFontSize);
 
     GameObject& wallet = scenes::uiObject(scene, "coinsPlate", &corners, {330.0f, kCornerDisplayHeight}, {1.0f, 1.0f},
                                           {1.0f, 1.0f}, {-kEdgeMargin + 12.0f, -32.0f});

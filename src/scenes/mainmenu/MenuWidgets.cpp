@@ -107,6 +107,12 @@ GameObject& enemyFigure(platform::Scene& scene, std::string name, GameObject* pa
                   facing);
 }
 
+GameObject& stage(platform::Scene& scene, std::string name, GameObject* parent, float width) {
+    GameObject& object = box(scene, std::move(name), parent, {width, kStageHeight}, {0.0f, kStageY});
+    object.get<platform::UiRect>()->shrinkToFit = true;
+    return object;
+}
+
 platform::TextWidget& title(platform::Scene& scene, std::string name, GameObject* parent, std::string text) {
     return label(scene, std::move(name), parent, {1300.0f, kTitleFontSize * 1.3f}, {0.0f, kTitleY}, std::move(text),
                  kTitleFontSize, palette::gold);

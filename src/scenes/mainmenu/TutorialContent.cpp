@@ -11,11 +11,12 @@ namespace scenes::mainmenu {
 
 namespace {
 
-constexpr Vec2 kTipSize{430.0f, 560.0f};
-constexpr float kTipSpacing = 462.0f;
-constexpr float kTipY = 20.0f;
+constexpr Vec2 kTipSize{470.0f, 580.0f};
+constexpr float kTipSpacing = 490.0f;
+constexpr float kStageWidth = 3.0f * kTipSpacing + kTipSize.x + 40.0f;
+constexpr float kTipY = 0.0f;           // on the stage
 constexpr float kPictureY = 70.0f;      // the picture's centre in the tip card
-constexpr float kCaptionY = -190.0f;
+constexpr float kCaptionY = -195.0f;    // three short lines under the picture
 constexpr float kFigureHeight = 230.0f;
 constexpr float kPictureFeetY = -40.0f;
 
@@ -26,13 +27,13 @@ constexpr Color kRightHalf{40, 140, 232, 90};
 GameObject& tipCard(platform::Scene& scene, GameObject& tutorial, const std::string& name, float x, const char* caption) {
     GameObject& card = box(scene, name, &tutorial, kTipSize, {x, kTipY});
     plate(card, kTipPlate, palette::panelEdge, 5.0f, 30.0f);
-    label(scene, name + "Caption", &card, {kTipSize.x - 30.0f, 120.0f}, {0.0f, kCaptionY}, caption, 29.0f);
+    label(scene, name + "Caption", &card, {kTipSize.x - 20.0f, 180.0f}, {0.0f, kCaptionY}, caption, kSmallFontSize);
     return card;
 }
 
 // 1. The screen's two halves: a touch on either side kicks that way.
 void touchTip(platform::Scene& scene, GameObject& tutorial, float x) {
-    GameObject& card = tipCard(scene, tutorial, "tipTouch", x, "TOUCH THE LEFT OR RIGHT\nHALF TO KICK THAT WAY");
+    GameObject& card = tipCard(scene, tutorial, "tipTouch", x, "TOUCH A SIDE\nTO KICK\nTHAT WAY");
     GameObject& screen = box(scene, "tipTouchScreen", &card, {370.0f, 300.0f}, {0.0f, kPictureY});
     plate(screen, Color{14, 10, 26, 255}, palette::textMuted, 5.0f, 22.0f);
     GameObject& leftHalf = box(scene, "tipTouchLeft", &screen, {176.0f, 286.0f}, {-90.0f, 0.0f});
@@ -55,7 +56,7 @@ void touchTip(platform::Scene& scene, GameObject& tutorial, float x) {
 
 // 2. A thrown weapon kicked back flies into the thug who threw it.
 void weaponTip(platform::Scene& scene, GameObject& tutorial, float x) {
-    GameObject& card = tipCard(scene, tutorial, "tipWeapon", x, "KICK THROWN WEAPONS\nBACK AT THE THUGS");
+    GameObject& card = tipCard(scene, tutorial, "tipWeapon", x, "KICK WEAPONS\nBACK AT\nTHE THUGS");
     playerFigure(scene, "tipWeaponFighter", &card, content::PlayerStyle::Karate, {-110.0f, kPictureFeetY}, kFigureHeight,
                  1.0f, "_Kick_2");
     enemyFigure(scene, "tipWeaponThug", &card, content::EnemyStyle::TokyoBosozoku, {125.0f, kPictureFeetY},
@@ -70,7 +71,7 @@ void weaponTip(platform::Scene& scene, GameObject& tutorial, float x) {
 
 // 3. A full meter grants one of the two powers, on the round controls in the lower corners.
 void powersTip(platform::Scene& scene, GameObject& tutorial, float x) {
-    GameObject& card = tipCard(scene, tutorial, "tipPowers", x, "A FULL METER GIVES\nA SUPER KICK\nOR SLOW MOTION");
+    GameObject& card = tipCard(scene, tutorial, "tipPowers", x, "A FULL METER\nGIVES A POWER");
     icon(scene, "tipPowersStar", &card, 56.0f, {-150.0f, 215.0f}, content::Icon::Star);
     GameObject& meter = box(scene, "tipPowersMeter", &card, {270.0f, 36.0f}, {30.0f, 215.0f});
     auto& bar = plate(meter, palette::ultimate, palette::textLight, 4.0f, 18.0f);
@@ -78,20 +79,21 @@ void powersTip(platform::Scene& scene, GameObject& tutorial, float x) {
     bar.trackColor = palette::barTrack;
     bar.setFill(1.0f);
     const auto power = [&](const char* name, float px, Color base, content::Icon shape, const char* text) {
-        GameObject& round = box(scene, name, &card, {160.0f, 160.0f}, {px, 60.0f});
+        GameObject& round = box(scene, name, &card, {130.0f, 130.0f}, {px, 95.0f});
         auto& disc = round.add<platform::ImageWidget>(base, platform::ImageWidget::Shape::Circle);
         disc.outlineColor = palette::textLight;
         disc.outlineWidth = 6.0f;
-        icon(scene, std::string(name) + "Icon", &round, 92.0f, {0.0f, 8.0f}, shape, palette::textLight);
-        label(scene, std::string(name) + "Label", &card, {180.0f, 40.0f}, {px, -45.0f}, text, 24.0f, palette::textMuted);
+        icon(scene, std::string(name) + "Icon", &round, 76.0f, {0.0f, 6.0f}, shape, palette::textLight);
+        label(scene, std::string(name) + "Label", &card, {226.0f, 120.0f}, {px, -30.0f}, text, kSmallFontSize,
+              palette::textMuted);
     };
-    power("tipPowersSuper", -95.0f, palette::accent, content::Icon::SuperKick, "SUPER KICK");
-    power("tipPowersSlow", 95.0f, palette::action, content::Icon::SlowMotion, "SLOW MOTION");
+    power("tipPowersSuper", -116.0f, palette::accent, content::Icon::SuperKick, "SUPER\nKICK");
+    power("tipPowersSlow", 116.0f, palette::action, content::Icon::SlowMotion, "SLOW\nMOTION");
 }
 
 // 4. The reach: a kick lands on a thug this close, and no further.
 void reachTip(platform::Scene& scene, GameObject& tutorial, float x) {
-    GameObject& card = tipCard(scene, tutorial, "tipReach", x, "KICK WHEN A THUG\nIS THIS CLOSE");
+    GameObject& card = tipCard(scene, tutorial, "tipReach", x, "KICK A THUG\nWHO IS\nTHIS CLOSE");
     playerFigure(scene, "tipReachFighter", &card, content::PlayerStyle::Karate, {-84.0f, kPictureFeetY}, kFigureHeight,
                  1.0f);
     enemyFigure(scene, "tipReachThug", &card, content::EnemyStyle::MoscowGopnik, {84.0f, kPictureFeetY}, kFigureHeight,
@@ -104,7 +106,7 @@ void reachTip(platform::Scene& scene, GameObject& tutorial, float x) {
                               {side * 84.0f, 188.0f});
         plate(end, palette::gold, Color{0, 0, 0, 0}, 0.0f, 5.0f);
     }
-    label(scene, "tipReachLabel", &card, {200.0f, 40.0f}, {0.0f, 235.0f}, "REACH", 32.0f, palette::gold);
+    label(scene, "tipReachLabel", &card, {240.0f, 60.0f}, {0.0f, 246.0f}, "REACH", kSmallFontSize, palette::gold);
 }
 
 }  // namespace
@@ -116,10 +118,11 @@ void buildTutorial(MainMenuBuild& build) {
     menu->tutorialMenu = &tutorial;
 
     title(scene, "tutorialTitle", &tutorial, "HOW TO PLAY");
-    touchTip(scene, tutorial, -1.5f * kTipSpacing);
-    weaponTip(scene, tutorial, -0.5f * kTipSpacing);
-    powersTip(scene, tutorial, 0.5f * kTipSpacing);
-    reachTip(scene, tutorial, 1.5f * kTipSpacing);
+    GameObject& tips = stage(scene, "tutorialTips", &tutorial, kStageWidth);
+    touchTip(scene, tips, -1.5f * kTipSpacing);
+    weaponTip(scene, tips, -0.5f * kTipSpacing);
+    powersTip(scene, tips, 0.5f * kTipSpacing);
+    reachTip(scene, tips, 1.5f * kTipSpacing);
 
     backButton(scene, "BackFromTutorial", &tutorial, [menu] { menu->BackFromTutorial(); });
     forwardButton(scene, "PlayGame", &tutorial, "FIGHT!", content::Icon::Play, [menu] { menu->PlayGame(); });
@@ -133,8 +136,8 @@ void buildLoading(MainMenuBuild& build) {
     cover.add<platform::ImageWidget>(palette::ink, platform::ImageWidget::Shape::Rect);
     playerFigure(scene, "loadingFighter", &loading, content::PlayerStyle::Karate, {0.0f, -60.0f}, 330.0f, 1.0f, "_Kick_3");
     label(scene, "loadingText", &loading, {900.0f, 120.0f}, {0.0f, -150.0f}, "LOADING...", 90.0f, palette::textMuted);
-    label(scene, "loadingTip", &loading, {1400.0f, 50.0f}, {0.0f, -250.0f}, "TIP: HOLD A SIDE TO KEEP KICKING", 38.0f,
-          palette::gold);
+    label(scene, "loadingTip", &loading, {1400.0f, 70.0f}, {0.0f, -260.0f}, "TIP: HOLD A SIDE TO KEEP KICKING",
+          kSmallFontSize, palette::gold);
 }
 
 }  // namespace scenes::mainmenu
