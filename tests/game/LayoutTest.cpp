@@ -81,7 +81,7 @@ const std::vector<Panel>& panels() {
             "until active defeatPanel true 120\nwait 1.5", 3.0);
         add(list, "survive's defeat menu", survive + "until active defeatPanel true 120\nwait 1.5", 3.0);
         add(list, "survive's defeat menu, a new best",
-            "set coins 12\nset highScore 0\nset mode \"Survive\"\nscene Level100\nframes 2\nbot on\nwait 6\nbot off\n"
+            "set coins 12\nset highScore 0\nset mode \"Survive\"\nscene Level100\nframes 2\nbot on\nwait 12\nbot off\n"
             "until active defeatPanel true 120\nwait 1.5", 3.0);
         add(list, "victory menu and zone panel", story + "bot on\nuntil active victoryPanel true 100\nbot off\nwait 1.5", 3.0);
         add(list, "gift panel",

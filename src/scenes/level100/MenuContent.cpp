@@ -42,7 +42,7 @@ namespace palette = content::palette;
 constexpr Vec2 kCardSize{1180.0f, 740.0f};
 constexpr float kCardY = -120.0f;
 constexpr Vec2 kZonePanelSize{1180.0f, 200.0f};
-constexpr float kZonePanelY = 372.0f;
+constexpr float kZonePanelY = 386.0f;
 // The big buttons along the bottom of the card; their centres this far above its bottom edge.
 constexpr float kButtonHeight = 160.0f;
 constexpr float kButtonRowY = 110.0f;
@@ -58,10 +58,10 @@ constexpr Vec2 kAdCoinsAt{410.0f, -60.0f};
 // the larger continue.
 constexpr float kDefeatTitleY = 292.0f;
 constexpr float kDefeatScoreY = 124.0f;
-constexpr Vec2 kDefeatCoinsAt{40.0f, kAdCoinsAt.y};
+constexpr Vec2 kDefeatCoinsAt{70.0f, kAdCoinsAt.y};
 // "NEW HIGHSCORE!" on the left of the coin total, across from the advertisement's coins.
 constexpr Vec2 kNewBestSize{500.0f, 64.0f};
-constexpr Vec2 kNewBestAt{-330.0f, kAdCoinsAt.y};
+constexpr Vec2 kNewBestAt{-320.0f, kAdCoinsAt.y};
 constexpr float kRetryWidth = 320.0f;
 constexpr float kRetryX = -30.0f;
 constexpr Vec2 kContinueSize{360.0f, kButtonHeight + 20.0f};
