@@ -60,6 +60,8 @@ const std::vector<Panel>& panels() {
         add(list, "fighter menu", "set coins 70\nframes 1\npress StoryModeStart\nwait 0.9");
         add(list, "fighter menu, kungfu bought",
             "set coins 340\nset kungfu 1\nframes 1\npress SurviveModeStart\nwait 0.9\npress ChooseKungfuPlayer\nwait 1");
+        add(list, "fighter menu, a fighter the coins do not pay for",
+            "set coins 10\nframes 1\npress StoryModeStart\nwait 0.9\npress ChooseKickboxPlayer\nframes 6");
         add(list, "challenge menu",
             "set coins 70\nads fill 0\nframes 2\npress SurviveModeStart\nuntil active challengeMenu true 2\nwait 0.9");
         add(list, "level chooser",
@@ -79,6 +81,9 @@ const std::vector<Panel>& panels() {
         add(list, "defeat menu, too few coins",
             "set coins 4\nset mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nframes 2\n"
             "until active defeatPanel true 120\nwait 1.5", 3.0);
+        add(list, "defeat menu, a continue the coins do not pay for",
+            "set coins 4\nset mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nframes 2\n"
+            "until active defeatPanel true 120\nwait 4\npress Continue\nframes 6");
         add(list, "survive's defeat menu", survive + "until active defeatPanel true 120\nwait 1.5", 3.0);
         add(list, "survive's defeat menu, a new best",
             "set coins 12\nset highScore 0\nset mode \"Survive\"\nscene Level100\nframes 2\nbot on\nwait 12\nbot off\n"

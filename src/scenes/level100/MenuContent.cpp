@@ -58,7 +58,7 @@ constexpr Vec2 kAdCoinsAt{410.0f, -60.0f};
 // the larger continue.
 constexpr float kDefeatTitleY = 292.0f;
 constexpr float kDefeatScoreY = 124.0f;
-constexpr Vec2 kDefeatCoinsAt{70.0f, kAdCoinsAt.y};
+constexpr Vec2 kDefeatCoinsAt{110.0f, kAdCoinsAt.y};
 // "NEW HIGHSCORE!" on the left of the coin total, across from the advertisement's coins.
 constexpr Vec2 kNewBestSize{500.0f, 64.0f};
 constexpr Vec2 kNewBestAt{-320.0f, kAdCoinsAt.y};
@@ -97,7 +97,8 @@ constexpr float kGiftButtonX = 215.0f;  // close at −x, open at +x
 constexpr float kGiftButtonBottom = 60.0f;
 
 // The notice that says why a tap did nothing, over the coin total.
-constexpr Vec2 kNoticeSize{530.0f, 84.0f};
+constexpr Vec2 kNoticeSize{620.0f, 112.0f};
+constexpr float kNoticeX = -265.0f;  // on the left half, clear of the coin total and the +10 control
 
 // Clip timings, seconds of game time.
 constexpr float kMenuInSeconds = 0.55f;
@@ -213,7 +214,7 @@ ButtonPanel buildDefeatMenu(platform::Scene& scene, GameObject& root, LevelMenuM
         &label(scene, "ContinueLabel", &continueButton, {340.0f, 70.0f}, {0.0f, 36.0f}, "CONTINUE", 58.0f);
     icon(scene, "ContinuePriceIcon", &continueButton, 54.0f, {-40.0f, -42.0f}, content::Icon::Coin);
     platform::TextWidget* price = &label(scene, "ContinuePrice", &continueButton, {120.0f, 64.0f}, {30.0f, -42.0f},
-                                         std::to_string(progress::price::kContinue), kButtonFont, palette::gold);
+                                         std::to_string(progress::price::kContinue), 58.0f, palette::gold);
     // Too few coins: the control is greyed, its label muted and the price red.
     continueButton.add<ContinueAffordance>().showAffordable = [button = &continueButton, continueLabel,
                                                                price](bool affordable) {
@@ -482,7 +483,7 @@ void buildMenus(FightSceneBuild& build) {
     const CardPanel zone = buildZonePanel(scene, root, menu);
     buildGiftPanel(scene, root, menu);
     // 7: why a tap did nothing, over the coin total.
-    menu.notice = &menuNotice(scene, "menuNotice", &root, kNoticeSize, {0.5f, 0.5f}, {0.0f, kCardY + kDefeatCoinsY});
+    menu.notice = &menuNotice(scene, "menuNotice", &root, kNoticeSize, {0.5f, 0.5f}, {kNoticeX, kCardY + kDefeatCoinsAt.y});
 
     // Keyboard and pad: the arrows move between the menus' controls; Escape / B is the way back.
     makeFocusable(root, {"NextLevel", "RestartLevel", "ShowRewardedAd"});

@@ -39,6 +39,8 @@ namespace palette = content::palette;
 // Shared layout, reference units.
 inline constexpr float kEdgeMargin = 48.0f;       ///< from the screen's edges to the corner controls
 inline constexpr float kBottomButtonHeight = 160.0f;
+inline constexpr float kBackButtonWidth = 330.0f;     ///< the back control, bottom left
+inline constexpr float kForwardButtonWidth = 470.0f;  ///< the way forward, bottom right
 inline constexpr float kTitleY = 330.0f;          ///< panel titles: under the corner displays at any width
 inline constexpr float kTitleFontSize = 70.0f;
 /// Where a panel's cards go (see stage()): between the title and the corner controls along the bottom.

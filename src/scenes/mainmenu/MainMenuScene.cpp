@@ -5,6 +5,7 @@
 
 #include "content/MenuArt.h"
 #include "content/SoundBank.h"
+#include "menus/MenuNotice.h"
 #include "menus/main/MenuManager.h"
 #include "menus/settings/SettingsMenu.h"
 #include "platform/Animation.h"
@@ -107,9 +108,16 @@ void buildCornerDisplays(MainMenuBuild& build) {
     platform::TextWidget& coins = label(scene, "coinsDisplay", &wallet, {220.0f, 76.0f}, {40.0f, 0.0f}, "0", 62.0f,
                                         palette::gold);
     menu->coinsDisplay.push_back(&coins);
-    // Why a tap did nothing (too few coins, no video yet), under the balance.
-    menu->notice = &menuNotice(scene, "menuNotice", &corners, {640.0f, 88.0f}, {1.0f, 1.0f},
-                               {-kEdgeMargin + 12.0f, -32.0f - kCornerDisplayHeight - 24.0f});
+    // Why a tap did nothing (too few coins, no video yet): at the bottom of the screen, over the street,
+    // between the back and forward controls (and smaller where a narrow screen leaves less room there).
+    constexpr float kLaneGap = 20.0f;
+    GameObject& lane = scenes::uiObject(
+        scene, "menuNoticeLane", &corners,
+        {kBackButtonWidth + kForwardButtonWidth + 2.0f * (kEdgeMargin + kLaneGap), kBottomButtonHeight}, {0.5f, 0.0f},
+        {0.5f, 0.0f}, {(kBackButtonWidth - kForwardButtonWidth) * 0.5f, kEdgeMargin});
+    lane.get<platform::UiRect>()->widthShare = 1.0f;
+    menu->notice = &menuNotice(scene, "menuNotice", &lane, {640.0f, 112.0f}, {0.5f, 0.5f}, {});
+    menu->notice->gameObject().get<platform::UiRect>()->shrinkToFit = true;
 
     // Not enough coins: the balance flashes red and shakes.
     GameObject* coinsObject = &coins.gameObject();

@@ -17,8 +17,6 @@ namespace {
 // Where a fighter's feet and head are in its own drawing units.
 constexpr float kFigureFeetY = -1.35f;
 constexpr float kFigureHeight = 2.75f;
-constexpr float kForwardButtonWidth = 470.0f;
-constexpr float kBackButtonWidth = 330.0f;
 
 GameObject& figure(platform::Scene& scene, std::string name, GameObject* parent, content::FighterLook look,
                    const content::ClipSet& clips, const std::string& prefix, const std::string& clip, Vec2 feet,
