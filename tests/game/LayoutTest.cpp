@@ -265,7 +265,10 @@ protected:
                                         inside((text ? a : b).object, (text ? b : a).object->parent());
                     if (!onCard) found.push_back(describe(a) + " overlaps " + describe(b));
                 }
-                if (text && b.kind == Kind::Plate && !contains(b.box, a.box))
+                // On a plate (a card, a band) or holding it whole (a touch area over a card's badge), never
+                // across its edge.
+                if ((text || a.kind == Kind::Control) && b.kind == Kind::Plate && !contains(b.box, a.box) &&
+                    !contains(a.box, b.box))
                     found.push_back(describe(a) + " runs over the edge of " + describe(b));
                 if (text && b.kind == Kind::Picture && !covered(a, b))
                     found.push_back(describe(a) + " runs over the picture " + describe(b));

@@ -19,7 +19,7 @@ constexpr float kStageWidth = 3.0f * kCardSize.x + 2.0f * (kCardSpacing - kCardS
 constexpr float kPortraitFeetY = -120.0f;  // in the card
 constexpr float kPortraitHeight = 360.0f;
 constexpr float kNameY = -180.0f;
-constexpr float kBelowNameY = -254.0f;     // the hint, the badge or the price under the name
+constexpr float kBelowNameY = -250.0f;     // the hint, the badge or the price under the name
 constexpr float kCardRadius = 34.0f;
 constexpr Vec2 kBadgeSize{440.0f, 96.0f};
 constexpr float kBadgeX = -70.0f;

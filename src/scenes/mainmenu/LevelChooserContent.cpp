@@ -15,10 +15,10 @@ namespace scenes::mainmenu {
 
 namespace {
 
-constexpr Vec2 kLevelCardSize{1160.0f, 580.0f};  // two to one, as a street tile
+constexpr Vec2 kLevelCardSize{1120.0f, 560.0f};  // two to one, as a street tile
 constexpr float kLevelCardY = 0.0f;               // on the stage
 constexpr Vec2 kZoneSize{184.0f, 150.0f};
-constexpr float kZoneSpacingX = 222.0f;
+constexpr float kZoneSpacingX = 210.0f;
 constexpr float kZoneRowTopY = 60.0f;            // in the card
 constexpr float kZoneRowBottomY = -125.0f;
 constexpr float kArrowSize = 170.0f;
@@ -168,8 +168,8 @@ void buildLevelChooser(MainMenuBuild& build) {
 
     // A soft shadow lifts the card off the street behind it.
     GameObject& cards = stage(scene, "levelCards", &chooser, kStageWidth);
-    GameObject& shadow = box(scene, "levelCardShadow", &cards, kLevelCardSize + Vec2{44.0f, 44.0f},
-                             {0.0f, kLevelCardY - 16.0f});
+    GameObject& shadow = box(scene, "levelCardShadow", &cards, kLevelCardSize + Vec2{24.0f, 24.0f},
+                             {0.0f, kLevelCardY - 8.0f});
     plate(shadow, Color{0, 0, 0, 110}, Color{0, 0, 0, 0}, 0.0f, 40.0f);
 
     menu->level1 = &levelCard(scene, cards, kLevels[0], 1, menu);
