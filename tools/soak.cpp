@@ -40,6 +40,7 @@
 #include "fighters/opponents/EnemyController.h"
 #include "fighters/player/AutoPlayer.h"
 #include "fighters/player/PlayerController.h"
+#include "match/Fight.h"
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
 #include "platform/Animation.h"
@@ -266,6 +267,7 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
         }
         auto* fighter = scene->findObjectOfType<PlayerController>();
         auto* sm = scene->findObjectOfType<ScoreManager>();
+        auto* model = scene->findObjectOfType<match::Fight>();
         auto* spawner = scene->findObjectOfType<Spawner>();
         const std::uint64_t running = spawner ? spawner->gameObject().id() : 0;
 
@@ -344,7 +346,7 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
         }
 
         // Events: a point, a hurt, a spawn (or a menu, which is not a stall).
-        const int score = sm ? sm->score : 0;
+        const int score = model ? model->state.score : 0;
         const float health = fighter && fighter->healthBar ? fighter->healthBar->fill() : 0.0f;
         // A blow: the hit reaction begins (or begins again). Counted after a story zone's last point.
         float reaction = -1.0f;
@@ -352,7 +354,7 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
             reaction = fighter->animator->normalizedTime();
         const bool blow = reaction >= 0.0f && (lastReaction < 0.0f || reaction < lastReaction);
         lastReaction = reaction;
-        if (blow && fight.story() && sm && spawner && score - sm->startrScore >= spawner->maxEnemiesInlevelStart) {
+        if (blow && fight.story() && model && spawner && score - model->state.startrScore >= spawner->maxEnemiesInlevelStart) {
             ++totals.blowsAfterWin;
             if (healthBefore < 0.4f) ++totals.lastBlowsAfterWin;
         }

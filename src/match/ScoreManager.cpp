@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "match/Fight.h"
 #include "match/FightTags.h"
 #include "match/FightTime.h"
 #include "match/Spawner.h"
@@ -32,21 +33,26 @@ platform::ClipAnimation* clipOn(platform::GameObject* object) {
 }  // namespace
 
 void ScoreManager::onCreate() {
+    // The fight's model is made before every other part of the scene.
+    fight = scene().findObjectOfType<Fight>();
+    if (!fight) return;
     const platform::SettingsStore& store = engine().store();
-    score = progress::readInt(store, progress::key::score, progress::defaults::score);
-    highscore = progress::readInt(store, progress::key::highScore, progress::defaults::highScore);
-    startrScore = score;
-    coins = progress::readInt(store, progress::key::coins, progress::defaults::coins);
+    FightState& state = fight->state;
+    state.score = progress::readInt(store, progress::key::score, progress::defaults::score);
+    state.highscore = progress::readInt(store, progress::key::highScore, progress::defaults::highScore);
+    state.startrScore = state.score;
+    state.coins = progress::readInt(store, progress::key::coins, progress::defaults::coins);
 }
 
 void ScoreManager::onFirstFrame() {
-    if (coinsDisplay) coinsDisplay->text = std::to_string(coins);
+    if (!fight) fight = scene().findObjectOfType<Fight>();
+    if (coinsDisplay && fight) coinsDisplay->text = std::to_string(fight->state.coins);
     spawner = scene().findObjectOfType<Spawner>();
     audioSource = gameObject().get<platform::SoundPlayer>();
     // The saved score carries over only from story zone to story zone.
-    if (!spawner || spawner->mode != progress::kStoryMode) {
-        score = 0;
-        startrScore = 0;
+    if (fight && (!spawner || spawner->mode != progress::kStoryMode)) {
+        fight->state.score = 0;
+        fight->state.startrScore = 0;
     }
     writeScoreText();
     if (enemiesCounter) enemiesCounter->text = "0/" + std::to_string(spawner ? spawner->maxEnemiesInlevelStart : 0);
@@ -54,6 +60,22 @@ void ScoreManager::onFirstFrame() {
     animationUltimate = clipOn(ultimateBarObject);
     scoreAnimation = clipOn(scoreDisplay ? &scoreDisplay->gameObject() : nullptr);
     coinsAnimation = clipOn(coinsDisplay ? &coinsDisplay->gameObject() : nullptr);
+    showUltimate();
+    if (!fight) return;
+
+    // The HUD shows the model: the coins wherever they change, the meter, a new round's count.
+    following.push_back(fight->coinsChanged.connect([this](const CoinsChanged& change) {
+        if (coinsDisplay) coinsDisplay->text = std::to_string(change.coins);
+        if (change.earnedInPlay && coinsAnimation) coinsAnimation->play();
+    }));
+    following.push_back(fight->ultimateChanged.connect([this] { showUltimate(); }));
+    following.push_back(fight->countingStarted.connect([this] {
+        if (enemiesCounter) enemiesCounter->text = "0/" + std::to_string(spawner ? spawner->maxEnemiesInlevelStart : 0);
+    }));
+}
+
+void ScoreManager::showUltimate() {
+    if (ultimateBar && fight) ultimateBar->setFill(fight->state.ultimate);
 }
 
 std::string ScoreManager::countText(int struck, int quota) {
@@ -63,7 +85,9 @@ std::string ScoreManager::countText(int struck, int quota) {
 }
 
 void ScoreManager::writeScoreText() {
-    if (!scoreDisplay) return;
+    if (!scoreDisplay || !fight) return;
+    const int score = fight->state.score;
+    const int highscore = fight->state.highscore;
     std::string text = "SCORE: " + std::to_string(score);
     if (spawner && spawner->mode != progress::kStoryMode) {
         if (spawner->challenge != 0)
@@ -75,20 +99,23 @@ void ScoreManager::writeScoreText() {
 }
 
 void ScoreManager::addScore() {
+    if (!fight) return;
     platform::Engine& eng = engine();
     const bool story = spawner && spawner->mode == progress::kStoryMode;
     const int quota = spawner ? spawner->maxEnemiesInlevelStart : 0;
 
-    score = progress::grown(score, 1);
+    fight->scorePoint();
+    const int score = fight->state.score;
+    const int highscore = fight->state.highscore;
     writeScoreText();
-    if (enemiesCounter) enemiesCounter->text = countText(score - startrScore, quota);
+    if (enemiesCounter) enemiesCounter->text = countText(fight->struck(), quota);
 
     // The moment the running score ties the saved record.
     if (!story && score == highscore && scoreAnimation) scoreAnimation->play();
 
     // The player may have asked for a camera that holds still.
     const bool zoomed = !progress::motionReduced(eng);
-    if (score - startrScore == quota) {
+    if (fight->struck() == quota) {
         if (story) zoneWon = true;
         // Even in slow motion or during another freeze.
         match::restoreTimeScale(eng);
@@ -103,25 +130,21 @@ void ScoreManager::addScore() {
         if (zoomed) match::zoomStep(scene(), -kTenthPointZoom);
     }
 
-    if (ultimateBar) {
-        // Single precision on purpose: nine steps of 0.1 after a reset reach 1.0000001, clamped to exactly 1.
-        ultimateBar->setFill(ultimateBar->fill() + 1.0f / maxUltimate);
-        if (ultimateBar->fill() == 1.0f) {
-            if (audioSource) audioSource->playOneShot(ultimateSound);
-            if (animationUltimate) animationUltimate->play();
-        }
+    // Single precision on purpose: nine steps of 0.1 after a reset reach 1.0000001, clamped to exactly 1.
+    fight->raiseUltimate(1.0f / maxUltimate);
+    if (fight->isUltimateFull()) {
+        if (audioSource) audioSource->playOneShot(ultimateSound);
+        if (animationUltimate) animationUltimate->play();
     }
 
     if (score % 20 == 0) {
-        coins = progress::grown(coins, 1);
+        fight->earnCoins(1, true);
         if (audioSource) audioSource->playOneShot(coinsSound);
-        if (coinsAnimation) coinsAnimation->play();
-        if (coinsDisplay) coinsDisplay->text = std::to_string(coins);
     }
 }
 
 void ScoreManager::resetUltimate() {
-    if (ultimateBar) ultimateBar->setFill(1.0f / maxUltimate);
+    if (fight) fight->setUltimate(1.0f / maxUltimate);
 }
 
 platform::Routine ScoreManager::FreezeTime(bool winGame, bool zoomed) {

@@ -1,9 +1,12 @@
 #pragma once
-// The fight's score keeper: score, enemy counter, ultimate meter, coins, and the freeze of every tenth
-// point and of the point that reaches the quota.
+// The fight's score keeper: counts the points into the fight's model (score, enemy counter, ultimate
+// meter, coins), brings the freeze of every tenth point and of the point that reaches the quota, and keeps
+// the HUD's score, coin and counter texts and the meter showing the model.
 
 #include <string>
+#include <vector>
 
+#include "match/Signal.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -17,14 +20,12 @@ class LevelMenuManager;
 
 namespace match {
 
+class Fight;
 class Spawner;
 
+/// The score, high score, start score and coins are the fight's (`Fight::state`), under these names.
 class ScoreManager : public platform::Behaviour {
 public:
-    int score = 0;
-    int highscore = 0;
-    int startrScore = 0;
-    int coins = 0;
     platform::TextWidget* scoreDisplay = nullptr;
     platform::TextWidget* coinsDisplay = nullptr;
     platform::TextWidget* enemiesCounter = nullptr;
@@ -53,7 +54,10 @@ private:
     /// `zoomed`: the point zoomed the camera in, and the end of the freeze zooms it back out.
     platform::Routine FreezeTime(bool winGame, bool zoomed);
     void writeScoreText();
+    void showUltimate();
 
+    Fight* fight = nullptr;
+    std::vector<Subscription> following;
     menus::LevelMenuManager* levelMenuManager = nullptr;
     Spawner* spawner = nullptr;
     platform::SoundPlayer* audioSource = nullptr;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fighters/opponents/EnemyController.h"
+#include "match/Fight.h"
 #include "match/FightTags.h"
-#include "match/ScoreManager.h"
 #include "menus/level/LevelMenuManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -121,7 +121,7 @@ void Spawner::onFirstFrame() {
         analytics.logEvent("challenges_start_" + std::to_string(challenge));
 
     levelTextAnimation = levelText ? levelText->gameObject().get<platform::ClipAnimation>() : nullptr;
-    sm = scene().findObjectOfType<ScoreManager>();
+    fight = scene().findObjectOfType<Fight>();
     lm = scene().findObjectOfType<LevelMenuManager>();
 
     if (mode == progress::kStoryMode)
@@ -191,10 +191,8 @@ void Spawner::ChooseRoundDifficulty() {
     weaponChance = std::max(kRoundWeaponBase - n, kRoundWeaponMin);
     startTimeBtwSpawn = spawnInterval(n, kRoundIntervalStep);
     pause = false;
-    if (sm) {
-        if (sm->enemiesCounter) sm->enemiesCounter->text = "0/" + std::to_string(maxEnemiesInlevelStart);
-        sm->startrScore = sm->score;
-    }
+    // The count of struck enemies starts again for the round (the enemy counter shows "0/" + the quota).
+    if (fight) fight->startCounting();
 }
 
 void Spawner::onFrame() {
@@ -241,18 +239,13 @@ void Spawner::roundEnd() {
     const int reward = round <= kLastEarlyRound    ? kRoundCoinsEarly
                        : round <= kLastMiddleRound ? kRoundCoinsMiddle
                                                    : kRoundCoinsLate;
-    if (sm) sm->coins = progress::grown(sm->coins, reward);
+    if (fight) fight->earnCoins(reward, true);
 
     if (round == kChallengeRounds + 1 && challenge >= 1) {
         for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy)) scene().destroy(*enemy);
         if (lm) lm->ActivateMenuWin();
     } else {
         startRoutine(ChooseRoundDifficultyDelay(), kChooseRoundDifficultyDelay);
-    }
-
-    if (sm) {
-        if (sm->coinsDisplay) sm->coinsDisplay->text = std::to_string(sm->coins);
-        if (sm->coinsAnimation) sm->coinsAnimation->play();
     }
 }
 

@@ -18,7 +18,7 @@ class LevelMenuManager;
 
 namespace match {
 
-class ScoreManager;
+class Fight;
 
 class Spawner : public platform::Behaviour {
 public:
@@ -67,7 +67,7 @@ private:
 
     platform::Vec2 screenBounds;
     bool pause = false;
-    ScoreManager* sm = nullptr;
+    Fight* fight = nullptr;
     menus::LevelMenuManager* lm = nullptr;
 };
 

@@ -99,7 +99,7 @@ TEST_F(AutoPlayerTest, ThePlayersClicksReachTheLevelEndMenusWhileTheBotPlays) {
         engine->frame(app::kHarnessFrameSeconds);
     }
     EXPECT_EQ(value("store coins"), "30") << "nothing saved yet";
-    EXPECT_EQ(find<match::ScoreManager>()->coins, 20) << "the continue was bought";
+    EXPECT_EQ(fightState().coins, 20) << "the continue was bought";
     EXPECT_EQ(value("active defeatPanel"), "false");
 }
 

@@ -50,7 +50,7 @@ TEST_F(ComfortTest, ReducedMotionKeepsTheCameraStillThroughHitsPointsAndTheSuper
         run("until timescale 1 2");
         EXPECT_FLOAT_EQ(zoom(), kRestZoom);
 
-        score().score = 19;  // the twentieth point, not the zone's quota of ten
+        fightState().score = 19;  // the twentieth point, not the zone's quota of ten
         score().addScore();
         EXPECT_FLOAT_EQ(zoom(), reduced ? kRestZoom : kRestZoom - 1.0f) << "a tenth point";
         run("until timescale 1 2");
@@ -61,8 +61,8 @@ TEST_F(ComfortTest, ReducedMotionKeepsTheCameraStillThroughHitsPointsAndTheSuper
         EXPECT_TRUE(traced("sound", "cameraShake")) << "the blow is heard either way";
 
         // The full meter swells and flashes only with full motion.
-        score().ultimateBar->setFill(0.95f);
-        score().score = 22;
+        find<match::Fight>()->setUltimate(0.95f);
+        fightState().score = 22;
         score().addScore();
         frames(6);
         platform::GameObject& meter = *scene().find("ultimateBarObject");
@@ -78,7 +78,7 @@ TEST_F(ComfortTest, ChangingReducedMotionDuringAFreezeLeavesTheCameraAtRest) {
         settledFight();
         setOption(progress::option::reduceMotion, reducedFirst);
         hitFromRight();
-        score().score = 29;
+        fightState().score = 29;
         score().addScore();  // a tenth point inside the hit's freeze zooms nothing more (the world is slowed)
         setOption(progress::option::reduceMotion, !reducedFirst);
         run("until timescale 1 2");

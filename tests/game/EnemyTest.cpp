@@ -136,12 +136,12 @@ TEST_F(EnemyTest, AStruckEnemyScoresFliesOffAndIsDestroyedOffScreen) {
         platform::GameObject& e = enemyAt(2, start);
         EnemyController& enemy = controller(e);
         frames(1);
-        const int scoreBefore = score().score;
+        const int scoreBefore = fightState().score;
         const platform::Vec3 at = e.transform().position();
         const platform::Vec2 hit{at.x - 0.4f, at.y + 0.5f};
         enemy.TakeDamage(hit);
         EXPECT_TRUE(enemy.damaged);
-        EXPECT_EQ(score().score, scoreBefore + 1);
+        EXPECT_EQ(fightState().score, scoreBefore + 1);
         EXPECT_EQ(value("text enemiesCounter"), std::to_string(scoreBefore + 1) + "/10");
         const std::string state = enemy.animator->currentStateName();
         EXPECT_TRUE(state == "Enemy_Damage1" || state == "Enemy_Damage2") << state;
@@ -181,7 +181,7 @@ TEST_F(EnemyTest, EveryStrikeScoresAgain) {
     frames(1);
     controller(e).TakeDamage({4.0f, -1.5f});
     controller(e).TakeDamage({4.0f, -1.5f});
-    EXPECT_EQ(score().score, 2);
+    EXPECT_EQ(fightState().score, 2);
     EXPECT_EQ(value("text enemiesCounter"), "2/10");
 }
 

@@ -98,10 +98,10 @@ TEST_F(FightAdsTest, SecondDefeatOffersTheGiftAndOpeningItPaysTwentyToThirty) {
         EXPECT_EQ(value(std::string("active ") + off), "false") << off;
     EXPECT_TRUE(menu()->isGift);
 
-    const int coinsBefore = sm()->coins;
+    const int coinsBefore = fightState().coins;
     before = mark();
     watchRewarded("ShowRewardedAd");
-    const int gained = sm()->coins - coinsBefore;
+    const int gained = fightState().coins - coinsBefore;
     EXPECT_GE(gained, 20);
     EXPECT_LE(gained, 30);
     EXPECT_EQ(value("text coinsGiftText"), "+" + std::to_string(gained));
@@ -115,8 +115,8 @@ TEST_F(FightAdsTest, SecondDefeatOffersTheGiftAndOpeningItPaysTwentyToThirty) {
     EXPECT_EQ(value("active giftPanel"), "false");
     EXPECT_EQ(value("active defeatPanel"), "true");
     EXPECT_EQ(value("active coinsGiftText"), "false");
-    EXPECT_EQ(value("text coinsTextLose"), std::to_string(sm()->coins));
-    EXPECT_EQ(value("text coinsDisplay"), std::to_string(sm()->coins));
+    EXPECT_EQ(value("text coinsTextLose"), std::to_string(fightState().coins));
+    EXPECT_EQ(value("text coinsDisplay"), std::to_string(fightState().coins));
     EXPECT_TRUE(has(since(before, "analytics"), "gift_open"));
     EXPECT_EQ(value("store defeatsToGift"), "3");
     // The reward opened the gift and paid no ordinary 10 coins; a fresh advertisement is loading.
@@ -136,9 +136,9 @@ TEST_F(FightAdsTest, GiftAmountIsWhatItShowsOverManySeeds) {
         startFight();
         defeat();
         ASSERT_TRUE(menu()->isGift) << seed;
-        const int coinsBefore = sm()->coins;
+        const int coinsBefore = fightState().coins;
         watchRewarded("ShowRewardedAd");
-        const int gained = sm()->coins - coinsBefore;
+        const int gained = fightState().coins - coinsBefore;
         EXPECT_GE(gained, 20) << seed;
         EXPECT_LE(gained, 30) << seed;
         EXPECT_EQ(value("text coinsGiftText"), "+" + std::to_string(gained)) << seed;
@@ -206,10 +206,10 @@ TEST_F(FightAdsTest, RewardedCoinsTwiceInOneDefeatMenuAndNothingForAnEarlyClose)
     run("set coins 5");
     startFight();
     defeat();
-    ASSERT_EQ(sm()->coins, 5);
+    ASSERT_EQ(fightState().coins, 5);
     std::size_t before = mark();
     watchRewarded("ShowRewardedAd");
-    EXPECT_EQ(sm()->coins, 15);
+    EXPECT_EQ(fightState().coins, 15);
     EXPECT_EQ(value("text coinsTextLose"), "15");
     EXPECT_EQ(value("text coinsDisplay"), "15");
     // The close replaces the advertisement with a fresh one that starts loading.
@@ -221,11 +221,11 @@ TEST_F(FightAdsTest, RewardedCoinsTwiceInOneDefeatMenuAndNothingForAnEarlyClose)
                        "rewarded 4 create sidekick-fight-rewarded", "rewarded 4 load"}));
     run("frames 1");
     watchRewarded("ShowRewardedAd");
-    EXPECT_EQ(sm()->coins, 25);
+    EXPECT_EQ(fightState().coins, 25);
     run("frames 1");
     before = mark();
     watchRewarded("ShowRewardedAd", false);
-    EXPECT_EQ(sm()->coins, 25);
+    EXPECT_EQ(fightState().coins, 25);
     ads = since(before, "ad");
     EXPECT_FALSE(has(ads, "rewarded 5 reward")) << ::testing::PrintToString(ads);
     EXPECT_TRUE(has(ads, "rewarded 5 close"));
@@ -238,13 +238,13 @@ TEST_F(FightAdsTest, RewardedCoinsInTheVictoryMenuShowInItsTotal) {
     menu()->ActivateMenuWin();
     run("wait 1.35");
     closeCardIfShown();
-    const int coins = sm()->coins;
+    const int coins = fightState().coins;
     // While the card is up, the menu beneath cannot be reached.
     run("press ShowRewardedAd");
     EXPECT_EQ(runCode("press NextLevel"), 1);
     EXPECT_NE(lastError.find("advertisement card"), std::string::npos) << lastError;
     run("until text AdCountdown \"Reward earned!\" 6\npress AdClose\nframes 1");
-    EXPECT_EQ(sm()->coins, coins + 10);
+    EXPECT_EQ(fightState().coins, coins + 10);
     EXPECT_EQ(value("text coinsTextWin"), std::to_string(coins + 10));
 }
 
@@ -255,7 +255,7 @@ TEST_F(FightAdsTest, RewardedControlOnlyClicksWhileLockedOrNotLoaded) {
     run("press ShowRewardedAd");  // locked
     run("wait 1.35\npress ShowRewardedAd");
     EXPECT_EQ(value("active adOverlay"), "(no object)");
-    EXPECT_EQ(sm()->coins, 0);
+    EXPECT_EQ(fightState().coins, 0);
 }
 
 TEST_F(FightAdsTest, InterstitialOnceAfterEveryLevelEndMenuAlsoAfterAContinue) {
@@ -310,7 +310,7 @@ TEST_F(FightAdsTest, CoinsFromAdvertisementsAndGiftsSurviveClosingTheGame) {
     defeat();
     ASSERT_TRUE(menu()->isGift);
     watchRewarded("ShowRewardedAd");  // the gift opens: its coins are added at once
-    const int withGift = sm()->coins;
+    const int withGift = fightState().coins;
     ASSERT_GE(withGift, 23);
     engine->notifyApplicationQuit();
     EXPECT_EQ(value("store coins"), std::to_string(withGift));
@@ -324,7 +324,7 @@ TEST_F(FightAdsTest, CoinsFromAdvertisementsAndGiftsSurviveClosingTheGame) {
     EXPECT_EQ(value("store coins"), "13");
     start(1);  // the game starts again on the same store
     run("set mode \"Story\"\nscene Level100\nframes 2");
-    EXPECT_EQ(sm()->coins, 13);
+    EXPECT_EQ(fightState().coins, 13);
 }
 
 }  // namespace
@@ -335,9 +335,9 @@ namespace {
 TEST_F(FightAdsTest, RewardedCoinsStopAtTheLargestStoredNumber) {
     startFight();
     defeat();
-    sm()->coins = 2147483647 - 5;
+    fightState().coins = 2147483647 - 5;
     watchRewarded("ShowRewardedAd");
-    EXPECT_EQ(sm()->coins, 2147483647);
+    EXPECT_EQ(fightState().coins, 2147483647);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/Game.h"
 #include "app/Harness.h"
 #include "app/Trace.h"
+#include "match/Fight.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "scenes/GameScenes.h"
@@ -80,6 +81,8 @@ protected:
     T* find() {
         return engine->activeScene() ? engine->activeScene()->findObjectOfType<T>() : nullptr;
     }
+    /// The running fight's state (score, coins, the meter...).
+    match::FightState& fightState() { return find<match::Fight>()->state; }
     /// Whether the trace has a line "KIND DETAIL" (at any frame).
     bool traced(std::string_view kind, std::string_view detail) const {
         const std::string tail = " " + std::string(kind) + " " + std::string(detail);

@@ -92,14 +92,14 @@ TEST_F(LevelMenuTest, StoryZoneWonThroughItsQuotaThenNextZone) {
     ScoreManager& score = *sm();
     const int quota = spawner()->maxEnemiesInlevelStart;
     ASSERT_EQ(quota, 10);
-    score.score = score.startrScore + quota - 1;
+    fightState().score = fightState().startrScore + quota - 1;
     score.addScore();  // the quota's last point: freeze, then the victory menu
     run("until active victoryPanel true 5");
 
     EXPECT_TRUE(traced("analytics", "level1_zone1_complete"));
     EXPECT_EQ(text("victoryText"), "LEVEL 1 ZONE 1\\nCOMPLETE!");
-    EXPECT_EQ(text("coinsTextWin"), std::to_string(score.coins));
-    EXPECT_EQ(score.coins, 3);
+    EXPECT_EQ(text("coinsTextWin"), std::to_string(fightState().coins));
+    EXPECT_EQ(fightState().coins, 3);
     EXPECT_EQ(text("coinsDisplay"), "3") << "the fight's coin counter, seen beside the menu, shows the reward too";
     EXPECT_EQ(text("coinsScoreWin"), "SCORE: 10");
     EXPECT_EQ(text("NextLevelLabel"), "NEXT");
@@ -148,7 +148,7 @@ TEST_F(LevelMenuTest, VictoryHeadlineRewardAndEvent) {
         startFight();
         const std::size_t before = mark();
         openVictory();
-        EXPECT_EQ(sm()->coins, 40 + c.reward);
+        EXPECT_EQ(fightState().coins, 40 + c.reward);
         EXPECT_EQ(text("victoryText"), c.headline);
         EXPECT_EQ(text("NextLevelLabel"), c.label);
         EXPECT_EQ(text("coinsTextWin"), std::to_string(40 + c.reward));
@@ -238,7 +238,7 @@ TEST_F(LevelMenuTest, WonChallengeSavesScoreAndGoesToTheMainMenu) {
     engine->store().setString("mode", "Survive");
     engine->store().setInt("challenges", 1);
     startFight();
-    sm()->score = 140;
+    fightState().score = 140;
     openVictory();
     harness->frames(kLockFrames);
     const std::size_t before = mark();
@@ -285,7 +285,7 @@ TEST_F(LevelMenuTest, DefeatTextsInStoryAndSurvive) {
         freshStart();
         engine->store().setInt("highScore", c.best);
         startFight();
-        sm()->score = c.score - 1;
+        fightState().score = c.score - 1;
         sm()->addScore();
         openDefeat();
         EXPECT_EQ(text("coinsScoreLose"), c.lines);
@@ -315,7 +315,7 @@ TEST_F(LevelMenuTest, SurviveRestartWritesTheHighScoreOnlyWhenBeaten) {
         engine->store().setInt("highScore", c.best);
         engine->store().setInt("coins", 4);
         startFight();
-        sm()->score = c.score;
+        fightState().score = c.score;
         openDefeat();
         harness->frames(kLockFrames);
         const std::size_t before = mark();
@@ -329,7 +329,7 @@ TEST_F(LevelMenuTest, SurviveRestartWritesTheHighScoreOnlyWhenBeaten) {
     freshStart();
     engine->store().setInt("highScore", 1);
     startStory(1, 2);
-    sm()->score = 50;
+    fightState().score = 50;
     openDefeat();
     harness->frames(kLockFrames);
     const std::size_t before = mark();
@@ -340,8 +340,8 @@ TEST_F(LevelMenuTest, SurviveRestartWritesTheHighScoreOnlyWhenBeaten) {
 TEST_F(LevelMenuTest, BackToMenuAfterASurviveDefeat) {
     engine->store().setInt("highScore", 8);
     startFight();
-    sm()->score = 9;
-    sm()->coins = 2;
+    fightState().score = 9;
+    fightState().coins = 2;
     openDefeat();
     harness->frames(kLockFrames);
     const std::size_t before = mark();
@@ -356,7 +356,7 @@ TEST_F(LevelMenuTest, BackToMenuAfterASurviveDefeat) {
 TEST_F(LevelMenuTest, ControlsIgnoredForTheFirstSecondsOfAMenu) {
     engine->store().setInt("coins", 50);
     startFight();
-    sm()->score = 5;
+    fightState().score = 5;
     openDefeat();
     harness->frames(77);  // 1.28 s
     const std::size_t before = mark();
@@ -364,14 +364,14 @@ TEST_F(LevelMenuTest, ControlsIgnoredForTheFirstSecondsOfAMenu) {
     EXPECT_TRUE(since(before, "sound").empty());
     EXPECT_TRUE(since(before, "store").empty());
     EXPECT_TRUE(since(before, "analytics").empty());
-    EXPECT_EQ(sm()->coins, 50);
+    EXPECT_EQ(fightState().coins, 50);
     EXPECT_TRUE(active("defeatPanel"));
     EXPECT_FALSE(menu()->buttonsEnabled());
     harness->frames(3);
     EXPECT_TRUE(menu()->buttonsEnabled());
     EXPECT_EQ(object("menuRoot").get<platform::ClipAnimation>()->lastPlayed(), "ContinueButtonAnimation");
     run("press Continue");
-    EXPECT_EQ(sm()->coins, 40);
+    EXPECT_EQ(fightState().coins, 40);
     // After a continue the controls are locked again.
     EXPECT_FALSE(menu()->buttonsEnabled());
 }
@@ -393,7 +393,7 @@ TEST_F(LevelMenuTest, ContinueAfterARealDeathResumesTheFight) {
 
     const std::size_t before = mark();
     run("press Continue");
-    EXPECT_EQ(sm()->coins, 0);
+    EXPECT_EQ(fightState().coins, 0);
     EXPECT_EQ(value("text coinsDisplay"), "0");
     EXPECT_EQ(text("coinsTextLose"), "10");  // the defeat menu's own text is left as it was
     EXPECT_EQ(player->healthBar->fill(), 1.0f);
@@ -461,19 +461,19 @@ TEST_F(LevelMenuTest, ContinueRefusedWithTooFewCoins) {
     EXPECT_EQ(since(before, "sound"), Strings{"error"});
     EXPECT_EQ(object("menuRoot").get<platform::ClipAnimation>()->lastPlayed(), "LevelMenuNoCoins");
     EXPECT_TRUE(since(before, "analytics").empty());
-    EXPECT_EQ(sm()->coins, 9);
+    EXPECT_EQ(fightState().coins, 9);
     EXPECT_TRUE(active("defeatPanel"));
     EXPECT_TRUE(menu()->buttonsEnabled());
     EXPECT_TRUE(spawner()->isPaused());
 
     // A coin more (a watched advertisement) and the continue shows as it is: affordable, and it works.
-    sm()->coins = 10;
+    fightState().coins = 10;
     harness->step();
     EXPECT_EQ(value("colour ContinuePrice"), "255 200 50 255");
     EXPECT_EQ(value("colour ContinueLabel"), "255 255 255 255");
     run("press Continue");
     EXPECT_FALSE(active("defeatPanel"));
-    EXPECT_EQ(sm()->coins, 0);
+    EXPECT_EQ(fightState().coins, 0);
 }
 
 // ---- Zone progress panel ----
@@ -489,8 +489,8 @@ TEST_F(LevelMenuTest, ZoneBarFillsToTheFractionReachedAfterADefeat) {
         freshStart();
         startStory(1, 4);
         spawner()->maxEnemiesInlevelStart = c.quota;
-        sm()->startrScore = 100;
-        sm()->score = 100 + c.defeated;
+        fightState().startrScore = 100;
+        fightState().score = 100 + c.defeated;
         openDefeat();
         EXPECT_EQ(text("zoneEnemiesCounter"), std::to_string(c.defeated) + "/" + std::to_string(c.quota));
         EXPECT_EQ(text("zoneTextStart"), "4");
@@ -511,7 +511,7 @@ TEST_F(LevelMenuTest, ZoneBarFillsToTheFractionReachedAfterADefeat) {
 
 TEST_F(LevelMenuTest, ZoneBarCompletesAfterAVictory) {
     startStory(1, 10);
-    sm()->score = sm()->startrScore + 12;
+    fightState().score = fightState().startrScore + 12;
     openVictory();
     EXPECT_EQ(text("zoneTextStart"), "10");
     EXPECT_EQ(text("zoneTextFinish"), "1") << "zone 1 of the level the last zone opens (its emblem above)";
@@ -603,8 +603,8 @@ TEST_F(LevelMenuTest, ClosingTheGameSavesWhatTheFightWon) {
         freshStart();
         engine->store().setInt("highScore", c.best);
         c.story ? startStory(1, 1) : startFight();
-        sm()->coins = 8;  // earned in this fight
-        sm()->score = c.score;
+        fightState().coins = 8;  // earned in this fight
+        fightState().score = c.score;
         if (std::string(c.menu) == "defeat") openDefeat();
         if (std::string(c.menu) == "victory") openVictory();
         const std::size_t before = mark();
@@ -636,7 +636,7 @@ TEST_F(LevelMenuTest, ClosingTheGameWritesNothingNew) {
     // A way out already taken has saved everything.
     freshStart();
     startFight();
-    sm()->coins = 5;
+    fightState().coins = 5;
     openDefeat();
     harness->frames(kLockFrames);
     EXPECT_EQ(runCode("press BackToMenu"), 0) << lastError;

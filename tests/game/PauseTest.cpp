@@ -122,8 +122,8 @@ TEST_F(PauseTest, TheMainMenuControlSavesWhatClosingTheGameSavesAndLeaves) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.score));
         restartWithEmptyStore();
         run(std::string("set highScore 5\nset mode \"") + c.mode + "\"\nscene Level100\nframes 10");
-        score().coins = 25;
-        score().score = c.score;
+        fightState().coins = 25;
+        fightState().score = c.score;
         run("press PauseGame\nexpect paused true");
         const int code = runCode("press BackToMenu");
         EXPECT_EQ(value("store coins"), "25");

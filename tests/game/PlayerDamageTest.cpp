@@ -102,7 +102,7 @@ TEST_F(PlayerDamageTest, AHitFreezesZoomsTurnsBleedsPushesAndResetsTheMeter) {
     harness->step();
     ASSERT_TRUE(waitKickEnd());
     ASSERT_FALSE(fighter()->isLeftSide);
-    score().ultimateBar->setFill(0.5f);
+    find<match::Fight>()->setUltimate(0.5f);
     const float zoom = scene().mainCamera()->orthographicSize;
     const platform::Vec3 p = fighter()->transform().position();
     const std::size_t before = scene().objects().size();

@@ -100,7 +100,7 @@ TEST_F(PlayerKickTest, AKickStrikesOneEnemyEvenWithTwoInReach) {
     harness->step();
     ASSERT_TRUE(waitKickEnd());
     EXPECT_EQ(damagedEnemies(), 1);
-    EXPECT_EQ(score().score, 1);
+    EXPECT_EQ(fightState().score, 1);
     EXPECT_EQ(value("text scoreDisplay"), "SCORE: 1");
     EXPECT_FALSE(fighter()->isKickingEnemy);
 
@@ -113,7 +113,7 @@ TEST_F(PlayerKickTest, AKickStrikesOneEnemyEvenWithTwoInReach) {
     ASSERT_TRUE(waitKickEnd());
     ASSERT_EQ(enemies().size(), 1u);
     EXPECT_TRUE(enemies().front()->damaged);
-    EXPECT_EQ(score().score, 2);
+    EXPECT_EQ(fightState().score, 2);
 }
 
 TEST_F(PlayerKickTest, AKickSendsBackOneWeaponEvenWithTwoInItsWideCircle) {

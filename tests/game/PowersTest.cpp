@@ -75,7 +75,7 @@ TEST_F(PowersTest, TheGrantShowsTheMissingControlOrNothingWhenBothAreShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         grant(c.super, c.slow, c.slowFill);
-        score().ultimateBar->setFill(1.0f);
+        find<match::Fight>()->setUltimate(1.0f);
         harness->step();
         EXPECT_EQ(score().ultimateBar->fill(), 0.1f);
         EXPECT_EQ(superKick().activeSelf(), c.superAfter);
@@ -87,7 +87,7 @@ TEST_F(PowersTest, TheGrantShowsTheMissingControlOrNothingWhenBothAreShown) {
     for (std::uint64_t seed = 1; seed <= 12 && !(sawSuper && sawSlow); ++seed) {
         startFight(seed);
         grant(false, false, 0.5f);
-        score().ultimateBar->setFill(1.0f);
+        find<match::Fight>()->setUltimate(1.0f);
         harness->step();
         ASSERT_NE(superKick().activeSelf(), slowMo().activeSelf());
         sawSuper |= superKick().activeSelf();
@@ -111,7 +111,7 @@ TEST_F(PowersTest, TheSuperKickReturnsWeaponsSlowsEnemiesAndAtItsEndShakesAndStr
     harness->step();
     const float walk = left.speed;
     grant(true, false);
-    score().ultimateBar->setFill(0.6f);
+    find<match::Fight>()->setUltimate(0.6f);
 
     run("press SuperKick");
     EXPECT_TRUE(traced("log", "super"));
@@ -125,7 +125,7 @@ TEST_F(PowersTest, TheSuperKickReturnsWeaponsSlowsEnemiesAndAtItsEndShakesAndStr
     EXPECT_FLOAT_EQ(left.speed, walk / 5.0f);
     EXPECT_FLOAT_EQ(far.speed, walk / 5.0f);
     EXPECT_FLOAT_EQ(left.gameObject().get<platform::StateAnimator>()->speed(), 0.2f);
-    const int scoreBefore = score().score;
+    const int scoreBefore = fightState().score;
 
     // An enemy that comes during the leap is not slowed, but is struck at the end like the others.
     EnemyController& late = placeEnemy(-11.0f);
@@ -135,7 +135,7 @@ TEST_F(PowersTest, TheSuperKickReturnsWeaponsSlowsEnemiesAndAtItsEndShakesAndStr
     for (EnemyController* e : {&left, &far, &still, &late}) EXPECT_TRUE(e->damaged);
     EXPECT_FLOAT_EQ(left.speed, walk);
     EXPECT_FLOAT_EQ(late.speed, walk * 5.0f);
-    EXPECT_EQ(score().score, scoreBefore + 4);
+    EXPECT_EQ(fightState().score, scoreBefore + 4);
 }
 
 TEST_F(PowersTest, AHitDuringTheSuperKickCancelsItsEnd) {
@@ -155,7 +155,7 @@ TEST_F(PowersTest, AHitDuringTheSuperKickCancelsItsEnd) {
     harness->wait(3.0);
     EXPECT_FALSE(e.damaged);
     EXPECT_FALSE(traced("sound", "cameraShake"));
-    EXPECT_EQ(score().score, 0);
+    EXPECT_EQ(fightState().score, 0);
 }
 
 // An enemy that came in during the leap was never slowed, so the cancel leaves its pace alone; sped up five
@@ -213,7 +213,7 @@ TEST_F(PowersTest, SlowMotionRunsFiveSecondsOfGameTimeWhileItsControlDrains) {
     auto* music = find<BackgroundMusic>();
     ASSERT_NE(music, nullptr);
     grant(false, true);
-    score().ultimateBar->setFill(0.7f);
+    find<match::Fight>()->setUltimate(0.7f);
     run("press SlowMoKick");
     EXPECT_TRUE(traced("sound", "slowMotion"));
     EXPECT_EQ(value("timescale"), "0.45");

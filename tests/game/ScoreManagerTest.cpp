@@ -53,13 +53,13 @@ TEST_F(ScoreTest, TheFirstFrameShowsScoreCoinsAndCounter) {
 TEST_F(ScoreTest, ThePointsTextFollowsTheMode) {
     startSurvive(1);
     spawner().round = 3;
-    score().score = 11;
+    fightState().score = 11;
     score().addScore();
     EXPECT_EQ(score().scoreDisplay->text, "SCORE: 12\nROUNDS: 3/10");
 
     restartWithEmptyStore();
     run("set highScore 40\nscene Level100\nframes 1");
-    score().score = 11;
+    fightState().score = 11;
     score().addScore();
     EXPECT_EQ(score().scoreDisplay->text, "SCORE: 12\nHIGHSCORE: 40");
 }
@@ -103,14 +103,14 @@ TEST_F(ScoreTest, AStoryZoneCountsFromTheSavedScoreAndEndsAtItsQuota) {
 TEST_F(ScoreTest, TheQuotaPointOnATwentiethPointOnlyFreezes) {
     startStory(1, 3);  // quota 20
     settle();
-    score().score = 19;
-    score().ultimateBar->setFill(0.5f);
-    const int coins = score().coins;
+    fightState().score = 19;
+    find<match::Fight>()->setUltimate(0.5f);
+    const int coins = fightState().coins;
     score().addScore();
     EXPECT_FLOAT_EQ(timeScale(), 0.1f);
     EXPECT_FLOAT_EQ(zoom(), kCameraHalf - 1.5f);
     EXPECT_FLOAT_EQ(score().ultimateBar->fill(), 0.5f);
-    EXPECT_EQ(score().coins, coins);
+    EXPECT_EQ(fightState().coins, coins);
     endFreeze();
     EXPECT_FLOAT_EQ(zoom(), kCameraHalf);
 }
@@ -129,14 +129,14 @@ TEST_F(ScoreTest, TenthPointsFreezeOnlyAtNormalSpeed) {
     for (const Case& c : cases) {
         SCOPED_TRACE("point " + std::to_string(c.before + 1) + " at time scale " + std::to_string(c.scale));
         engine->time().setTimeScale(c.scale);
-        score().score = c.before;
-        score().ultimateBar->setFill(0.3f);
-        const int coins = score().coins;
+        fightState().score = c.before;
+        find<match::Fight>()->setUltimate(0.3f);
+        const int coins = fightState().coins;
         score().addScore();
         EXPECT_FLOAT_EQ(timeScale(), c.freeze ? 0.1f : c.scale);
         EXPECT_FLOAT_EQ(zoom(), c.freeze ? kCameraHalf - 1.0f : kCameraHalf);
         EXPECT_FLOAT_EQ(score().ultimateBar->fill(), 0.4f);
-        EXPECT_EQ(score().coins, coins + (c.coin ? 1 : 0));
+        EXPECT_EQ(fightState().coins, coins + (c.coin ? 1 : 0));
         engine->time().setTimeScale(1.0f);
         waitSeconds(0.2);
         EXPECT_FLOAT_EQ(zoom(), kCameraHalf);
@@ -148,10 +148,10 @@ TEST_F(ScoreTest, NinePointsAfterAResetFillTheMeter) {
     startStory(1, 10);
     settle();
     EXPECT_FLOAT_EQ(score().ultimateBar->fill(), 0.1f) << "the meter starts at its reset level";
-    score().ultimateBar->setFill(0.7f);
+    find<match::Fight>()->setUltimate(0.7f);
     score().resetUltimate();
     EXPECT_EQ(score().ultimateBar->fill(), 0.1f);
-    score().score = 100;  // clear of the tenth points
+    fightState().score = 100;  // clear of the tenth points
     for (int i = 1; i <= 8; ++i) score().addScore();
     EXPECT_LT(score().ultimateBar->fill(), 1.0f);
     EXPECT_FALSE(traced("sound", "ultimate"));
@@ -164,7 +164,7 @@ TEST_F(ScoreTest, NinePointsAfterAResetFillTheMeter) {
 
 TEST_F(ScoreTest, TyingTheHighScoreInSurvivePlaysTheScoreAnimationOnce) {
     run("set highScore 25\nscene Level100\nframes 1");
-    score().score = 23;
+    fightState().score = 23;
     for (int point = 24; point <= 27; ++point) {
         score().scoreAnimation->stop();
         score().addScore();
@@ -187,20 +187,20 @@ TEST_F(ScoreTest, CoinsAndScoreStopAtTheLargestStoredNumber) {
         {"a point", "set mode \"Survive\"\n", "highScore",
          [this] {
              ScoreManager& sm = score();
-             sm.score = kMost;
+             fightState().score = kMost;
              sm.addScore();
          }},
         {"a twentieth point's coin", "set mode \"Survive\"\n", "coins",
          [this] {
              ScoreManager& sm = score();
-             sm.score = 19;
-             sm.coins = kMost;
+             fightState().score = 19;
+             fightState().coins = kMost;
              sm.addScore();
          }},
         {"a passed round", "set mode \"Survive\"\n", "coins",
          [this] {
              waitSeconds(4.0);  // the first round is under way
-             score().coins = kMost;
+             fightState().coins = kMost;
              Spawner& s = spawner();
              s.maxEnemiesInlevel = 0;
              for (platform::GameObject* e : engine->activeScene()->findAllWithTag("Enemy"))
@@ -211,7 +211,7 @@ TEST_F(ScoreTest, CoinsAndScoreStopAtTheLargestStoredNumber) {
          }},
         {"a won zone", "set mode \"Story\"\nset level 3\nset zone 1\n", "coins",
          [this] {
-             score().coins = kMost - 2;
+             fightState().coins = kMost - 2;
              find<LevelMenuManager>()->ActivateMenuWin();
          }},
     };
@@ -220,7 +220,7 @@ TEST_F(ScoreTest, CoinsAndScoreStopAtTheLargestStoredNumber) {
         restartWithEmptyStore();
         run(std::string(c.keys) + "scene Level100\nframes 1");
         c.grow();
-        EXPECT_EQ(std::string(c.saved) == "coins" ? score().coins : score().score, kMost);
+        EXPECT_EQ(std::string(c.saved) == "coins" ? fightState().coins : fightState().score, kMost);
         engine->notifyApplicationQuit();
         EXPECT_EQ(value("store " + std::string(c.saved)), most);
     }

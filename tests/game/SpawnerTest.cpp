@@ -155,7 +155,7 @@ TEST_F(FightTest, SurviveRoundsFollowTheRoundTable) {
     Spawner& s = spawner();
     for (const Case& c : cases) {
         s.round = c.round;
-        score().score = 3 * c.round;
+        fightState().score = 3 * c.round;
         s.Pause();
         s.ChooseRoundDifficulty();
         SCOPED_TRACE("round " + std::to_string(c.round));
@@ -169,7 +169,7 @@ TEST_F(FightTest, SurviveRoundsFollowTheRoundTable) {
         EXPECT_EQ(s.rangeEnemyWeaponB, 18);
         EXPECT_FALSE(s.isPaused());
         EXPECT_EQ(value("text enemiesCounter"), "0/" + std::to_string(c.quota));
-        EXPECT_EQ(score().startrScore, 3 * c.round);
+        EXPECT_EQ(fightState().startrScore, 3 * c.round);
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(FightTest, SurviveRoundEndsPayCoinsAndAnnounceTheNextRound) {
     Spawner& s = spawner();
     for (const Case& c : cases) {
         SCOPED_TRACE("passing round " + std::to_string(c.round));
-        score().coins = 20;
+        fightState().coins = 20;
         s.round = c.round;
         s.maxEnemiesInlevel = 0;
         s.Restart();
@@ -284,7 +284,7 @@ TEST_F(FightTest, SurviveRoundEndsPayCoinsAndAnnounceTheNextRound) {
         score().coinsAnimation->stop();
         frames(1);
         EXPECT_EQ(s.round, c.round + 1);
-        EXPECT_EQ(score().coins, 20 + c.coins);
+        EXPECT_EQ(fightState().coins, 20 + c.coins);
         EXPECT_EQ(value("text coinsDisplay"), std::to_string(20 + c.coins));
         EXPECT_TRUE(score().coinsAnimation->isPlaying());
         EXPECT_TRUE(s.isPaused());
@@ -302,7 +302,7 @@ TEST_F(FightTest, AChallengeIsWonByPassingRoundTen) {
     waitSeconds(3.6);
     Spawner& s = spawner();
     for (float x : {30.0f, -30.0f}) controller(enemyAt(0, x)).speed = 0.0f;
-    const int coins = score().coins;
+    const int coins = fightState().coins;
     s.round = 10;
     s.maxEnemiesInlevel = 0;
     s.timeBtwSpawn = 0.0f;
@@ -311,7 +311,7 @@ TEST_F(FightTest, AChallengeIsWonByPassingRoundTen) {
     EXPECT_EQ(value("count Enemy"), "0");
     EXPECT_EQ(value("active victoryPanel"), "true");
     EXPECT_TRUE(traced("analytics", "callenges_complete_1"));
-    EXPECT_EQ(score().coins, coins + 7 + 100);  // the round's pay, then the challenge's reward
+    EXPECT_EQ(fightState().coins, coins + 7 + 100);  // the round's pay, then the challenge's reward
     EXPECT_EQ(value("text coinsDisplay"), std::to_string(coins + 107));
     waitSeconds(5.0);
     EXPECT_TRUE(s.isPaused());

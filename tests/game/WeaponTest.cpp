@@ -68,7 +68,7 @@ TEST_F(WeaponTest, AnOutboundWeaponPassesEnemiesAndStrikesThePlayerOnce) {
     const float fullSpeed = w.speed;
     ASSERT_TRUE(stepUntil([&] { return w.isKicked; }, 2.0));
     EXPECT_FALSE(controller(enemy).damaged) << "an outbound weapon does not hurt enemies";
-    EXPECT_EQ(score().score, 0);
+    EXPECT_EQ(fightState().score, 0);
     EXPECT_EQ(health(), "0.8");
     EXPECT_FLOAT_EQ(w.speed, fullSpeed / 3.0f);
 
@@ -114,10 +114,10 @@ TEST_F(WeaponTest, AWeaponKickedBackPassesThePlayerAndStrikesTheFirstEnemyOnce) 
     ASSERT_TRUE(stepUntil([&] { return w.isKicked; }, 2.0));
     EXPECT_TRUE(controller(first).damaged);
     EXPECT_FALSE(controller(second).damaged);
-    EXPECT_EQ(score().score, 1);
+    EXPECT_EQ(fightState().score, 1);
     ASSERT_TRUE(stepUntil([&, id = o.id()] { return !scene().contains(id); }, 1.0));
     EXPECT_FALSE(controller(second).damaged) << "a weapon strikes once at most";
-    EXPECT_EQ(score().score, 1);
+    EXPECT_EQ(fightState().score, 1);
 }
 
 TEST_F(WeaponTest, EveryKickBackPlaysTheSound) {

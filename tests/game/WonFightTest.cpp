@@ -19,7 +19,7 @@ class WonFightTest : public FightTest {
 protected:
     // Sets the fight one point short of its quota, with the fighter one blow from falling (four hits taken).
     void onePointAndOneBlowFromTheEnd() {
-        score().score = score().startrScore + spawner().maxEnemiesInlevelStart - 1;
+        fightState().score = fightState().startrScore + spawner().maxEnemiesInlevelStart - 1;
         fighter()->healthBar->setFill(0.20000003f);
     }
     // The last point: an enemy next to the fighter struck.
@@ -113,7 +113,7 @@ TEST_F(WonFightTest, ALastPointWhileTheDefeatMenuIsUpWinsTheZone) {
         closeCard();
         ASSERT_EQ(value("active giftPanel"), c.gift ? "true" : "false");
         if (c.opening) run("press ShowRewardedAd\nuntil text AdCountdown \"Reward earned!\" 6\npress AdClose\nframes 1");
-        const int coins = score().coins;
+        const int coins = fightState().coins;
 
         lastPoint();
         run("until active victoryPanel true 3\nwait 1.35");
@@ -123,8 +123,8 @@ TEST_F(WonFightTest, ALastPointWhileTheDefeatMenuIsUpWinsTheZone) {
         EXPECT_EQ(value("active defeatPanel"), "false");
         EXPECT_EQ(value("active giftPanel"), "false");
         EXPECT_FALSE(menus().isGift);
-        EXPECT_EQ(value("text coinsTextWin"), std::to_string(score().coins));
-        EXPECT_GE(score().coins, coins + 3) << "the zone's reward";
+        EXPECT_EQ(value("text coinsTextWin"), std::to_string(fightState().coins));
+        EXPECT_GE(fightState().coins, coins + 3) << "the zone's reward";
         run("press NextLevel");
         EXPECT_EQ(engine->store().getInt("openLevels1"), 2);
     }
@@ -159,7 +159,7 @@ TEST_F(WonFightTest, PointsPastTheQuotaLeaveTheCountersAtIt) {
             clearEnemies();
         }
         const int quota = spawner().maxEnemiesInlevelStart;
-        score().score = score().startrScore + quota - 2;
+        fightState().score = fightState().startrScore + quota - 2;
         // One enemy struck and flying off (standing still, it stays on screen), one more still standing.
         fighters::EnemyController& struck = placeStillEnemy(fighterX() + 1.5f);
         placeStillEnemy(fighterX() - 1.5f);
@@ -167,7 +167,7 @@ TEST_F(WonFightTest, PointsPastTheQuotaLeaveTheCountersAtIt) {
         struck.TakeDamage({p.x, p.y});
         fighter()->SuperKick();
         ASSERT_TRUE(waitKickEnd());
-        ASSERT_EQ(score().score - score().startrScore, quota + 1);
+        ASSERT_EQ(fightState().score - fightState().startrScore, quota + 1);
         const std::string full = std::to_string(quota) + "/" + std::to_string(quota);
         EXPECT_EQ(value("text enemiesCounter"), full);
         if (story) {

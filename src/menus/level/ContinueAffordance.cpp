@@ -1,10 +1,10 @@
 #include "menus/level/ContinueAffordance.h"
 
-#include "match/ScoreManager.h"
+#include "match/Fight.h"
 #include "platform/Scene.h"
 #include "progress/Prices.h"
 
-using match::ScoreManager;
+using match::Fight;
 
 namespace menus {
 
@@ -14,9 +14,9 @@ void ContinueAffordance::onEnable() { update(); }
 void ContinueAffordance::onFrame() { update(); }
 
 void ContinueAffordance::update() {
-    if (!sm) sm = scene().findObjectOfType<ScoreManager>();
-    if (!sm || !showAffordable) return;
-    const int affordable = sm->coins >= progress::price::kContinue ? 1 : 0;
+    if (!fight) fight = scene().findObjectOfType<Fight>();
+    if (!fight || !showAffordable) return;
+    const int affordable = fight->state.coins >= progress::price::kContinue ? 1 : 0;
     if (affordable == shown) return;
     shown = affordable;
     showAffordable(affordable == 1);

@@ -9,7 +9,7 @@
 #include "platform/GameObject.h"
 
 namespace match {
-class ScoreManager;
+class Fight;
 }  // namespace match
 
 namespace menus {
@@ -25,7 +25,7 @@ public:
 private:
     void update();
 
-    match::ScoreManager* sm = nullptr;
+    match::Fight* fight = nullptr;
     int shown = -1;  // -1 before the first look, then 0 or 1
 };
 

@@ -5,6 +5,7 @@
 
 #include "fighters/opponents/EnemyController.h"
 #include "fighters/player/PlayerController.h"
+#include "match/Fight.h"
 #include "match/FightTags.h"
 #include "match/FightTime.h"
 #include "match/ScoreManager.h"
@@ -185,6 +186,7 @@ void LevelMenuManager::onFirstFrame() {
     spawner = scene().findObjectOfType<Spawner>();
     playerController = scene().findObjectOfType<PlayerController>();
     sm = scene().findObjectOfType<ScoreManager>();
+    fight = scene().findObjectOfType<match::Fight>();
     audioSource = gameObject().get<platform::SoundPlayer>();
 }
 
@@ -192,7 +194,7 @@ void LevelMenuManager::onFirstFrame() {
 
 void LevelMenuManager::ActivateMenuLose() {
     if (platform::GameObject* defeatPanel = panel(kDefeatPanel); defeatPanel && defeatPanel->activeSelf()) return;
-    if (!spawner || !sm) return;  // no fight to end (the scene lacks its spawner or score keeper)
+    if (!spawner || !fight) return;  // no fight to end (the scene lacks its spawner or score keeper)
     // A fighter felled as the zone was won (the death had begun before the last point) loses nothing: the
     // victory menu stays. Replaced by a defeat, a continue would go on in a street with no one left to come.
     if (isVictoryUnderWay()) return;
@@ -201,15 +203,15 @@ void LevelMenuManager::ActivateMenuLose() {
     engine().analytics().logEvent("level_defeat");
     startRoutine(ShowAdsDelay(), kShowAdsDelay);
     isWin = false;
-    setText(coinsTextLose, std::to_string(sm->coins));
+    setText(coinsTextLose, std::to_string(fight->state.coins));
     // A survive score above the saved best is the new best (the way out saves it): shown as such.
-    const bool newBest = !isStory(*spawner) && sm->score > sm->highscore;
+    const bool newBest = !isStory(*spawner) && fight->state.score > fight->state.highscore;
     if (isStory(*spawner)) {
-        setText(coinsScoreLose, "SCORE: " + std::to_string(sm->score));
+        setText(coinsScoreLose, "SCORE: " + std::to_string(fight->state.score));
     } else {
         if (coinsScoreLose) coinsScoreLose->fontSize = kSurviveScoreFontSize;
-        setText(coinsScoreLose, "SCORE: " + std::to_string(sm->score) +
-                                    "\nHIGHSCORE: " + std::to_string(newBest ? sm->score : sm->highscore));
+        setText(coinsScoreLose, "SCORE: " + std::to_string(fight->state.score) +
+                                    "\nHIGHSCORE: " + std::to_string(newBest ? fight->state.score : fight->state.highscore));
     }
     if (newHighscoreLose) newHighscoreLose->gameObject().setActive(newBest);
     if (animMenuIn) animMenuIn->play();
@@ -219,7 +221,7 @@ void LevelMenuManager::ActivateMenuLose() {
 }
 
 void LevelMenuManager::ActivateMenuWin() {
-    if (!spawner || !sm) return;
+    if (!spawner || !fight) return;
 
     play(winSound);
     play(coinsSound);
@@ -249,10 +251,10 @@ void LevelMenuManager::ActivateMenuWin() {
         reward = challengeReward(spawner->challenge);
         setText(levelText, "CHALLENGE COMPLETE!");
     }
-    const int before = sm->coins;
-    sm->coins = progress::grown(sm->coins, reward);
+    const int before = fight->state.coins;
+    fight->earnCoins(reward, false);  // the fight's own counter follows, seen around the menu
     if (coinsRewardWin) {
-        const int added = sm->coins - before;  // less than the reward at the largest stored number
+        const int added = fight->state.coins - before;  // less than the reward at the largest stored number
         setText(coinsRewardWin, "+" + std::to_string(added));
         coinsRewardWin->gameObject().setActive(added > 0);
     }
@@ -262,9 +264,8 @@ void LevelMenuManager::ActivateMenuWin() {
     }
     if (menuControl) menuControl->setActive(!nextLeadsToMenu);
 
-    setText(coinsTextWin, std::to_string(sm->coins));
-    setText(sm->coinsDisplay, std::to_string(sm->coins));  // the fight's own counter, seen around the menu
-    setText(coinsScoreWin, "SCORE: " + std::to_string(sm->score));
+    setText(coinsTextWin, std::to_string(fight->state.coins));
+    setText(coinsScoreWin, "SCORE: " + std::to_string(fight->state.score));
     if (animMenuIn) animMenuIn->play();
     showPanels(gameObject(), kVictoryMenu);
     prepareZonePanel();
@@ -295,8 +296,8 @@ platform::Routine LevelMenuManager::ShowAdsDelay() {
 // ---- Navigation and progress ----
 
 void LevelMenuManager::Continue() {
-    if (!enableButtons || !sm || !spawner) return;
-    if (sm->coins < progress::price::kContinue) {
+    if (!enableButtons || !fight || !spawner) return;
+    if (fight->state.coins < progress::price::kContinue) {
         play(errorSound);
         if (animMenuIn) animMenuIn->play("LevelMenuNoCoins");
         if (notice) notice->Show(needCoinsText(progress::price::kContinue));
@@ -305,8 +306,7 @@ void LevelMenuManager::Continue() {
     play(clickSound);
     play(coinsSound);
     engine().analytics().logEvent("level_defeat_buy_continue");
-    sm->coins -= progress::price::kContinue;
-    setText(sm->coinsDisplay, std::to_string(sm->coins));
+    fight->spendCoins(progress::price::kContinue);
     showPanels(gameObject(), kBackToTheFight);
 
     for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy)) {
@@ -332,17 +332,17 @@ void LevelMenuManager::Continue() {
 }
 
 void LevelMenuManager::RestartLevel() {
-    if (!enableButtons || !sm || !spawner) return;
+    if (!enableButtons || !fight || !spawner) return;
     leaveFightScene(true);
-    if (isSurvive(*spawner) && sm->score > sm->highscore) engine().store().setInt(progress::key::highScore, sm->score);
+    if (isSurvive(*spawner) && fight->state.score > fight->state.highscore) engine().store().setInt(progress::key::highScore, fight->state.score);
     engine().loadScene(progress::scene::kFight);
 }
 
 void LevelMenuManager::NextLevel() {
-    if (!enableButtons || !sm || !spawner) return;
+    if (!enableButtons || !fight || !spawner) return;
     leaveFightScene(false);
     platform::SettingsStore& store = engine().store();
-    store.setInt(progress::key::score, sm->score);
+    store.setInt(progress::key::score, fight->state.score);
     if (isStory(*spawner)) {
         const int level = spawner->level;
         const int zone = spawner->zone;
@@ -359,13 +359,13 @@ void LevelMenuManager::NextLevel() {
 }
 
 void LevelMenuManager::BackToMenu() {
-    if (!enableButtons || !sm || !spawner) return;
+    if (!enableButtons || !fight || !spawner) return;
     leaveFightScene(false);
     if (isWin) {
         applyUnlockRule();
-        engine().store().setInt(progress::key::score, sm->score);
-    } else if (isSurvive(*spawner) && sm->score > sm->highscore) {
-        engine().store().setInt(progress::key::highScore, sm->score);
+        engine().store().setInt(progress::key::score, fight->state.score);
+    } else if (isSurvive(*spawner) && fight->state.score > fight->state.highscore) {
+        engine().store().setInt(progress::key::highScore, fight->state.score);
     }
     showPanels(gameObject(), kLeavingForTheMainMenu);
     engine().loadSceneInBackground(progress::scene::kMainMenu);
@@ -377,7 +377,7 @@ void LevelMenuManager::leaveFightScene(bool restart) {
     play(clickSound);
     if (restart) engine().analytics().logEvent("level_defeat_press_restart");
     match::restoreTimeScale(engine());
-    engine().store().setInt(progress::key::coins, sm->coins);
+    engine().store().setInt(progress::key::coins, fight->state.coins);
 }
 
 void LevelMenuManager::applyUnlockRule() { unlock([this](std::string_view key, int value) { engine().store().setInt(key, value); }); }
@@ -415,7 +415,8 @@ platform::Routine LevelMenuManager::GiftAfterDelay() {
     isGift = false;
     // The engine's integer range excludes its upper bound.
     const int amount = engine().random().range(progress::reward::kGiftMin, progress::reward::kGiftMax + 1);
-    if (sm) sm->coins = progress::grown(sm->coins, amount);
+    // The coins are the player's at once; the displays show them when the gift has opened.
+    if (fight) fight->earnCoinsShownLater(amount);
     play(coinsSound);
     play(winSound);
     if (giftAnimation) giftAnimation->play("GiftOpenAnimation");
@@ -439,9 +440,9 @@ platform::Routine LevelMenuManager::GiftAfterDelay() {
     showPanels(gameObject(), isWin ? kGiftOpenedAfterAVictory : kDefeatMenuAfterTheGift);
     if (coinsGiftText) coinsGiftText->setActive(false);
     if (animMenuIn) animMenuIn->play("LevelMenuAddCoins");
-    if (sm) {
-        setText(coinsTextLose, std::to_string(sm->coins));
-        setText(sm->coinsDisplay, std::to_string(sm->coins));
+    if (fight) {
+        setText(coinsTextLose, std::to_string(fight->state.coins));
+        fight->showCoins();
     }
     engine().analytics().logEvent("gift_open");
     defeatsToGift += 1;
@@ -481,14 +482,13 @@ void LevelMenuManager::HandleUserEarnedReward(platform::Advertisement&, const pl
         startRoutine(GiftAfterDelay(), kGiftAfterDelay);
         return;
     }
-    if (!sm) return;
-    sm->coins = progress::grown(sm->coins, progress::reward::kWatchedAd);
+    if (!fight) return;
+    fight->earnCoins(progress::reward::kWatchedAd, false);
     play(coinsSound);
-    const std::string coins = std::to_string(sm->coins);
+    const std::string coins = std::to_string(fight->state.coins);
     setText(coinsTextLose, coins);
     // The victory menu shows its own total, which must not fall behind either.
     if (isWin) setText(coinsTextWin, coins);
-    setText(sm->coinsDisplay, coins);
     if (animMenuIn) animMenuIn->play("LevelMenuAddCoins");
 }
 
@@ -531,20 +531,20 @@ void LevelMenuManager::saveOnLeaving() {
     // otherwise be lost when the player leaves before going through a menu. A way out already taken has
     // saved everything. Being sent away is no way out: a phone's page is hidden and shown again many times
     // in one fight, and each time saves what the fight has won since (only what changed is written).
-    if (leaving || !sm || !spawner) return;
+    if (leaving || !fight || !spawner) return;
     platform::SettingsStore& store = engine().store();
     const auto save = [&store](std::string_view key, int value) {
         if (!store.hasKey(key) || store.getInt(key) != value) store.setInt(key, value);
     };
     // Unchanged coins are not written, so closing the very first fight does not create the key.
-    if (progress::readInt(store, progress::key::coins, progress::defaults::coins) != sm->coins)
-        store.setInt(progress::key::coins, sm->coins);
+    if (progress::readInt(store, progress::key::coins, progress::defaults::coins) != fight->state.coins)
+        store.setInt(progress::key::coins, fight->state.coins);
     if (isWin) {
         unlock(save);
-        save(progress::key::score, sm->score);
-    } else if (isSurvive(*spawner) && sm->score > sm->highscore) {
+        save(progress::key::score, fight->state.score);
+    } else if (isSurvive(*spawner) && fight->state.score > fight->state.highscore) {
         // Closing the game ends a survive run for the player, in a fight as on the defeat menu.
-        store.setInt(progress::key::highScore, sm->score);
+        store.setInt(progress::key::highScore, fight->state.score);
     }
 }
 
@@ -578,7 +578,7 @@ void LevelMenuManager::prepareZonePanel() {
         showLevelEmblem(zoneEnemies, level);
     }
     if (zoneBar) zoneBar->setFill(0.0f);
-    setText(zoneEnemiesCounter, ScoreManager::countText(sm->score - sm->startrScore, spawner->maxEnemiesInlevelStart));
+    setText(zoneEnemiesCounter, ScoreManager::countText(fight->struck(), spawner->maxEnemiesInlevelStart));
 }
 
 platform::Routine LevelMenuManager::FillZoneBar(float upTo, float stepSeconds) {
@@ -600,7 +600,7 @@ platform::Routine LevelMenuManager::ZoneBarComplete() {
         }
     } else {
         const int quota = spawner ? spawner->maxEnemiesInlevelStart : 0;
-        const int defeated = sm ? sm->score - sm->startrScore : 0;
+        const int defeated = fight ? fight->struck() : 0;
         // The quota is always positive while a zone or round runs; without one the bar stays empty.
         const float target = quota > 0 ? static_cast<float>(defeated) / static_cast<float>(quota) : 0.0f;
         co_await FillZoneBar(target, kZoneBarLostStepSeconds);

@@ -21,6 +21,7 @@ namespace fighters {
 class PlayerController;
 }  // namespace fighters
 namespace match {
+class Fight;
 class Spawner;
 class ScoreManager;
 }  // namespace match
@@ -138,6 +139,7 @@ private:
 
     fighters::PlayerController* playerController = nullptr;
     match::ScoreManager* sm = nullptr;
+    match::Fight* fight = nullptr;
     std::shared_ptr<platform::RewardedAd> rewardedAd;
     std::shared_ptr<platform::InterstitialAd> interstitial;
     bool enableButtons = false;

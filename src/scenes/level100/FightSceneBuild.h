@@ -2,6 +2,7 @@
 // Building the fight scene "Level100": the pieces each builder makes and hands to the next, the physics
 // layers, tags and the scene's shared geometry.
 //
+// The fight's model (match::Fight) comes first, so that every behaviour finds it, even at creation.
 // The builders run in this order (creation order is also the order of the behaviours' first-frame work,
 // and the spawner's set-up must come before the score keeper's):
 //   buildWorld     camera, music, the spawner with its enemy and background templates   (WorldContent.cpp)
@@ -22,6 +23,7 @@ namespace fighters {
 class PlayerController;
 }  // namespace fighters
 namespace match {
+class Fight;
 class Spawner;
 class ScoreManager;
 }  // namespace match
@@ -67,6 +69,8 @@ struct FightSceneBuild {
     std::vector<platform::GameObject*> fighters;  ///< fighter number order: karate, kungfu, kickbox
     // buildMenus
     menus::LevelMenuManager* levelMenu = nullptr;
+    // made first of all
+    match::Fight* fight = nullptr;
 };
 
 void buildWorld(FightSceneBuild& build);

@@ -8,6 +8,7 @@
 #include "content/SoundBank.h"
 #include "content/UiArt.h"
 #include "content/Vignette.h"
+#include "match/Fight.h"
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
 #include "platform/Animation.h"
@@ -164,7 +165,6 @@ Meter buildUltimateMeter(platform::Scene& scene, GameObject& hud) {
     bar.trackColor = palette::barTrack;
     bar.outlineColor = palette::textLight;
     bar.outlineWidth = 4.0f;
-    bar.setFill(kUltimateFillAtLoad);
     icon(scene, "ultimateIcon", &object, kUltimateIconSize, {0.0f, 0.5f}, {1.0f, 0.5f}, {-12.0f, 0.0f},
          content::Icon::Star);
 
@@ -238,6 +238,7 @@ void buildHud(FightSceneBuild& build) {
     sm.ultimateSound = content::soundBank().ultimate;
     sm.coinsSound = content::soundBank().coins;
     build.scoreManager = &sm;
+    if (build.fight) build.fight->state.ultimate = kUltimateFillAtLoad;
 
     if (build.spawner) {
         build.spawner->levelText = &levelText;

@@ -1,3 +1,4 @@
+#include "match/Fight.h"
 #include "match/Spawner.h"
 #include "scenes/level100/FightSceneBuild.h"
 
@@ -8,7 +9,8 @@ void buildLevel100(platform::Scene& scene) {
     for (int layer : {kPlayerLayer, kEnemyLayer, kWeaponLayer})
         for (int other : {kPlayerLayer, kEnemyLayer, kWeaponLayer}) scene.physics().setLayerCollision(layer, other, false);
 
-    FightSceneBuild build{scene, nullptr, nullptr, nullptr, nullptr, {}, nullptr};
+    FightSceneBuild build{scene, nullptr, nullptr, nullptr, nullptr, {}, nullptr, nullptr};
+    build.fight = &scene.createObject("fight").add<match::Fight>();
     buildWorld(build);
     buildHud(build);
     buildFighters(build);

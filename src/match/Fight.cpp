@@ -1,0 +1,47 @@
+#include "match/Fight.h"
+
+#include <algorithm>
+
+#include "progress/SavedKeys.h"
+
+namespace match {
+
+namespace {
+
+float clampedFill(float level) {
+    // As a fill is clamped: NaN becomes 0.
+    if (!(level >= 0.0f)) return 0.0f;
+    return std::min(level, 1.0f);
+}
+
+}  // namespace
+
+void Fight::earnCoins(int amount, bool earnedInPlay) {
+    state.coins = progress::grown(state.coins, amount);
+    coinsChanged.emit({state.coins, earnedInPlay});
+}
+
+void Fight::earnCoinsShownLater(int amount) { state.coins = progress::grown(state.coins, amount); }
+
+void Fight::showCoins() { coinsChanged.emit({state.coins, false}); }
+
+void Fight::spendCoins(int amount) {
+    state.coins -= amount;
+    coinsChanged.emit({state.coins, false});
+}
+
+void Fight::scorePoint() { state.score = progress::grown(state.score, 1); }
+
+void Fight::startCounting() {
+    state.startrScore = state.score;
+    countingStarted.emit();
+}
+
+void Fight::raiseUltimate(float step) { setUltimate(state.ultimate + step); }
+
+void Fight::setUltimate(float level) {
+    state.ultimate = clampedFill(level);
+    ultimateChanged.emit();
+}
+
+}  // namespace match
