@@ -616,11 +616,11 @@ TEST_F(LevelMenuTest, ClosingTheGameSavesWhatTheFightWon) {
 TEST_F(LevelMenuTest, EachTimeTheGameIsSentAwayItSavesWhatTheFightWonSince) {
     // A phone's page is hidden (or turned) and shown again many times in one fight: each time saves.
     startFight();
-    sm()->coins = 5;
+    fightState().coins = 5;
     std::size_t before = mark();
     engine->notifyApplicationQuit();
     EXPECT_EQ(since(before, "store"), (std::vector<std::string>{"coins 5"}));
-    sm()->coins = 9;
+    fightState().coins = 9;
     before = mark();
     engine->notifyApplicationQuit();
     EXPECT_EQ(since(before, "store"), (std::vector<std::string>{"coins 9"}));
