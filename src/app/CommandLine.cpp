@@ -3,8 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
-#include <set>
 #include <cmath>
+#include <set>
+
+#include "progress/SavedKeys.h"
 
 namespace app {
 
@@ -49,14 +51,17 @@ Play:
 Saved progress:
   --store DIR                      keep the saved settings in DIR instead of the user's data folder
   --set KEY=VALUE                  write a saved-settings key before the first scene loads (repeatable);
-                                   VALUE is an int, or text ("--set mode=Story")
+                                   VALUE is a whole number, or text ("--set mode=Story");
+                                   the game's number keys (coins, zone...) take only a
+                                   whole number
 
 Harness:
   --headless --script FILE         run a script without a window, at 60 frames per second
   --seed N                         seed of the random numbers (same seed and script: same trace)
   --trace FILE                     write the trace to FILE ("-": standard output)
   --screenshot FILE.png --at SECONDS
-                                   render offscreen and write the frame at that time as a PNG
+                                   render offscreen and write the frame at that time (0 to 3600)
+                                   as a PNG
                                    (with --script FILE, after the script has run)
   --help                           this text
 )";
@@ -79,6 +84,14 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             into = args[++i];
             return true;
         };
+        // For options whose empty value would quietly mean their default (the player's own data folder, the
+        // main menu).
+        const auto needText = [&](std::string& into) {
+            if (!needValue(into)) return false;
+            if (!into.empty()) return true;
+            error = a + " needs a value that is not empty";
+            return false;
+        };
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -91,9 +104,9 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--script") {
             if (!needValue(o.script)) return std::nullopt;
         } else if (a == "--scene") {
-            if (!needValue(o.scene)) return std::nullopt;
+            if (!needText(o.scene)) return std::nullopt;
         } else if (a == "--store") {
-            if (!needValue(o.store)) return std::nullopt;
+            if (!needText(o.store)) return std::nullopt;
         } else if (a == "--trace") {
             if (!needValue(o.trace)) return std::nullopt;
         } else if (a == "--font") {
@@ -123,8 +136,10 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--at") {
             if (!needValue(v)) return std::nullopt;
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.at);
-            if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(o.at) || o.at < 0) {
-                error = "--at needs a number of seconds >= 0, not \"" + v + "\"";
+            if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(o.at) || o.at < 0 ||
+                o.at > kMaxScreenshotSeconds) {
+                error = "--at needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxScreenshotSeconds)) +
+                        ", not \"" + v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--ads-fill") {
@@ -146,8 +161,17 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                 error = "--set needs KEY=VALUE, not \"" + v + "\"";
                 return std::nullopt;
             }
+            const std::string key = v.substr(0, eq);
             const std::string value = v.substr(eq + 1);
-            if (looksLikeWholeNumber(value)) {
+            if (value.empty()) {
+                error = "--set " + v + ": the value is empty (KEY=VALUE)";
+                return std::nullopt;
+            }
+            if (progress::isNumberKey(key) && !looksLikeWholeNumber(value)) {
+                error = "--set " + v + ": " + key + " takes a whole number, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            if (!progress::isTextKey(key) && looksLikeWholeNumber(value)) {
                 int number = 0;
                 auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
                 if (ec != std::errc() || p != value.data() + value.size()) {
@@ -156,7 +180,7 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
                     return std::nullopt;
                 }
             }
-            o.sets.emplace_back(v.substr(0, eq), value);
+            o.sets.emplace_back(key, value);
         } else {
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;

@@ -21,7 +21,8 @@ struct Options {
     std::string trace;            ///< --trace FILE ("-" for standard output)
     std::string screenshot;       ///< --screenshot FILE.png
     double at = -1.0;             ///< --at SECONDS
-    std::vector<std::pair<std::string, std::string>> sets;  ///< --set KEY=VALUE, in order
+    /// --set KEY=VALUE, in order. The game's number keys take only a whole number, "mode" only a text.
+    std::vector<std::pair<std::string, std::string>> sets;
     bool bot = false;
     bool fullscreen = false;
     std::string font;
@@ -37,6 +38,9 @@ struct Options {
 /// How long an advertisement takes to load in a window of the game (the desktop's and the web page's)
 /// when --ads-fill is not given.
 inline constexpr double kWindowAdFillSeconds = 1.0;
+
+/// The latest --at a screenshot may ask for: an hour of play (a later one would run for a very long time).
+inline constexpr double kMaxScreenshotSeconds = 3600.0;
 
 /// Parses argv[1..]. On a bad command line returns nullopt and sets `error` to a message for the user.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);

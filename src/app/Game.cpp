@@ -6,6 +6,7 @@
 #include "fighters/player/AutoPlayer.h"
 #include "platform/HouseAds.h"
 #include "progress/PlayerOptions.h"
+#include "progress/SavedKeys.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HouseAdCards.h"
 
@@ -25,7 +26,7 @@ void applyStoreSettings(platform::Engine& engine, const std::vector<std::pair<st
     for (const auto& [key, value] : sets) {
         int number = 0;
         auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (!value.empty() && ec == std::errc() && p == value.data() + value.size())
+        if (!progress::isTextKey(key) && !value.empty() && ec == std::errc() && p == value.data() + value.size())
             engine.store().setInt(key, number);
         else
             engine.store().setString(key, value);

@@ -73,13 +73,15 @@ std::string Harness::formatFloat(float value) {
     return s;
 }
 
-bool Harness::splitWords(std::string_view line, std::vector<std::string>& words) {
+bool Harness::splitWords(std::string_view line, std::vector<std::string>& words, std::vector<bool>* quoted) {
     words.clear();
+    if (quoted) quoted->clear();
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
         if (i >= line.size()) break;
         std::string word;
+        if (quoted) quoted->push_back(line[i] == '"');
         if (line[i] == '"') {
             const std::size_t close = line.find('"', i + 1);
             if (close == std::string_view::npos) return false;
@@ -327,7 +329,8 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
         if (cut != std::string_view::npos) line = line.substr(0, cut);
     }
     std::vector<std::string> w;
-    if (!splitWords(line, w)) return fail(kScriptError, "unclosed quote");
+    std::vector<bool> wordQuoted;
+    if (!splitWords(line, w, &wordQuoted)) return fail(kScriptError, "unclosed quote");
     if (w.empty()) return kRunOk;
     const std::string& cmd = w[0];
     const std::size_t n = w.size();
@@ -340,8 +343,11 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
     if (cmd == "set") {
         if (n != 3) return fail(kScriptError, "usage: set KEY INT | set KEY \"TEXT\"");
         if (w[1].empty()) return fail(kScriptError, "set needs a key that is not empty");
-        const bool quoted = line.find('"') != std::string_view::npos;
-        if (quoted) {
+        for (std::size_t i = 1; i < n; ++i)
+            if (!wordQuoted[i] && w[i].find('"') != std::string::npos)
+                return fail(kScriptError, "set: a quote goes round a whole word, not inside one: " + w[i]);
+        // The value is a text only when it is written in quotes.
+        if (wordQuoted[2]) {
             engine_.store().setString(w[1], w[2]);
         } else {
             long long v = 0;
@@ -474,6 +480,8 @@ int Harness::runScript(std::istream& script, const std::string& fileName, std::o
     int number = 0;
     while (std::getline(script, line)) {
         ++number;
+        // An editor may start a UTF-8 file with a byte-order mark; it is not part of the first command.
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         const int code = runLine(line, out, err, fileName, number);
         if (code != kRunOk) return code;
         if (engine_.quitRequested()) {

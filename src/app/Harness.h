@@ -95,7 +95,8 @@ public:
     /// The shortest text that reads back to the same single-precision value ("0.2", "0.20000003", "12").
     static std::string formatFloat(float value);
     /// Splits a script line into words; a double-quoted word may hold spaces. False on an unclosed quote.
-    static bool splitWords(std::string_view line, std::vector<std::string>& words);
+    /// `quoted`, when given, tells for each word whether it was written in quotes.
+    static bool splitWords(std::string_view line, std::vector<std::string>& words, std::vector<bool>* quoted = nullptr);
 
 private:
     /// findObject within one scene.

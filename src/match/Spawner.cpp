@@ -89,13 +89,12 @@ void Spawner::BackToMenu() {
 
 void Spawner::onCreate() {
     platform::SettingsStore& store = engine().store();
-    platform::DebugLog& log = engine().log();
-    // A stored level, zone or fighter that this scene does not hold would index past its arrays: such a
-    // value is replaced by the key's default here, and the store keeps what it has.
-    level = progress::usableLevel(progress::readInt(store, progress::key::level, progress::defaults::level), log);
-    zone = progress::usableZone(progress::readInt(store, progress::key::zone, progress::defaults::zone), log);
+    // A stored level, zone or fighter that this scene does not hold reads as the key's default (after a
+    // warning), and the store keeps what it has.
+    level = progress::readInt(store, progress::key::level, progress::defaults::level);
+    zone = progress::readInt(store, progress::key::zone, progress::defaults::zone);
     mode = progress::readString(store, progress::key::mode, progress::defaults::mode);
-    player = progress::usablePlayer(progress::readInt(store, progress::key::player, progress::defaults::player), log);
+    player = progress::readInt(store, progress::key::player, progress::defaults::player);
     challenge = progress::readInt(store, progress::key::challenges, progress::defaults::challenges);
 }
 

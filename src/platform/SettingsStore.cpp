@@ -310,10 +310,42 @@ std::string SettingsStore::readString(std::string_view key, std::string_view fal
     return std::string(fallback);
 }
 
+int SettingsStore::readInt(std::string_view key, int fallback, int least, int most) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return fallback;
+    const int* value = std::get_if<int>(&found->second);
+    if (!value) {
+        warnWrongType(key, "a whole number", "a text");
+        return fallback;
+    }
+    if (*value >= least && *value <= most) return *value;
+    warnUnusable(key, "is " + std::to_string(*value) + ", outside " + std::to_string(least) + " to " + std::to_string(most));
+    return fallback;
+}
+
+std::string SettingsStore::readString(std::string_view key, std::string_view fallback,
+                                      std::initializer_list<std::string_view> choices) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::string(fallback);
+    const std::string* value = std::get_if<std::string>(&found->second);
+    if (!value) {
+        warnWrongType(key, "a text", "a whole number");
+        return std::string(fallback);
+    }
+    if (std::find(choices.begin(), choices.end(), *value) != choices.end()) return *value;
+    std::string allowed;
+    for (std::string_view choice : choices) allowed += (allowed.empty() ? "" : " or ") + Json(std::string(choice)).dump();
+    warnUnusable(key, "is " + Json(*value).dump(-1, ' ', false, Json::error_handler_t::replace) + ", not " + allowed);
+    return std::string(fallback);
+}
+
 void SettingsStore::warnWrongType(std::string_view key, std::string_view expected, std::string_view found) const {
-    if (!wrongTypeWarned_.insert(std::string(key)).second) return;
-    log_.warning("saved \"" + std::string(key) + "\" holds " + std::string(found) + " where " + std::string(expected) +
-                 " belongs; using the default");
+    warnUnusable(key, "holds " + std::string(found) + " where " + std::string(expected) + " belongs");
+}
+
+void SettingsStore::warnUnusable(std::string_view key, const std::string& why) const {
+    if (!unusableWarned_.insert(std::string(key)).second) return;
+    log_.warning("saved \"" + std::string(key) + "\" " + why + "; using the default");
 }
 
 void SettingsStore::setInt(std::string_view key, int value) { setInts({{key, value}}); }

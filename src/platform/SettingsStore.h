@@ -45,6 +45,14 @@ public:
     /// where a number belongs) gives `fallback`, with one warning per key and run.
     int readInt(std::string_view key, int fallback) const;
     std::string readString(std::string_view key, std::string_view fallback) const;
+    /// As readInt, for a key whose values lie in `least`..`most`: a number outside that range (behind a valid
+    /// checksum, so put there by hand or by another program) also gives `fallback`, with one warning per key
+    /// and run.
+    int readInt(std::string_view key, int fallback, int least, int most) const;
+    /// As readString, for a key that holds one of `choices`: any other text gives `fallback`, with one warning
+    /// per key and run.
+    std::string readString(std::string_view key, std::string_view fallback,
+                           std::initializer_list<std::string_view> choices) const;
     /// Writes and saves at once. A failed save keeps the value in memory and logs one warning.
     void setInt(std::string_view key, int value);
     void setString(std::string_view key, std::string_view value);
@@ -75,6 +83,8 @@ private:
     std::filesystem::path tempFile() const;
     void notify(std::string_view key, const Value& value);
     void warnWrongType(std::string_view key, std::string_view expected, std::string_view found) const;
+    /// One warning per key and run about an unusable saved value.
+    void warnUnusable(std::string_view key, const std::string& why) const;
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
@@ -82,7 +92,7 @@ private:
     DebugLog& log_;
     std::map<std::string, Value, std::less<>> values_;
     WriteListener writeListener_;
-    mutable std::set<std::string, std::less<>> wrongTypeWarned_;
+    mutable std::set<std::string, std::less<>> unusableWarned_;
     std::function<void()> savedListener_;
     bool recovered_ = false;
     bool loadedPrevious_ = false;

@@ -1,31 +1,51 @@
 #include "progress/SavedKeys.h"
 
-#include "platform/DebugLog.h"
+#include <array>
+
 #include "platform/SettingsStore.h"
 
 namespace progress {
 
+namespace {
+constexpr int kMost = std::numeric_limits<int>::max();
+
+constexpr std::array<KeyRange, 13> kRanges{{
+    {key::coins, 0, kMost},
+    {key::highScore, 0, kMost},
+    {key::score, 0, kMost},
+    {key::openLevels1, 0, kZonesPerLevel},
+    {key::openLevels2, 0, kZonesPerLevel},
+    {key::openLevels3, 0, kZonesPerLevel},
+    {key::defeats, 0, kMost},
+    // Starts at 2 and only grows.
+    {key::defeatsToGift, defaults::defeatsToGift, kMost},
+    {key::challenges, 0, 2},
+    {key::fromLevel, 0, 1},
+    // A level, zone or fighter that the fight scene does not hold would index past its arrays.
+    {key::player, 1, kFighters},
+    {key::level, 1, kStoryLevels},
+    {key::zone, 1, kZonesPerLevel},
+}};
+}  // namespace
+
+const KeyRange* rangeOf(std::string_view name) {
+    for (const KeyRange& range : kRanges)
+        if (range.key == name) return &range;
+    return nullptr;
+}
+
+bool isTextKey(std::string_view name) { return name == key::mode; }
+
+bool isNumberKey(std::string_view name) { return rangeOf(name) || name == key::kungfu || name == key::kickbox; }
+
 int readInt(const platform::SettingsStore& store, std::string_view key, int fallback) {
-    return store.hasKey(key) ? store.readInt(key, fallback) : fallback;
+    if (const KeyRange* range = rangeOf(key)) return store.readInt(key, fallback, range->least, range->most);
+    return store.readInt(key, fallback);
 }
 
 std::string readString(const platform::SettingsStore& store, std::string_view key, std::string_view fallback) {
-    return store.hasKey(key) ? store.readString(key, fallback) : std::string(fallback);
-}
-
-namespace {
-int usable(int value, int max, int fallback, std::string_view key, platform::DebugLog& log) {
-    if (value >= 1 && value <= max) return value;
-    log.warning("saved \"" + std::string(key) + "\" is " + std::to_string(value) + ", which this game does not have; using " +
-                std::to_string(fallback));
-    return fallback;
-}
-}  // namespace
-
-int usableLevel(int level, platform::DebugLog& log) { return usable(level, kStoryLevels, defaults::level, key::level, log); }
-int usableZone(int zone, platform::DebugLog& log) { return usable(zone, kZonesPerLevel, defaults::zone, key::zone, log); }
-int usablePlayer(int player, platform::DebugLog& log) {
-    return usable(player, kFighters, defaults::player, key::player, log);
+    if (key == key::mode) return store.readString(key, fallback, {kStoryMode, kSurviveMode});
+    return store.readString(key, fallback);
 }
 
 }  // namespace progress

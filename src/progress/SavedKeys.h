@@ -9,7 +9,6 @@
 
 namespace platform {
 class SettingsStore;
-class DebugLog;
 }  // namespace platform
 
 namespace progress {
@@ -62,16 +61,27 @@ constexpr int grown(int total, int amount) {
     return amount > 0 && total > kMost - amount ? kMost : total + amount;
 }
 
-/// The stored int, or `fallback` when the key is missing (or, after one warning, holds a text).
-int readInt(const platform::SettingsStore& store, std::string_view key, int fallback);
-/// The stored string, or `fallback` when the key is missing (or, after one warning, holds a number).
-std::string readString(const platform::SettingsStore& store, std::string_view key, std::string_view fallback);
+/// The whole numbers a saved key can hold when the game wrote it: coins and scores only grow (and stop at
+/// the largest stored number), the open zones of a level are 0 to 10, and so on. Anything outside was put
+/// there by hand or by another program.
+struct KeyRange {
+    std::string_view key;
+    int least;
+    int most;
+};
+/// The range of one of the game's number keys; nullptr for "mode" (a text), for "kungfu" and "kickbox"
+/// (only their presence counts) and for keys that are not the game's.
+const KeyRange* rangeOf(std::string_view key);
+/// True for "mode", the game's one text key.
+bool isTextKey(std::string_view key);
+/// True for the game's keys that hold whole numbers (every key but "mode").
+bool isNumberKey(std::string_view key);
 
-/// A hand-over value the fight scene cannot use (a level of 7, a zone of 0, a fighter of 0) would index
-/// past the scene's arrays. These return the value when it is in 1..max, and otherwise the default of
-/// the key, after one warning that names the key and the value found. The store is left as it is.
-int usableLevel(int level, platform::DebugLog& log);
-int usableZone(int zone, platform::DebugLog& log);
-int usablePlayer(int player, platform::DebugLog& log);
+/// The stored int, or `fallback` when the key is missing or (after one warning) holds a text or a number
+/// outside the key's range.
+int readInt(const platform::SettingsStore& store, std::string_view key, int fallback);
+/// The stored string, or `fallback` when the key is missing or (after one warning) holds a number or, for
+/// "mode", a text other than "Story" and "Survive".
+std::string readString(const platform::SettingsStore& store, std::string_view key, std::string_view fallback);
 
 }  // namespace progress

@@ -61,7 +61,7 @@ TEST_F(HarnessScript, ErrorsNameTheLineAndChooseTheExitCode) {
         int code;
         const char* message;
     };
-    const std::array<Case, 13> cases{{
+    const std::array<Case, 15> cases{{
         {"scene HarnessCheck\nfly away", 2, "test:2: unknown command: fly"},
         {"set \"\" 5", 2, "test:1: set needs a key that is not empty"},
         {"touch 1e39 5", 2, "test:1: touch X Y: a pixel position out of range: 1e39 5"},
@@ -69,6 +69,8 @@ TEST_F(HarnessScript, ErrorsNameTheLineAndChooseTheExitCode) {
         {"scene HarnessCheck\nuntil scene x 1e13", 2, "test:2: bad number of seconds: 1e13"},
         {"frames ten", 2, "test:1: usage: frames N"},
         {"set coins 1.5", 2, "test:1: bad number: 1.5"},
+        {"set co\"ins 5", 2, "test:1: set: a quote goes round a whole word, not inside one: co\"ins"},
+        {"set coins 5\"", 2, "test:1: set: a quote goes round a whole word, not inside one: 5\""},
         {"scene Nowhere", 2, "test:1: unknown scene: Nowhere"},
         {"key jump", 2, "test:1: unknown key: jump"},
         {"print flavour label", 2, "test:1: unknown WHAT: flavour"},
@@ -128,8 +130,10 @@ TEST_F(HarnessScript, BoxIsTheDrawnRectangleInThePixelsOfTheRunOriginBottomLeft)
 }
 
 TEST_F(HarnessScript, SetLinesComeBeforeTheFirstSceneOpens) {
-    run("set coins 44\nset highScore 9\nframes 1\nprint text coinsDisplay\nexpect text highScoreDisplay \"HIGHSCORE: 9\"");
+    // A script saved with a byte-order mark reads as one without; a quoted key leaves a bare value a number.
+    run("\xEF\xBB\xBFset coins 44\nset \"highScore\" 9\nframes 1\nprint text coinsDisplay\nexpect text highScoreDisplay \"HIGHSCORE: 9\"");
     EXPECT_EQ(out.str(), "text coinsDisplay = 44\n");
+    EXPECT_TRUE(traced("store", "highScore 9"));
     // A scene chosen first is the one that opens.
     start(1);
     run("scene HarnessCheck\nframes 1");
@@ -188,8 +192,22 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         std::vector<std::string> args;
         const char* error;
     };
-    const std::array<Case, 11> cases{{
+    const std::array<Case, 23> cases{{
         {{"--headless"}, "--headless needs --script FILE"},
+        // An empty value would quietly mean the default: the player's own data folder, the main menu.
+        {{"--store", ""}, "--store needs a value that is not empty"},
+        {{"--scene", ""}, "--scene needs a value that is not empty"},
+        // A number key takes only a whole number, written plainly.
+        {{"--set", "coins=1e3"}, "--set coins=1e3: coins takes a whole number, not \"1e3\""},
+        {{"--set", "coins="}, "--set coins=: the value is empty"},
+        {{"--set", "coins=+5"}, "coins takes a whole number, not \"+5\""},
+        {{"--set", "coins=nan"}, "coins takes a whole number, not \"nan\""},
+        {{"--set", "coins= 5"}, "coins takes a whole number, not \" 5\""},
+        {{"--set", "coins=5=6"}, "coins takes a whole number, not \"5=6\""},
+        {{"--set", "kungfu=yes"}, "kungfu takes a whole number"},
+        {{"--set", "mode="}, "--set mode=: the value is empty"},
+        {{"--screenshot", "a.png", "--at", "1e12"}, "--at needs a number of seconds from 0 to 3600, not \"1e12\""},
+        {{"--screenshot", "a.png", "--at", "3600.5"}, "--at needs a number of seconds from 0 to 3600"},
         {{"--set", "coins=99999999999999"}, "--set coins=99999999999999: 99999999999999 is out of range for a saved number"},
         {{"--set", "coins=-2147483649"}, "is out of range for a saved number"},
         {{"--headless", "--script", "a", "--script", "b"}, "--script is given twice"},
@@ -211,15 +229,19 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
 TEST(CommandLine, ReadsTheHarnessOptions) {
     std::string error;
     const auto o = app::parseCommandLine({"--headless", "--script", "a.script", "--store", "/tmp/s", "--seed", "9", "--size",
-                                          "2400x1080", "--trace", "-", "--set", "mode=Story", "--set", "level=2"},
+                                          "2400x1080", "--trace", "-", "--set", "mode=Story", "--set", "level=2", "--set",
+                                          "mode=5", "--set", "coins=-3", "--set", "note=5=6"},
                                          error);
     ASSERT_TRUE(o.has_value()) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->seed, 9u);
     EXPECT_EQ(o->width, 2400);
     EXPECT_EQ(o->height, 1080);
-    ASSERT_EQ(o->sets.size(), 2u);
+    // "mode" takes any text, a key that is not the game's any value.
+    ASSERT_EQ(o->sets.size(), 5u);
     EXPECT_EQ(o->sets[1], (std::pair<std::string, std::string>{"level", "2"}));
+    EXPECT_EQ(o->sets[4], (std::pair<std::string, std::string>{"note", "5=6"}));
+    ASSERT_TRUE(app::parseCommandLine({"--screenshot", "a.png", "--at", "3600"}, error).has_value()) << error;
 }
 
 TEST(CommandLine, AnEnvironmentFlagIsOnOnlyForATrueValue) {

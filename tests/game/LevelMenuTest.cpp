@@ -134,7 +134,8 @@ TEST_F(LevelMenuTest, VictoryHeadlineRewardAndEvent) {
         {"Story", 3, 10, 0, 7, "CONGRATULATIONS!\\nALL LEVELS COMPLETE!", "MENU", "level3_zone10_complete"},
         {"Survive", 1, 1, 1, 100, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_1"},
         {"Survive", 1, 1, 2, 200, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_2"},
-        {"Survive", 1, 1, 3, 0, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_3"},
+        // A challenge the game does not have reads as none (after a warning).
+        {"Survive", 1, 1, 3, 0, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
