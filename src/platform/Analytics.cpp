@@ -46,8 +46,24 @@ bool openForAppend(std::ofstream& out, const std::filesystem::path& file, std::s
 
 }  // namespace
 
-LocalAnalytics::LocalAnalytics(std::filesystem::path file, DebugLog& log, std::string appName)
-    : file_(std::move(file)), log_(log), app_{std::move(appName)} {}
+LocalAnalytics::LocalAnalytics(std::filesystem::path file, DebugLog& log, std::string appName, std::uintmax_t maxBytes)
+    : file_(std::move(file)), log_(log), maxBytes_(maxBytes), app_{std::move(appName)} {}
+
+std::filesystem::path LocalAnalytics::olderFilePath() const {
+    std::filesystem::path older = file_;
+    older += ".1";
+    return older;
+}
+
+void LocalAnalytics::makeRoomFor(std::size_t extra) {
+    // The size on disk, not a count of this run's writes: the file grows across runs.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file_, error);
+    if (error || size == 0 || size + extra <= maxBytes_) return;
+    out_.close();
+    out_.clear();
+    std::filesystem::rename(file_, olderFilePath(), error);  // a failed move only lets the file grow
+}
 
 void LocalAnalytics::logEvent(std::string_view name) {
     const auto unixMs =
@@ -59,6 +75,7 @@ void LocalAnalytics::logEvent(std::string_view name) {
                        ",\"unix_ms\":" + std::to_string(unixMs) + "}\n";
 
     std::string problem;
+    makeRoomFor(line.size());
     if (openForAppend(out_, file_, problem)) {
         out_.write(line.data(), static_cast<std::streamsize>(line.size()));
         out_.flush();  // each event is on disk before the next frame, even if the game is killed

@@ -51,22 +51,32 @@ public:
 /// had, `UnavailableInvalid` when something other than a file (a folder) is in the file's place,
 /// `UnavailablePermission` when the system refuses the file, `UnavailableOther` for any other failure.
 /// Write failures are reported once to the debug log and never thrown.
+/// The file is kept bounded: an event that would take it past `maxBytes` first moves it to `FILE.1` (replacing
+/// the older one there), so the events take at most about twice `maxBytes` on disk.
 class LocalAnalytics final : public AnalyticsService {
 public:
+    /// A million bytes hold about 20,000 events, a year of daily play.
+    static constexpr std::uintmax_t kDefaultMaxBytes = 1024u * 1024u;
     /// `appName` names the analytics application.
-    LocalAnalytics(std::filesystem::path file, DebugLog& log, std::string appName = "Game");
+    LocalAnalytics(std::filesystem::path file, DebugLog& log, std::string appName = "Game",
+                   std::uintmax_t maxBytes = kDefaultMaxBytes);
     void logEvent(std::string_view name) override;
     void checkAndFixDependencies(std::function<void(DependencyStatus)> done) override;
     AnalyticsApp* defaultApp() override { return &app_; }
     void pump() override;
 
     const std::filesystem::path& filePath() const { return file_; }
+    /// Where the older events go when the file is full: FILE.1.
+    std::filesystem::path olderFilePath() const;
 
 private:
     DependencyStatus checkSink() const;
+    /// Moves a file that `extra` more bytes would take past the cap to FILE.1.
+    void makeRoomFor(std::size_t extra);
 
     std::filesystem::path file_;
     DebugLog& log_;
+    std::uintmax_t maxBytes_;
     std::ofstream out_;
     std::uint64_t sequence_ = 0;
     bool failureReported_ = false;

@@ -70,6 +70,9 @@ Engine::~Engine() {
     scene_.reset();  // behaviours may still use the services while they go
     ads_.reset();    // its cards live in the overlay
     overlay_.reset();
+    // The last chance for a save that failed, or for a store whose folder was removed under the game.
+    if (store_) store_->saveBeforeClosing();
+    if (options_) options_->saveBeforeClosing();
 }
 
 HouseAdService* Engine::houseAds() { return dynamic_cast<HouseAdService*>(ads_.get()); }

@@ -2,6 +2,7 @@
 
 #include "platform/AppIdentity.h"
 #include "platform/DebugLog.h"
+#include "platform/FileSystem.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -78,16 +79,6 @@ std::string validUtf8(std::string_view text) {
     const std::string encoded = Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
     const Json decoded = Json::parse(encoded, nullptr, false);
     return decoded.is_string() ? decoded.get<std::string>() : std::string();
-}
-
-// Best effort: makes a rename inside `folder` durable. Some file systems cannot sync a folder (EINVAL).
-int syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int error = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
-    ::close(fd);
-    return error;
 }
 
 struct ReadResult {
@@ -199,13 +190,12 @@ struct MoveResult {
 };
 
 // Renames `file` to `<file>.damaged-N` for the first N not in use; never replaces an existing entry.
-MoveResult moveAside(const std::filesystem::path& file) {
+MoveResult moveAside(FileSystem& files, const std::filesystem::path& file) {
     MoveResult result;
     for (int n = 1; n <= kMaxDamagedCopies; ++n) {
         result.target = file;
         result.target += kDamagedSuffix + std::to_string(n);
-#ifdef RENAME_NOREPLACE
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, result.target.c_str(), RENAME_NOREPLACE) == 0) {
+        if (files.renameNoReplace(file, result.target) == 0) {
             result.moved = true;
             return result;
         }
@@ -215,14 +205,13 @@ MoveResult moveAside(const std::filesystem::path& file) {
             return result;
         }
         // This file system cannot rename without replacing: look first, then rename.
-#endif
         struct stat info {};
         if (::lstat(result.target.c_str(), &info) == 0) continue;
         if (errno != ENOENT) {
             result.problem = errorText(errno);
             return result;
         }
-        if (std::rename(file.c_str(), result.target.c_str()) == 0) {
+        if (files.rename(file, result.target) == 0) {
             result.moved = true;
             return result;
         }
@@ -233,27 +222,13 @@ MoveResult moveAside(const std::filesystem::path& file) {
     return result;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path folder, DebugLog& log, std::string fileName)
-    : folder_(std::move(folder)), file_(folder_ / fileName), log_(log) {
+SettingsStore::SettingsStore(std::filesystem::path folder, DebugLog& log, std::string fileName, FileSystem& files)
+    : folder_(std::move(folder)), file_(folder_ / fileName), log_(log), files_(files) {
     previousFile_ = file_;
     previousFile_ += kPreviousSuffix;
-    std::error_code ignored;  // a folder that cannot be made shows up as a failed save
-    std::filesystem::create_directories(folder_, ignored);
+    madeFolder_ = files_.createFolders(folder_) == 0;  // a folder that cannot be made shows up as a failed save
     try {
         load();
     } catch (const std::exception& error) {
@@ -390,24 +365,36 @@ void SettingsStore::load() {
         loadedPrevious_ = true;
     }
 
+    // A damaged previous generation is kept aside too: the second save from now would put the current
+    // file in its place.
+    std::string previousOutcome;
+    if (previousPresent && !previousGood) {
+        const MoveResult move = moveAside(files_, previousFile_);
+        previousOutcome = move.moved ? "; the previous generation " + quoted(previousFile_) + " " + previousProblem +
+                                           " and was moved aside to " + quoted(move.target)
+                                     : "; the previous generation " + quoted(previousFile_) + " " + previousProblem +
+                                           " and could not be moved aside to " + quoted(move.target) + " (" +
+                                           move.problem + ")";
+        if (move.moved) files_.syncFolder(folder_);
+    }
+
     if (!present) {
         // No file: a fresh store, or a save cut off between putting the last generation aside and putting the
         // new one in place.
         if (previousGood)
             log_.warning("settings file " + quoted(file_) + " is missing; loaded the previous generation " +
                          quoted(previousFile_));
+        else if (previousPresent)
+            log_.warning("settings file " + quoted(file_) + " is missing; started with empty settings" + previousOutcome);
         return;
     }
 
     const std::string outcome = previousGood ? "loaded the previous generation " + quoted(previousFile_)
-                                             : "started with empty settings" +
-                                                   (previousPresent ? " (the previous generation " +
-                                                                          quoted(previousFile_) + " " + previousProblem + ")"
-                                                                    : std::string());
-    const MoveResult move = moveAside(file_);
+                                             : "started with empty settings" + previousOutcome;
+    const MoveResult move = moveAside(files_, file_);
     if (move.moved) {
         recovered_ = true;
-        syncFolder(folder_);
+        files_.syncFolder(folder_);
         log_.warning("settings file " + quoted(file_) + " " + problem + "; moved it aside to " + quoted(move.target) +
                      " and " + outcome);
     } else {
@@ -444,47 +431,67 @@ void SettingsStore::save() {
     const std::string bytes = canonicalText(document) + "\n";
 
     std::string failure;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
+    struct stat folderInfo {};
+    if (madeFolder_ && ::stat(folder_.c_str(), &folderInfo) != 0 && errno == ENOENT && !folderGoneReported_) {
+        folderGoneReported_ = true;
+        log_.warning("the settings folder " + quoted(folder_) + " was removed while the game ran; made it again for " +
+                     quoted(file_));
+    }
+    if (files_.createFolders(folder_) == 0) madeFolder_ = true;
     const std::filesystem::path temp = tempFile();
 
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = files_.createFile(temp);
     if (fd < 0) {
         failure = "cannot create " + quoted(temp) + ": " + errorText(errno);
     } else {
-        if (!writeAll(fd, bytes))
+        if (files_.writeAll(fd, bytes) != 0)
             failure = "cannot write " + quoted(temp) + ": " + errorText(errno);
-        else if (::fsync(fd) != 0)
+        else if (files_.syncFile(fd) != 0)
             failure = "cannot flush " + quoted(temp) + ": " + errorText(errno);
-        if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + quoted(temp) + ": " + errorText(errno);
+        if (files_.closeFile(fd) != 0 && failure.empty()) failure = "cannot close " + quoted(temp) + ": " + errorText(errno);
         // The good file in place becomes the previous generation (a damaged one is only replaced), and the
         // folder is synced so that it is there before the new file takes its place.
         if (failure.empty() && currentIsGood_) {
-            if (std::rename(file_.c_str(), previousFile_.c_str()) == 0)
-                syncFolder(folder_);
+            if (files_.rename(file_, previousFile_) == 0)
+                files_.syncFolder(folder_);
             else if (errno != ENOENT)
                 failure = "cannot rename " + quoted(file_) + " to " + quoted(previousFile_) + ": " + errorText(errno);
         }
-        if (failure.empty() && std::rename(temp.c_str(), file_.c_str()) != 0)
+        if (failure.empty() && files_.rename(temp, file_) != 0)
             failure = "cannot rename " + quoted(temp) + " to " + quoted(file_) + ": " + errorText(errno);
-        if (!failure.empty()) ::unlink(temp.c_str());
+        if (!failure.empty()) files_.remove(temp);
     }
     // Once the rename is done the new file is in place; syncing the folder only makes the rename itself
     // survive a power cut, so a folder that cannot be synced is not a failed save.
     if (failure.empty()) {
-        syncFolder(folder_);
+        files_.syncFolder(folder_);
         currentIsGood_ = true;
-    }
-
-    if (failure.empty()) {
-        saveFailureReported_ = false;  // a later failure is news again
+        unsaved_ = false;
         if (savedListener_) savedListener_();
         return;
     }
+    // What is in memory is written whole at the next save, or when the store closes.
+    unsaved_ = true;
+    // A folder that comes and goes (a network share, a full disk) is reported once a run, not at every turn.
     if (saveFailureReported_) return;
     saveFailureReported_ = true;
     log_.warning("settings could not be saved to " + quoted(file_) + " (" + failure +
-                 "); changed values are kept for this run only");
+                 "); changed values are kept in memory and written at the next save or when the game closes");
+}
+
+void SettingsStore::saveBeforeClosing() {
+    if (unsaved_) {
+        save();
+        return;
+    }
+    // A file (or its folder) removed while the game ran would take everything with it.
+    struct stat info {};
+    if (!currentIsGood_ || ::stat(file_.c_str(), &info) == 0 || errno != ENOENT) return;
+    if (::stat(folder_.c_str(), &info) == 0 && !folderGoneReported_) {
+        folderGoneReported_ = true;
+        log_.warning("the settings file " + quoted(file_) + " was removed while the game ran; wrote it again");
+    }
+    save();
 }
 
 void SettingsStore::notify(std::string_view key, const Value& value) {

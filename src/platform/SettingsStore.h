@@ -7,9 +7,12 @@
 // `settings.json`, and the folder is fsynced after each rename. The file carries a checksum of its content,
 // so a damaged file is recognised even when it still parses. A damaged, truncated or unreadable file is
 // moved aside to `settings.json.damaged-N` (the first free N) and the store loads the previous generation
-// instead, or starts empty when that is unusable too; one warning goes to the debug log either way. A
-// missing file with a previous generation beside it (a save cut off between its two renames) loads that
-// generation. The store never throws.
+// instead, or starts empty when that is unusable too (and then keeps it aside as well, as
+// `settings.json.previous.damaged-N`); one warning goes to the debug log either way. A missing file with a
+// previous generation beside it (a save cut off between its two renames) loads that generation. A save that
+// fails keeps the values in memory, warns once a run, and is made again, whole, at the next save and when the
+// game closes; so is a file whose folder was removed while the game ran. The store never throws. Its file
+// operations go through a FileSystem, so a test can see each one a save makes.
 
 #include <filesystem>
 #include <functional>
@@ -21,6 +24,8 @@
 #include <utility>
 #include <variant>
 
+#include "platform/FileSystem.h"
+
 namespace platform {
 
 struct AppIdentity;
@@ -30,7 +35,8 @@ class SettingsStore {
 public:
     /// Opens the store kept in `folder` (created if missing) in the file `fileName`. `log` must outlive the
     /// store.
-    SettingsStore(std::filesystem::path folder, DebugLog& log, std::string fileName = "settings.json");
+    SettingsStore(std::filesystem::path folder, DebugLog& log, std::string fileName = "settings.json",
+                  FileSystem& files = FileSystem::system());
 
     /// The per-user data folder of the application (SDL's preference path for its organisation and name),
     /// or "./NAME-data" (the name in lower case) when SDL cannot provide one.
@@ -68,6 +74,11 @@ public:
     /// page's folder, kept in IndexedDB) can push it on at once.
     void setSavedListener(std::function<void()> listener) { savedListener_ = std::move(listener); }
 
+    /// For the way out of the game: writes the whole map again when a save failed since the last good one
+    /// (a folder that was read-only, a full disk), or when the file is gone (its folder removed while the
+    /// game ran; the folder is made again, with one warning).
+    void saveBeforeClosing();
+
     const std::filesystem::path& filePath() const { return file_; }
     /// True when the file found at start-up was damaged and moved aside.
     bool recoveredFromDamage() const { return recovered_; }
@@ -90,6 +101,7 @@ private:
     std::filesystem::path file_;
     std::filesystem::path previousFile_;
     DebugLog& log_;
+    FileSystem& files_;
     std::map<std::string, Value, std::less<>> values_;
     WriteListener writeListener_;
     mutable std::set<std::string, std::less<>> unusableWarned_;
@@ -100,6 +112,11 @@ private:
     // aside as the previous one.
     bool currentIsGood_ = false;
     bool saveFailureReported_ = false;
+    // A save failed and nothing has been written since: the disk is behind memory.
+    bool unsaved_ = false;
+    // The folder was there (made or found) at a save: one missing later was removed during the run.
+    bool madeFolder_ = false;
+    bool folderGoneReported_ = false;
 };
 
 }  // namespace platform

@@ -81,6 +81,31 @@ TEST_F(AnalyticsTest, EventsAreAppendedAsJsonLines) {
     EXPECT_TRUE(lines_.empty());
 }
 
+// Run after run the events stay within the cap: the full file becomes FILE.1 (the older one there goes) and a
+// new one starts, and no event is split between the two.
+TEST_F(AnalyticsTest, TheFileStaysWithinItsCapKeepingOneOlderFile) {
+    const fs::path file = folder_ / "analytics.jsonl";
+    constexpr std::uintmax_t kCap = 300;  // about five events
+    int sent = 0;
+    for (int run = 0; run < 6; ++run) {
+        LocalAnalytics analytics(file, log_, "Game", kCap);
+        for (int i = 0; i < 7; ++i) analytics.logEvent("event" + std::to_string(sent++));
+        EXPECT_LE(fs::file_size(file), kCap);
+        EXPECT_LE(fs::file_size(analytics.olderFilePath()), kCap);
+    }
+    const fs::path older = folder_ / "analytics.jsonl.1";
+    const std::vector<std::string> olderLines = linesOf(older), lines = linesOf(file);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_FALSE(olderLines.empty());
+    EXPECT_EQ(nlohmann::json::parse(lines.back()).at("event"), "event" + std::to_string(sent - 1));
+    // The two files hold the latest events, in order, each line whole.
+    std::vector<std::string> all = olderLines;
+    all.insert(all.end(), lines.begin(), lines.end());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(nlohmann::json::parse(all[i]).at("event"), "event" + std::to_string(sent - static_cast<int>(all.size()) + static_cast<int>(i)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2) << "one older file only";
+}
+
 TEST_F(AnalyticsTest, DependencyCheckCompletesOnTheNextPumpOnly) {
     LocalAnalytics analytics(folder_ / "analytics.jsonl", log_);
     std::vector<DependencyStatus> results;

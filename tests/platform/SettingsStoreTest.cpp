@@ -1,5 +1,6 @@
 #include "platform/AppIdentity.h"
 #include "platform/DebugLog.h"
+#include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +286,14 @@ TEST_F(SettingsStoreTest, DamagedFileFallsBackToThePreviousGeneration) {
             EXPECT_EQ(reopened.getInt("zone"), 3);
             EXPECT_EQ(reopened.getInt("coins", -1), previousUsable ? 1234 : -1);
             EXPECT_EQ(warnings_.size(), 1u);
+            // Both damaged generations are kept aside, whatever the saves that follow put in their places.
+            if (!previousUsable) {
+                EXPECT_NE(warnings_[0].find("settings.json.previous.damaged-1"), std::string::npos) << warnings_[0];
+                reopened.setInt("zone", 4);
+                reopened.setInt("zone", 5);
+                EXPECT_EQ(readBytes(folder_ / "settings.json.previous.damaged-1"), previous.substr(0, 20));
+                EXPECT_EQ(readBytes(folder_ / "settings.json.damaged-1"), c.bytes);
+            }
         }
     }
 }
@@ -391,6 +400,72 @@ TEST_F(SettingsStoreTest, UnwritableFolderKeepsValuesInMemoryAndWarnsOnce) {
     EXPECT_EQ(store.getString("mode"), "Survive");
     ASSERT_EQ(warnings_.size(), 1u);
     EXPECT_NE(warnings_[0].find(store.filePath().string()), std::string::npos) << warnings_[0];
+}
+
+// A folder that comes and goes (blocked here by a file where it should be, since tests may run as root): one
+// warning a run however often it flaps, and what was set while it was away is written at the next save, or
+// when the store closes if no save follows.
+TEST_F(SettingsStoreTest, AFailedSaveIsMadeAgainAtTheNextSaveOrOnClosing) {
+    const fs::path parent = folder_ / "parent";
+    const fs::path data = parent / "data";
+    SettingsStore store(data, log_);
+    store.setInt("coins", 1);
+    for (int flap = 0; flap < 5; ++flap) {
+        fs::remove_all(parent);
+        writeBytes(parent, "");  // the folder cannot be there now
+        store.setInt("coins", 10 + flap);
+        fs::remove(parent);
+        store.setInt("score", flap);  // the folder can be made again: this save writes both
+        EXPECT_EQ(SettingsStore(data, log_).getInt("coins"), 10 + flap) << flap;
+    }
+    EXPECT_EQ(std::count_if(warnings_.begin(), warnings_.end(),
+                            [](const std::string& w) { return w.find("could not be saved") != std::string::npos; }),
+              1);
+    // Set while blocked, and no save after it: closing writes it.
+    fs::remove_all(parent);
+    writeBytes(parent, "");
+    store.setInt("coins", 99);
+    fs::remove(parent);
+    store.saveBeforeClosing();
+    EXPECT_EQ(SettingsStore(data, log_).getInt("coins"), 99);
+}
+
+// The folder removed during the run (by the player, a cleaner): closing writes the whole map back, with one
+// warning; a store that never had a file writes nothing.
+TEST_F(SettingsStoreTest, ClosingWritesBackAStoreWhoseFolderWasRemoved) {
+    const fs::path data = folder_ / "data";
+    {
+        SettingsStore store(data, log_);
+        store.setInt("coins", 40);
+        store.setString("mode", "Story");
+        fs::remove_all(data);
+        store.saveBeforeClosing();
+        store.saveBeforeClosing();
+    }
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("was removed while the game ran"), std::string::npos) << warnings_[0];
+    SettingsStore reopened(data, log_);
+    EXPECT_EQ(reopened.getInt("coins"), 40);
+    EXPECT_EQ(reopened.getString("mode"), "Story");
+    // Only the file removed: written back too.
+    fs::remove(data / "settings.json");
+    fs::remove(data / "settings.json.previous");
+    reopened.saveBeforeClosing();
+    EXPECT_EQ(SettingsStore(data, log_).getInt("coins"), 40);
+    // Nothing ever written: nothing to bring back.
+    fs::remove_all(data);
+    SettingsStore(data, log_).saveBeforeClosing();
+    EXPECT_FALSE(fs::exists(data / "settings.json"));
+    // The engine's way out does it for both of its stores.
+    const fs::path engineData = folder_ / "engine";
+    {
+        platform::Engine engine(platform::EngineConfig{.dataFolder = engineData, .silent = true});
+        engine.store().setInt("coins", 8);
+        engine.options().setInt("gore", 0);
+        fs::remove_all(engineData);
+    }
+    EXPECT_EQ(SettingsStore(engineData, log_).getInt("coins"), 8);
+    EXPECT_EQ(SettingsStore(engineData, log_, "options.json").getInt("gore", 1), 0);
 }
 
 TEST_F(SettingsStoreTest, TextThatIsNotUtf8IsRepairedNotFatal) {
