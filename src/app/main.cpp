@@ -18,6 +18,7 @@
 #include "content/SoundBank.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/FolderLock.h"
 #include "platform/SettingsStore.h"
 #include "platform/Viewport.h"
 #include "platform/sdl/DesktopApp.h"
@@ -31,6 +32,9 @@ int fail(const std::string& message, int code = 2) {
     std::cerr << "sidekick: " << message << '\n';
     return code;
 }
+
+// The exit code of a start on a data folder that another copy of the game is using.
+constexpr int kFolderInUse = 4;
 
 platform::EngineConfig configFor(const app::Options& o, int defaultWidth, int defaultHeight, bool silent) {
     platform::EngineConfig config;
@@ -92,6 +96,9 @@ int runScripted(const app::Options& o) {
     // Lines go straight to the trace file, flushed one by one; a run without --trace keeps none.
     app::TraceRecorder trace(traceOut, app::TraceRecorder::kKeepNoLines);
     platform::EngineConfig config = configFor(o, 1920, 1080, true);
+    // One game per data folder, held until the run ends.
+    const auto lock = platform::FolderLock::take(config.dataFolder, error);
+    if (!lock) return fail(error, kFolderInUse);
     // A size taller than the game's layout is letterboxed as the window letterboxes it: the game's screen
     // is the band across its middle, and a screenshot shows the bars.
     const int windowWidth = config.width, windowHeight = config.height;
@@ -140,7 +147,12 @@ int runWindow(const app::Options& o) {
     // The sounds are synthesized, and the sound device opened, while the window, renderer and font come up.
     content::prepareSoundBankInBackground();
     std::future<platform::OpenAlDevice> soundDevice = std::async(std::launch::async, platform::openOpenAlDevice);
-    platform::Engine engine(configFor(o, 1280, 720, true));  // the device's backend comes before the first scene
+    const platform::EngineConfig config = configFor(o, 1280, 720, true);
+    // One game per data folder, held until the window closes and the stores are written.
+    std::string lockError;
+    const auto lock = platform::FolderLock::take(config.dataFolder, lockError);
+    if (!lock) return fail(lockError, kFolderInUse);
+    platform::Engine engine(config);  // the device's backend comes before the first scene
     app::setUpGame(engine);
     if (!engine.hasScene(openingScene(o))) return fail("--scene: there is no scene \"" + o.scene + "\"");
     app::applyStoreSettings(engine, o.sets);

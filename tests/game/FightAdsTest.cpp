@@ -23,11 +23,7 @@ using Strings = std::vector<std::string>;
 class FightAdsTest : public GameHarness {
 protected:
     void freshStart(std::uint64_t seed = 1) {
-        harness.reset();
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        start(seed);
+        startAfresh(seed);
         out.str("");
     }
     // A story fight with advertisements that load at once, run to its first frames.

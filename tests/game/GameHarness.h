@@ -57,6 +57,16 @@ protected:
         harness->setFirstScene(std::string(scenes::firstScene()));
     }
 
+    /// Closes the game, empties its store folder and starts again with `seed`. (The folder goes only once the
+    /// game is closed: a game closing on a removed folder writes its settings back.)
+    void startAfresh(std::uint64_t seed = 1) {
+        harness.reset();
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        start(seed);
+    }
+
     /// Runs script lines (one command a line); fails the test on any error, with the harness's message.
     void run(std::string_view script) {
         std::istringstream in{std::string(script)};

@@ -314,4 +314,29 @@ TEST(HarnessBinary, AKilledRunLeavesItsOutputAndTrace) {
     std::filesystem::remove_all(work);
 }
 
+// Two real games on one data folder: the second says so and exits with 4, leaving the first's store as it
+// was; once the first is killed, its lock goes with it and the next start plays.
+TEST(HarnessBinary, OneGamePerDataFolder) {
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("sidekick-one-game-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    std::ofstream(work / "hold.script") << "set coins 5\nscene HarnessCheck\nprint scene\nwait 1e9\n";
+    std::ofstream(work / "second.script") << "set coins 99\nprint store coins\n";
+    const std::string w = work.string();
+    const std::string second = std::string(SIDEKICK_BINARY) + " --headless --script " + w + "/second.script --store " + w + "/store";
+    const auto [output, code] = runBinary(
+        "--headless --script " + w + "/hold.script --store " + w + "/store > " + w + "/first.txt 2>&1 & pid=$!; " +
+        "for i in $(seq 400); do grep -q 'scene =' " + w + "/first.txt && break; sleep 0.05; done; " +
+        "cp " + w + "/store/settings.json " + w + "/before.json; " + second + " 2>&1; echo \"second exit $?\"; " +
+        "cmp -s " + w + "/before.json " + w + "/store/settings.json && echo untouched; " +
+        "kill -KILL $pid; wait $pid 2>/dev/null; " + second + " 2>&1; echo \"after the kill exit $?\"; true");
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(output.find("sidekick: another copy of the game (process "), std::string::npos) << output;
+    EXPECT_NE(output.find("is using the data folder '" + w + "/store'"), std::string::npos) << output;
+    EXPECT_NE(output.find("second exit 4\nuntouched\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("store coins = 99\nafter the kill exit 0"), std::string::npos) << output;
+    std::filesystem::remove_all(work);
+}
+
 }  // namespace

@@ -29,11 +29,7 @@ class LevelMenuTest : public GameHarness {
 protected:
     // Starts over with an empty store.
     void freshStart() {
-        harness.reset();
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        start(1);
+        startAfresh(1);
         out.str("");
     }
     // The hand-over keys the main menu writes for a story zone, then the fight's first frame.

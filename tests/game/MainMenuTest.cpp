@@ -222,9 +222,7 @@ TEST_F(MainMenuTest, PurchasesAndChoices) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        start(1);
+        startAfresh(1);
         setStore({{"coins", c.coins}});
         openFighters();
         const std::size_t before = mark();
@@ -285,9 +283,7 @@ TEST_F(MainMenuTest, LeavingOrClosingDuringTheCountdownKeepsTheCharge) {
     EXPECT_EQ(value("text coinsDisplay"), "30");  // the fight's own display
 
     // The game closed half way through a countdown.
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    start(1);
+    startAfresh(1);
     setStore({{"coins", 130}});
     openFighters();
     run("press ChooseKickboxPlayer\nframes 20");
@@ -326,9 +322,7 @@ TEST_F(MainMenuTest, TheFighterMenuOpensOnTheSavedFighterIfOwned) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        start(1);
+        startAfresh(1);
         if (c.player) setStore({{"player", c.player}});
         if (c.kungfu) setStore({{"kungfu", 1}});
         if (c.kickbox) setStore({{"kickbox", 1}});
@@ -344,9 +338,7 @@ TEST_F(MainMenuTest, TheFighterMenuOpensOnTheSavedFighterIfOwned) {
 
     // Bought and fought with, then back on the menu (by the pause panel) and the game started again: still
     // kickbox, and NEXT fights as kickbox.
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    start(1);
+    startAfresh(1);
     setStore({{"coins", 100}});
     openFighters();
     run("press ChooseKickboxPlayer\nwait 2\npress ChooseLevelMenuStart\nwait 0.9\npress PlayStoryMode\nwait 0.9");
@@ -413,9 +405,7 @@ TEST_F(MainMenuTest, TheChooserOpensOnTheHighestOpenZone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        start(1);
+        startAfresh(1);
         const int counts[] = {c.open1, c.open2, c.open3};
         for (int i = 0; i < 3; ++i)
             if (counts[i] >= 0) engine->store().setInt("openLevels" + std::to_string(i + 1), counts[i]);
@@ -616,9 +606,7 @@ TEST_F(QuickTapTest, ASecondTapOnAPanelFadingOutIsIgnored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        start(1);
+        startAfresh(1);
         setStore({{"coins", 0}, {"openLevels1", 10}, {"openLevels2", 3}});  // a coin record: challenges are offered
         run("ads fill 0");
         open();
@@ -656,9 +644,7 @@ TEST_F(QuickTapTest, RandomTapsLeaveOnePanelWhenTheFadesHaveEnded) {
     // are let end. The way into the fight is left out so the menu stays.
     for (std::uint32_t seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        start(seed);
+        startAfresh(seed);
         setStore({{"coins", 200}, {"openLevels1", 10}, {"openLevels2", 4}});
         run("ads fill 0");
         open();
