@@ -13,6 +13,8 @@
 #include "match/Spawner.h"
 #include "menus/level/LevelMenuManager.h"
 #include "platform/Animation.h"
+#include "platform/DebugLog.h"
+#include "platform/SettingsStore.h"
 #include "platform/Widgets.h"
 
 using fighters::EnemyController;
@@ -121,17 +123,21 @@ TEST_F(LevelMenuTest, VictoryHeadlineRewardAndEvent) {
         const char* headline;
         const char* label;
         const char* event;
+        Strings saved;  // what closing would save, written as the menu opens: only what differs from the store
     };
+    // Challenges are won over the level and zone last handed over (1 and 1 here): the unlock rule that
+    // closing the game applies runs on those.
+    const Strings challengeSaved = {"openLevels1 2", "score 0"};
     const Case cases[] = {
-        {"Story", 1, 3, 0, 3, "LEVEL 1 ZONE 3\\nCOMPLETE!", "NEXT", "level1_zone3_complete"},
-        {"Story", 1, 10, 0, 3, "LEVEL 1 ZONE 10\\nCOMPLETE!", "NEXT", "level1_zone10_complete"},
-        {"Story", 2, 7, 0, 5, "LEVEL 2 ZONE 7\\nCOMPLETE!", "NEXT", "level2_zone7_complete"},
-        {"Story", 3, 9, 0, 7, "LEVEL 3 ZONE 9\\nCOMPLETE!", "NEXT", "level3_zone9_complete"},
-        {"Story", 3, 10, 0, 7, "CONGRATULATIONS!\\nALL LEVELS COMPLETE!", "MENU", "level3_zone10_complete"},
-        {"Survive", 1, 1, 1, 100, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_1"},
-        {"Survive", 1, 1, 2, 200, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_2"},
+        {"Story", 1, 3, 0, 3, "LEVEL 1 ZONE 3\\nCOMPLETE!", "NEXT", "level1_zone3_complete", {"coins 43"}},
+        {"Story", 1, 10, 0, 3, "LEVEL 1 ZONE 10\\nCOMPLETE!", "NEXT", "level1_zone10_complete", {"coins 43", "openLevels2 1"}},
+        {"Story", 2, 7, 0, 5, "LEVEL 2 ZONE 7\\nCOMPLETE!", "NEXT", "level2_zone7_complete", {"coins 45"}},
+        {"Story", 3, 9, 0, 7, "LEVEL 3 ZONE 9\\nCOMPLETE!", "NEXT", "level3_zone9_complete", {"coins 47"}},
+        {"Story", 3, 10, 0, 7, "CONGRATULATIONS!\\nALL LEVELS COMPLETE!", "MENU", "level3_zone10_complete", {"coins 47"}},
+        {"Survive", 1, 1, 1, 100, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_1", {"coins 140", "openLevels1 2", "score 0"}},
+        {"Survive", 1, 1, 2, 200, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_2", {"coins 240", "openLevels1 2", "score 0"}},
         // A challenge the game does not have reads as none (after a warning).
-        {"Survive", 1, 1, 3, 0, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_0"},
+        {"Survive", 1, 1, 3, 0, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_0", challengeSaved},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
@@ -157,7 +163,7 @@ TEST_F(LevelMenuTest, VictoryHeadlineRewardAndEvent) {
         EXPECT_EQ(text("coinsScoreWin"), std::string("SCORE: ") + (std::string(c.mode) == "Story" ? "6" : "0"));
         EXPECT_EQ(since(before, "analytics"), Strings{c.event});
         EXPECT_EQ(since(before, "sound"), (Strings{"win", "coins"}));
-        EXPECT_TRUE(since(before, "store").empty());  // the reward is saved only on the way out
+        EXPECT_EQ(since(before, "store"), c.saved);
         EXPECT_TRUE(menu()->isWin);
     }
 }
@@ -593,7 +599,8 @@ TEST_F(LevelMenuTest, ClosingTheGameSavesWhatTheFightWon) {
         {"survive defeat, best beaten", "defeat", false, 30, 10, {"coins 8", "highScore 30"}},
         {"survive defeat, best kept", "defeat", false, 10, 10, {"coins 8"}},
         {"story defeat", "defeat", true, 30, 10, {"coins 8"}},
-        {"story victory", "victory", true, 30, 10, {"coins 11", "openLevels1 2", "score 30"}},
+        // Saved when the victory menu opened ("coins 11", "openLevels1 2", "score 30"): nothing is left.
+        {"story victory", "victory", true, 30, 10, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -621,6 +628,35 @@ TEST_F(LevelMenuTest, EachTimeTheGameIsSentAwayItSavesWhatTheFightWonSince) {
     before = mark();
     engine->notifyApplicationQuit();
     EXPECT_EQ(since(before, "store"), (std::vector<std::string>{"coins 9"}));
+}
+
+// A game killed at its victory menu (nothing more reaches the disk) keeps the win: the disk holds what
+// leaving would save. Leaving the window (another one in front, minimised) saves as closing would, and the
+// fight's later coins are still saved when it closes.
+TEST_F(LevelMenuTest, AWinAndTheCoinsAreOnDiskBeforeAnyControlIsPressed) {
+    startStory(1, 1);
+    sm()->score = 10;
+    openVictory();
+    platform::DebugLog log;
+    const platform::SettingsStore onDisk(folder, log);
+    EXPECT_EQ(onDisk.getInt("coins"), 3);
+    EXPECT_EQ(onDisk.getInt("openLevels1"), 2);
+    EXPECT_EQ(onDisk.getInt("score"), 10);
+    // The ways out make the same writes as ever.
+    harness->frames(kLockFrames);
+    const std::size_t before = mark();
+    run("press NextLevel");
+    EXPECT_EQ(since(before, "store"), (Strings{"coins 3", "score 10", "openLevels1 2", "zone 2"}));
+
+    freshStart();
+    startFight();
+    sm()->coins = 8;
+    run("focus lost");
+    EXPECT_EQ(platform::SettingsStore(folder, log).getInt("coins"), 8);
+    run("focus gained\nframes 1");
+    sm()->coins = 12;
+    engine->notifyApplicationQuit();
+    EXPECT_EQ(platform::SettingsStore(folder, log).getInt("coins"), 12);
 }
 
 TEST_F(LevelMenuTest, ClosingTheGameWritesNothingNew) {

@@ -271,6 +271,9 @@ void LevelMenuManager::ActivateMenuWin() {
     prepareZonePanel();
     stopRoutines(kFighterRests);
     startRoutine(FighterRests(), kFighterRests);
+    // The win is kept from now on, even if the game is killed before a control is pressed; the ways out
+    // still make their own writes.
+    saveOnLeaving();
 }
 
 platform::Routine LevelMenuManager::FighterRests() {
@@ -519,6 +522,11 @@ void LevelMenuManager::releaseAds() {
 
 void LevelMenuManager::onApplicationQuit() { saveOnLeaving(); }
 
+void LevelMenuManager::onApplicationFocus(bool focused) {
+    // Away from the game (another window, a minimised one) it may be closed or killed without a word.
+    if (!focused) saveOnLeaving();
+}
+
 bool LevelMenuManager::isVictoryUnderWay() const { return isWin || (sm && sm->isZoneWon()); }
 
 bool LevelMenuManager::isMenuShown() const {
@@ -544,7 +552,7 @@ void LevelMenuManager::saveOnLeaving() {
         save(progress::key::score, fight->state.score);
     } else if (isSurvive(*spawner) && fight->state.score > fight->state.highscore) {
         // Closing the game ends a survive run for the player, in a fight as on the defeat menu.
-        store.setInt(progress::key::highScore, fight->state.score);
+        save(progress::key::highScore, fight->state.score);
     }
 }
 

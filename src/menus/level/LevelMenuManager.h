@@ -110,13 +110,16 @@ public:
     bool isMenuShown() const;
     /// Saves what leaving the fight outside its menus must not lose: the fight's coins, and what a
     /// level-end menu on screen would save on its way out (a won zone's unlock and score, a beaten survive
-    /// high score). Used when the game is closed and by the spawner's way back to the main menu; once a
-    /// way out has been taken it saves nothing more.
+    /// high score). Used when the game is closed or loses the player's attention (another window, a hidden
+    /// page), when the victory menu opens (a game killed there keeps its win), and by the spawner's way back
+    /// to the main menu. It writes only what differs from the store, may run any number of times, and once
+    /// a way out has been taken it saves nothing more.
     void saveOnLeaving();
 
     void onCreate() override;
     void onFirstFrame() override;
     void onApplicationQuit() override;
+    void onApplicationFocus(bool focused) override;
 
 private:
     platform::Routine ShowAdsDelay();
