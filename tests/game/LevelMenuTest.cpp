@@ -635,7 +635,7 @@ TEST_F(LevelMenuTest, EachTimeTheGameIsSentAwayItSavesWhatTheFightWonSince) {
 // fight's later coins are still saved when it closes.
 TEST_F(LevelMenuTest, AWinAndTheCoinsAreOnDiskBeforeAnyControlIsPressed) {
     startStory(1, 1);
-    sm()->score = 10;
+    fightState().score = 10;
     openVictory();
     platform::DebugLog log;
     const platform::SettingsStore onDisk(folder, log);
@@ -650,11 +650,11 @@ TEST_F(LevelMenuTest, AWinAndTheCoinsAreOnDiskBeforeAnyControlIsPressed) {
 
     freshStart();
     startFight();
-    sm()->coins = 8;
+    fightState().coins = 8;
     run("focus lost");
     EXPECT_EQ(platform::SettingsStore(folder, log).getInt("coins"), 8);
     run("focus gained\nframes 1");
-    sm()->coins = 12;
+    fightState().coins = 12;
     engine->notifyApplicationQuit();
     EXPECT_EQ(platform::SettingsStore(folder, log).getInt("coins"), 12);
 }
