@@ -36,13 +36,6 @@ private:
     Engine& engine_;
     AnalyticsService& inner_;
 };
-
-Control* controlOn(Scene* scene, std::uint64_t objectId) {
-    if (!scene || objectId == 0) return nullptr;
-    for (GameObject* o : scene->objects())
-        if (o->id() == objectId) return o->activeInHierarchy() ? o->get<Control>() : nullptr;
-    return nullptr;
-}
 }  // namespace
 
 Engine::Engine(const EngineConfig& config)
@@ -183,7 +176,7 @@ void Engine::performLoad(std::string name) {
     // By value: `name` is often pendingScene_ itself, which is cleared here.
     pendingScene_.clear();
     scenePress_ = {};
-    focusedObject_ = 0;
+    menuFocus_.forgetControl();
     scene_.reset();
     auto it = builders_.find(name);
     if (it == builders_.end()) return;
@@ -208,7 +201,7 @@ void Engine::frame(float realSeconds) {
     } else {
         overlayPress_ = {};
         handleControls(scene_.get(), scenePress_);
-        handleKeys();
+        if (scene_) menuFocus_.handleKeys(*scene_, input_);
     }
     // A held scene still runs its pause menu's work.
     if (scene_) scene_->frame(held);
@@ -227,8 +220,8 @@ void Engine::frame(float realSeconds) {
 }
 
 const Control* Engine::pressedControl() const {
-    if (const Control* c = controlOn(overlay_.get(), overlayPress_.object)) return c;
-    return controlOn(scene_.get(), scenePress_.object);
+    if (const Control* c = activeControlWithId(overlay_.get(), overlayPress_.object)) return c;
+    return activeControlWithId(scene_.get(), scenePress_.object);
 }
 
 void Engine::handleControls(Scene* scene, Press& press) {
@@ -259,7 +252,7 @@ void Engine::handleControls(Scene* scene, Press& press) {
         return;
     }
     const bool lifted = !finger || finger->phase == TouchPhase::Ended;
-    Control* control = controlOn(scene, press.object);
+    Control* control = activeControlWithId(scene, press.object);
     const bool inside = control && finger && control->hitTest(UiRect::pixelsToReference(*this, finger->position));
     if (control && control->capturesTouch) input_.removeTouch(press.finger);
     if (!lifted) return;
@@ -267,106 +260,7 @@ void Engine::handleControls(Scene* scene, Press& press) {
     if (control && inside) control->click();
 }
 
-const Control* Engine::focusedControl() const {
-    return focusShown_ ? controlOn(scene_.get(), focusedObject_) : nullptr;
-}
-
-namespace {
-
-// The next control from `from` in the direction (dx, dy): the nearest whose centre lies within 60 degrees
-// either side of the direction, a step sideways counting twice a step along it. nullptr if none.
-Control* nextInDirection(const std::vector<Control*>& candidates, const Control& from, Vec2 direction) {
-    const Vec2 origin = from.gameObject().get<UiRect>()->referenceRect().center();
-    Control* best = nullptr;
-    float bestScore = 0.0f;
-    for (Control* c : candidates) {
-        if (c == &from) continue;
-        const Vec2 d = c->gameObject().get<UiRect>()->referenceRect().center() - origin;
-        const float along = d.x * direction.x + d.y * direction.y;
-        const float across = std::fabs(d.x * direction.y - d.y * direction.x);
-        if (along <= 1.0f || across > along * 1.74f) continue;
-        const float score = along + 2.0f * across;
-        if (!best || score < bestScore) {
-            best = c;
-            bestScore = score;
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
-void Engine::handleKeys() {
-    if (!scene_) return;
-    const bool keys = input_.anyKeyPressed();
-    if (!keys) {
-        // A touch hides the keyboard focus again.
-        if (focusShown_ && !input_.touches().empty()) focusShown_ = false;
-        // A keyboard or pad player sees the focus move on to the next menu as soon as it comes up.
-        const Control* focused = focusShown_ ? controlOn(scene_.get(), focusedObject_) : nullptr;
-        if (!focusShown_ || (focused && focused->focusable && focused->takesInput())) return;
-    }
-    std::vector<Control*> focusable;
-    std::vector<std::pair<Key, Control*>> shortcut;
-    for (GameObject* o : scene_->objects()) {
-        auto* c = o->get<Control>();
-        if (!c || !c->takesInput()) continue;
-        if (c->focusable && o->get<UiRect>()) focusable.push_back(c);
-        for (Key k : c->shortcuts) {
-            // Later objects draw on top and take the key.
-            auto found = std::find_if(shortcut.begin(), shortcut.end(), [k](const auto& e) { return e.first == k; });
-            if (found != shortcut.end()) found->second = c;
-            else shortcut.emplace_back(k, c);
-        }
-    }
-
-    // Shortcuts first: each key clicks one control, chosen before any click changes what is on screen.
-    std::vector<Control*> clicks;
-    for (const auto& [key, control] : shortcut)
-        if (input_.keyPressed(key)) {
-            input_.consumeKey(key);
-            if (std::find(clicks.begin(), clicks.end(), control) == clicks.end()) clicks.push_back(control);
-        }
-    if (!clicks.empty()) {
-        for (Control* c : clicks) c->click();
-        return;
-    }
-
-    if (focusable.empty()) {
-        focusedObject_ = 0;
-        return;
-    }
-    Control* current = nullptr;
-    Control* first = focusable.front();  // the menu's default control, else its first
-    for (Control* c : focusable) {
-        if (c->gameObject().id() == focusedObject_) current = c;
-        if (c->defaultFocus && !first->defaultFocus) first = c;
-    }
-    const auto landOn = [&](Control* c) {
-        current = c;
-        focusedObject_ = c->gameObject().id();
-        focusShown_ = true;
-    };
-    if (!current && focusShown_) landOn(first);
-    if (!keys) return;
-
-    const struct {
-        Key key;
-        Vec2 direction;
-    } moves[] = {{Key::Left, {-1, 0}}, {Key::Right, {1, 0}}, {Key::Up, {0, 1}}, {Key::Down, {0, -1}}};
-    for (const auto& move : moves) {
-        if (!input_.keyPressed(move.key)) continue;
-        input_.consumeKey(move.key);
-        // The first press only shows where the focus is.
-        if (!current || !focusShown_) landOn(current ? current : first);
-        else if (Control* next = nextInDirection(focusable, *current, move.direction)) landOn(next);
-    }
-    if (input_.keyPressed(Key::Enter)) {
-        input_.consumeKey(Key::Enter);
-        if (current && focusShown_) current->click();
-        else landOn(first);
-    }
-}
+const Control* Engine::focusedControl() const { return menuFocus_.focusedControl(scene_.get()); }
 
 void Engine::notifyApplicationQuit() {
     if (scene_) scene_->notifyApplicationQuit();

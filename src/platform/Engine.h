@@ -3,11 +3,11 @@
 // analytics, audio), the registered scenes and the running scene, and runs frames.
 //
 // Frame order: time advances; touches on controls are handled (a control is clicked when a touch that went
-// down on it comes up on it); then the running scene's frame (physics steps, first-frame work, per-frame
-// work, routines, animators and sound players, freeing destroyed objects), unless the scene is held; then
-// the overlay's frame; then service callbacks (analytics completions, then advertising notifications):
-// this is the one point of the frame at which the services reach the game; finally a scene load
-// requested during the frame takes place.
+// down on it comes up on it), then the menus' keys (MenuFocus.h); then the running scene's frame (physics
+// steps, first-frame work, per-frame work, routines, animators and sound players, freeing destroyed
+// objects), unless the scene is held; then the overlay's frame; then service callbacks (analytics
+// completions, then advertising notifications): this is the one point of the frame at which the services
+// reach the game; finally a scene load requested during the frame takes place.
 //
 // Holding the scene still (holdScene / releaseScene): while a hold is on, the running scene stands still (no
 // game time passes, no physics, routines, animations or per-frame work), the sounds that were playing are
@@ -35,6 +35,7 @@
 #include "platform/DebugLog.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
+#include "platform/MenuFocus.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "platform/Time.h"
@@ -176,8 +177,8 @@ public:
 
     /// The control a touch is pressing now (drawing shows it pressed); nullptr if none.
     const Control* pressedControl() const;
-    /// The control the menus' focus is on, for drawing: nullptr when none, or while the player uses touches
-    /// (the focus shows once an arrow, Enter or a pad is used).
+    /// The control the menus' focus (MenuFocus.h) is on, for drawing: nullptr when none, or while the player
+    /// uses touches (the focus shows once an arrow, Enter or a pad is used).
     const Control* focusedControl() const;
 
 private:
@@ -187,7 +188,6 @@ private:
         int finger = -1;
     };
     void handleControls(Scene* scene, Press& press);
-    void handleKeys();
     void performLoad(std::string name);
 
     AppIdentity app_;
@@ -217,8 +217,7 @@ private:
     Press overlayPress_;
     int holds_ = 0;
     std::unique_ptr<Scene> overlay_;
-    std::uint64_t focusedObject_ = 0;  // object id of the control the menus' focus is on
-    bool focusShown_ = false;
+    MenuFocus menuFocus_;  // the menus' keys: shortcuts, the focus moved by the arrows, Enter
     bool focused_ = true;
     bool awayHeld_ = false;  // the hold taken while the window is away
     bool fullscreen_ = false;

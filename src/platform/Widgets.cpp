@@ -112,4 +112,11 @@ bool Control::click() {
     return true;
 }
 
+Control* activeControlWithId(Scene* scene, std::uint64_t objectId) {
+    if (!scene || objectId == 0) return nullptr;
+    for (GameObject* o : scene->objects())
+        if (o->id() == objectId) return o->activeInHierarchy() ? o->get<Control>() : nullptr;
+    return nullptr;
+}
+
 }  // namespace platform

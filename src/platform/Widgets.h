@@ -3,6 +3,7 @@
 // 1080 units tall and as wide as its aspect ratio makes it (1920 on a 16:9 screen), so the UI reads the
 // same at any size. Reference units have their origin at the bottom-left, y up.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace platform {
 
 class Engine;
+class Scene;
 
 /// Height of the screen in UI reference units.
 constexpr float kUiReferenceHeight = 1080.0f;
@@ -136,5 +138,9 @@ public:
 private:
     double clickedAt_ = -1.0e9;  // real time of the last click
 };
+
+/// The control of the object of `scene` with that id (GameObject::id) while the object is active in the
+/// hierarchy; nullptr otherwise, and for a null scene or the id 0.
+Control* activeControlWithId(Scene* scene, std::uint64_t objectId);
 
 }  // namespace platform

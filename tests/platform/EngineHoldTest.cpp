@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 #include "EngineTestSupport.h"
 #include "platform/Audio.h"
@@ -142,52 +141,6 @@ TEST_F(EngineHold, AHoldTakenByAClickStartsWithTheNextFrame) {
     tx.engine().input().setTouches({});
     tx.frames(5);
     EXPECT_NEAR(tx.time().time() - before, 2 * TestEngine::kFrame, 1e-6);
-}
-
-TEST_F(EngineHold, ShortcutsClickTheTopmostControlAndTheArrowsMoveTheFocus) {
-    tx.frames(1);
-    std::vector<std::string> clicked;
-    const auto button = [&](const char* name, platform::Vec2 at) -> platform::Control& {
-        GameObject& b = tx.scene().createObject(name);
-        b.add<platform::UiRect>(platform::Vec2{200, 100});
-        b.transform().setLocalPosition({at.x, at.y, 0.0f});
-        auto& c = b.add<platform::Control>([&clicked, name] { clicked.push_back(name); });
-        c.focusable = true;
-        return c;
-    };
-    platform::Control& left = button("left", {-300, 0});
-    platform::Control& right = button("right", {300, 0});
-    platform::Control& below = button("below", {300, -300});
-    left.shortcuts = {platform::Key::Escape};
-    right.shortcuts = {platform::Key::Escape};
-    right.defaultFocus = true;
-    platform::Input& input = tx.engine().input();
-    const auto press = [&](platform::Key k) {
-        input.pressKey(k);
-        tx.frames(1);
-        input.releaseKey(k);
-    };
-
-    press(platform::Key::Escape);
-    EXPECT_EQ(clicked, std::vector<std::string>{"right"}) << "the later control draws on top";
-    EXPECT_EQ(tx.engine().focusedControl(), nullptr) << "no focus shown before an arrow or Enter";
-    press(platform::Key::Left);
-    EXPECT_EQ(tx.engine().focusedControl(), &right) << "the first press shows the default";
-    press(platform::Key::Left);
-    EXPECT_EQ(tx.engine().focusedControl(), &left);
-    press(platform::Key::Down);
-    EXPECT_EQ(tx.engine().focusedControl(), &left) << "nothing below the left button";
-    press(platform::Key::Right);
-    press(platform::Key::Down);
-    EXPECT_EQ(tx.engine().focusedControl(), &below);
-    press(platform::Key::Enter);
-    EXPECT_EQ(clicked.back(), "below");
-    below.gameObject().setActive(false);
-    tx.frames(1);
-    EXPECT_EQ(tx.engine().focusedControl(), &right) << "the focus moves on when its control goes";
-    input.setTouches({{0, {10, 10}, platform::TouchPhase::Began}});
-    tx.frames(1);
-    EXPECT_EQ(tx.engine().focusedControl(), nullptr) << "a touch hides the focus";
 }
 
 TEST_F(EngineHold, ChannelVolumesReachTheSoundDevice) {
