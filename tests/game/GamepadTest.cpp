@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 
 #include "GameHarness.h"
 #include "fighters/player/PlayerController.h"
@@ -149,6 +150,49 @@ TEST_F(GamepadTest, XAndYFireThePowersOnceGrantedAndAPulledOutPadLetsGoOfItsDire
     EXPECT_TRUE(engine->input().keyHeld(platform::Key::Left));
     unplug();
     EXPECT_FALSE(engine->input().keyHeld(platform::Key::Left));
+}
+
+// A pad with a motor (SDL's virtual controller with a rumble of its own): the window's vibration rumbles it
+// on a hit taken, at the hit's strength on both motors, and not at all once vibration is turned off.
+TEST_F(GamepadTest, AHitTakenRumblesAPadWithAMotorUnlessVibrationIsOff) {
+    run("set mode \"Story\"\nscene Level100\nwait 2");
+    struct Motor {
+        int rumbles = 0;
+        Uint16 low = 0, high = 0;
+    } motor;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.userdata = &motor;
+    desc.Rumble = [](void* userdata, Uint16 low, Uint16 high) -> int {
+        auto* m = static_cast<Motor*>(userdata);
+        if (low != 0 || high != 0) ++m->rumbles;
+        m->low = low;
+        m->high = high;
+        return 0;
+    };
+    device_ = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device_, 0) << SDL_GetError();
+    joystick_ = SDL_JoystickOpen(device_);
+    deliver();
+    ASSERT_EQ(pads_.count(), 1u);
+    engine->setHaptics(std::make_unique<platform::PadHaptics>(pads_));  // as the window does
+
+    const auto hit = [&] {
+        const platform::Vec3 p = player().transform().position();
+        player().TakeDamage({p.x + 0.6f, p.y}, true);
+        run("until timescale 1 2\nwait 0.5");
+    };
+    hit();
+    EXPECT_EQ(motor.rumbles, 1);
+    EXPECT_EQ(motor.low, static_cast<Uint16>(0.6f * 0xFFFF));
+    EXPECT_EQ(motor.high, motor.low);
+    engine->options().setInt("vibration", 0);
+    hit();
+    EXPECT_EQ(motor.rumbles, 1) << "vibration off: the pad stays still";
+    engine->setHaptics(nullptr);
 }
 
 }  // namespace
