@@ -144,14 +144,15 @@ int runWindow(const app::Options& o) {
     platform::DrawingPath drawingPath = platform::DrawingPath::Auto;
     if (!platform::parseDrawingPath(drawing, drawingPath))
         return fail("SIDEKICK_DRAWING needs auto, software or accelerated, not \"" + drawing + "\"");
-    // The sounds are synthesized, and the sound device opened, while the window, renderer and font come up.
-    content::prepareSoundBankInBackground();
-    std::future<platform::OpenAlDevice> soundDevice = std::async(std::launch::async, platform::openOpenAlDevice);
     const platform::EngineConfig config = configFor(o, 1280, 720, true);
-    // One game per data folder, held until the window closes and the stores are written.
+    // One game per data folder, held until the window closes and the stores are written; a second one
+    // stops before it opens anything.
     std::string lockError;
     const auto lock = platform::FolderLock::take(config.dataFolder, lockError);
     if (!lock) return fail(lockError, kFolderInUse);
+    // The sounds are synthesized, and the sound device opened, while the window, renderer and font come up.
+    content::prepareSoundBankInBackground();
+    std::future<platform::OpenAlDevice> soundDevice = std::async(std::launch::async, platform::openOpenAlDevice);
     platform::Engine engine(config);  // the device's backend comes before the first scene
     app::setUpGame(engine);
     if (!engine.hasScene(openingScene(o))) return fail("--scene: there is no scene \"" + o.scene + "\"");
