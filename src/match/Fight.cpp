@@ -44,4 +44,27 @@ void Fight::setUltimate(float level) {
     ultimateChanged.emit();
 }
 
+void Fight::loseHealth(float blow) {
+    const float left = state.health + (-blow);
+    if (!isWon() || left >= blow) setHealth(left);
+}
+
+void Fight::setHealth(float level) {
+    state.health = clampedFill(level);
+    healthChanged.emit();
+}
+
+void Fight::settle(Outcome outcome) {
+    if (!isWon()) state.outcome = outcome;
+}
+
+void Fight::declareDefeat() {
+    if (!isWon()) defeat.emit();
+}
+
+void Fight::declareVictory() {
+    settle(Outcome::Won);
+    victory.emit();
+}
+
 }  // namespace match

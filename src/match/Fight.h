@@ -8,6 +8,19 @@
 
 namespace match {
 
+/// Which of the level-end screens the menu root shows over the fight.
+enum class MenuShown { None, DefeatMenu, VictoryMenu, GiftOffer, LoadingCover };
+
+/// How the running story zone, survive fight or challenge stands.
+enum class Outcome {
+    Undecided,
+    /// The story zone's last point is scored or a victory menu opened: the fight is won for good, and nothing
+    /// in it can lose it any more.
+    Won,
+    /// The defeat menu opened; a bought continue makes the fight undecided again.
+    Lost,
+};
+
 /// What a fight is at any moment. Names the fight's score keeper and menus also use.
 struct FightState {
     int score = 0;        ///< the running score
@@ -17,6 +30,11 @@ struct FightState {
     /// The ultimate meter, 0 to 1 in single precision: every point adds a tenth, so that after a reset to a
     /// tenth nine points reach 1.0000001, which counts as full (1) like the meter's fill.
     float ultimate = 0.0f;
+    /// The fighter's health, 0 to 1 in single precision; a blow costs a fifth. From full the blows leave 0.8,
+    /// 0.6, 0.40000004, 0.20000003 (not below a fifth) and then about 3e-8: the fifth blow fells the fighter.
+    float health = 1.0f;
+    MenuShown menu = MenuShown::None;
+    Outcome outcome = Outcome::Undecided;
 };
 
 /// A change of the player's coins. `earnedInPlay`: won by fighting (a twentieth point, a survived round),
@@ -53,7 +71,34 @@ public:
     void setUltimate(float level);
     bool isUltimateFull() const { return state.ultimate == 1.0f; }
 
+    /// A blow costing `blow` of the health (clamped to 0..1). Once the fight is won, a blow still hurts but
+    /// cannot fell the fighter: the last `blow` of health holds.
+    void loseHealth(float blow);
+    void setHealth(float level);
+    /// The fighter is down: less health is left than a blow of `blow` costs.
+    bool isFallen(float blow) const { return state.health < blow; }
+
+    /// The menu root now shows `shown`.
+    void showMenu(MenuShown shown) { state.menu = shown; }
+    /// A level-end menu, the gift offer or the loading cover is over the fight.
+    bool isMenuShown() const { return state.menu != MenuShown::None; }
+
+    /// The fight's outcome becomes `outcome`; a won fight stays won.
+    void settle(Outcome outcome);
+    bool isWon() const { return state.outcome == Outcome::Won; }
+    /// The fighter fell: spawning stops (event fighterDown).
+    void fallen() { fighterDown.emit(); }
+    /// The fallen fighter's death has played: the defeat menu opens (event defeat), unless the fight is won.
+    void declareDefeat();
+    /// The zone or challenge is won: the fight is won, spawning stops and the victory menu opens (event victory).
+    void declareVictory();
+
     Signal<CoinsChanged> coinsChanged;
+    /// The fighter's health changed (its new level is in the state).
+    Signal<> healthChanged;
+    Signal<> fighterDown;
+    Signal<> defeat;
+    Signal<> victory;
     /// The meter changed (its new level is in the state).
     Signal<> ultimateChanged;
     /// startCounting: a zone's or round's count starts again.

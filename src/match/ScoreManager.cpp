@@ -7,12 +7,9 @@
 #include "match/FightTags.h"
 #include "match/FightTime.h"
 #include "match/Spawner.h"
-#include "menus/level/LevelMenuManager.h"
 #include "platform/Engine.h"
 #include "progress/PlayerOptions.h"
 #include "progress/SavedKeys.h"
-
-using menus::LevelMenuManager;
 
 namespace match {
 
@@ -56,7 +53,6 @@ void ScoreManager::onFirstFrame() {
     }
     writeScoreText();
     if (enemiesCounter) enemiesCounter->text = "0/" + std::to_string(spawner ? spawner->maxEnemiesInlevelStart : 0);
-    levelMenuManager = scene().findObjectOfType<LevelMenuManager>();
     animationUltimate = clipOn(ultimateBarObject);
     scoreAnimation = clipOn(scoreDisplay ? &scoreDisplay->gameObject() : nullptr);
     coinsAnimation = clipOn(coinsDisplay ? &coinsDisplay->gameObject() : nullptr);
@@ -116,7 +112,7 @@ void ScoreManager::addScore() {
     // The player may have asked for a camera that holds still.
     const bool zoomed = !progress::motionReduced(eng);
     if (fight->struck() == quota) {
-        if (story) zoneWon = true;
+        if (story) fight->settle(Outcome::Won);
         // Even in slow motion or during another freeze.
         match::restoreTimeScale(eng);
         match::hitFreeze(eng);
@@ -152,8 +148,7 @@ platform::Routine ScoreManager::FreezeTime(bool winGame, bool zoomed) {
     match::restoreTimeScale(engine());
     if (winGame && spawner && spawner->mode == progress::kStoryMode) {
         for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy)) scene().destroy(*enemy);
-        spawner->Pause();
-        if (levelMenuManager) levelMenuManager->ActivateMenuWin();
+        fight->declareVictory();  // spawning stops and the victory menu opens
     }
     if (zoomed) match::zoomStep(scene(), winGame ? kQuotaPointZoom : kTenthPointZoom);
 }

@@ -14,10 +14,6 @@
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
 
-namespace menus {
-class LevelMenuManager;
-}  // namespace menus
-
 namespace match {
 
 class Fight;
@@ -40,9 +36,6 @@ public:
 
     void addScore();
     void resetUltimate();
-    /// The story zone's quota is reached: the zone is won from that point on, while its freeze plays and the
-    /// victory menu opens.
-    bool isZoneWon() const { return zoneWon; }
     /// The enemy counter's text for `struck` enemies of a zone or round of `quota`: "7/25", and never more
     /// than the quota.
     static std::string countText(int struck, int quota);
@@ -58,10 +51,8 @@ private:
 
     Fight* fight = nullptr;
     std::vector<Subscription> following;
-    menus::LevelMenuManager* levelMenuManager = nullptr;
     Spawner* spawner = nullptr;
     platform::SoundPlayer* audioSource = nullptr;
-    bool zoneWon = false;
 };
 
 }  // namespace match

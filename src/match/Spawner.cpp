@@ -122,6 +122,11 @@ void Spawner::onFirstFrame() {
     levelTextAnimation = levelText ? levelText->gameObject().get<platform::ClipAnimation>() : nullptr;
     fight = scene().findObjectOfType<Fight>();
     lm = scene().findObjectOfType<LevelMenuManager>();
+    // A won zone or challenge and the fighter's fall stop the spawning.
+    if (fight) {
+        following.push_back(fight->victory.connect([this] { Pause(); }));
+        following.push_back(fight->fighterDown.connect([this] { Pause(); }));
+    }
 
     if (mode == progress::kStoryMode)
         storySetUp();
@@ -242,7 +247,7 @@ void Spawner::roundEnd() {
 
     if (round == kChallengeRounds + 1 && challenge >= 1) {
         for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy)) scene().destroy(*enemy);
-        if (lm) lm->ActivateMenuWin();
+        if (fight) fight->declareVictory();  // the victory menu opens
     } else {
         startRoutine(ChooseRoundDifficultyDelay(), kChooseRoundDifficultyDelay);
     }

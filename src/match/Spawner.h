@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "match/Signal.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -68,6 +69,7 @@ private:
     platform::Vec2 screenBounds;
     bool pause = false;
     Fight* fight = nullptr;
+    std::vector<Subscription> following;
     menus::LevelMenuManager* lm = nullptr;
 };
 

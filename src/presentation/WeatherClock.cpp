@@ -1,7 +1,8 @@
 #include "presentation/WeatherClock.h"
 
-#include "menus/level/LevelMenuManager.h"
+#include "match/Fight.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 
 namespace presentation {
 
@@ -9,11 +10,11 @@ void WeatherClock::onCreate() { clock_ = engine().time().time(); }
 
 void WeatherClock::onFrame() {
     if (!looked_) {
-        menus_ = scene().findObjectOfType<menus::LevelMenuManager>();
+        fight_ = scene().findObjectOfType<match::Fight>();
         looked_ = true;
     }
     const float step = engine().time().deltaTime();
-    const bool menuShown = menus_ && menus_->isMenuShown();
+    const bool menuShown = fight_ && fight_->isMenuShown();
     menuShownFor_ = menuShown ? menuShownFor_ + step : 0.0f;
     if (!menuShown || menuShownFor_ < settleSeconds) clock_ += step;
 }

@@ -5,9 +5,9 @@
 
 #include "platform/GameObject.h"
 
-namespace menus {
-class LevelMenuManager;
-}  // namespace menus
+namespace match {
+class Fight;
+}  // namespace match
 
 namespace presentation {
 
@@ -23,7 +23,7 @@ public:
     void onFrame() override;
 
 private:
-    menus::LevelMenuManager* menus_ = nullptr;
+    match::Fight* fight_ = nullptr;
     bool looked_ = false;
     double clock_ = 0.0;
     float menuShownFor_ = 0.0f;

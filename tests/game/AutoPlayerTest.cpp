@@ -85,7 +85,7 @@ TEST_F(AutoPlayerTest, ThePlayersClicksReachTheLevelEndMenusWhileTheBotPlays) {
     run("set coins 30\nset mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nframes 2");
     find<match::Spawner>()->Pause();
     clearEnemies();
-    fighter()->healthBar->setFill(0.0f);
+    find<match::Fight>()->setHealth(0.0f);
     find<menus::LevelMenuManager>()->ActivateMenuLose();
     run("wait 1.5");  // the menu unlocks
     ASSERT_TRUE(find<menus::LevelMenuManager>()->buttonsEnabled());

@@ -72,7 +72,7 @@ TEST_F(EnemyTest, AnEnemyStopsWithinReachAndKicksThePlayer) {
         EXPECT_EQ(enemy.animator->currentStateName(), "Enemy_Run1");
         EXPECT_TRUE(enemy.kickNumber == 2 || enemy.kickNumber == 3);
         scene().destroy(e);
-        find<PlayerController>()->healthBar->setFill(1.0f);
+        find<match::Fight>()->setHealth(1.0f);
         frames(30);
     }
 }
@@ -221,7 +221,7 @@ TEST_F(EnemyTest, AStruckEnemysRoutinesRunOn) {
         EXPECT_TRUE(stepUntil([&] { return enemy.isKickingStart || value("fill healthBar") != "1"; }, 0.3))
             << "the kick's hit test is armed 0.2 s after the lunge all the same";
         scene().destroy(e);
-        find<PlayerController>()->healthBar->setFill(1.0f);
+        find<match::Fight>()->setHealth(1.0f);
         frames(30);
     }
     {
@@ -294,7 +294,7 @@ TEST_F(EnemyTest, AKickAlwaysEnds) {
         }
         for (const char* tag : {"Enemy", "Weapon"})
             for (platform::GameObject* o : scene().findAllWithTag(tag)) scene().destroy(*o);
-        find<PlayerController>()->healthBar->setFill(1.0f);
+        find<match::Fight>()->setHealth(1.0f);
         frames(30);
     }
 }

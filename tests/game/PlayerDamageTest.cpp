@@ -81,7 +81,7 @@ TEST_F(PlayerDamageTest, FiveEnemyKicksFromAFullBarKillAndTheDeathStopsTheFight)
 // so no kick replaces the hit reaction and the defeat menu opens.
 TEST_F(PlayerDamageTest, AFatalHitJustAfterAnotherStillEndsInTheDefeatMenu) {
     startFight();
-    fighter()->healthBar->setFill(0.4f);
+    find<match::Fight>()->setHealth(0.4f);
     hitFromRight();
     harness->frames(2);
     hitFromRight();
@@ -165,7 +165,7 @@ TEST_F(PlayerDamageTest, ASecondHitInTheFreezeAddsAZoomStepThatItsOwnEndUndoes) 
 
 TEST_F(PlayerDamageTest, WithAMenuOpenAHitLeavesTheFighterUnableToKick) {
     startFight();
-    scene().find("menuBackdrop")->setActive(true);
+    find<match::Fight>()->showMenu(match::MenuShown::VictoryMenu);  // a level-end menu is up
     hitFromRight();
     harness->wait(3.0);
     EXPECT_TRUE(fighter()->isKicking);

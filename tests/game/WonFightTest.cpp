@@ -20,7 +20,7 @@ protected:
     // Sets the fight one point short of its quota, with the fighter one blow from falling (four hits taken).
     void onePointAndOneBlowFromTheEnd() {
         fightState().score = fightState().startrScore + spawner().maxEnemiesInlevelStart - 1;
-        fighter()->healthBar->setFill(0.20000003f);
+        find<match::Fight>()->setHealth(0.20000003f);
     }
     // The last point: an enemy next to the fighter struck.
     void lastPoint() {

@@ -7,18 +7,16 @@
 
 #include "fighters/opponents/EnemyController.h"
 #include "fighters/opponents/WeaponController.h"
+#include "match/Fight.h"
 #include "match/FightTags.h"
 #include "match/FightTime.h"
 #include "match/ScoreManager.h"
-#include "match/Spawner.h"
-#include "menus/level/LevelMenuManager.h"
 #include "platform/Engine.h"
 #include "presentation/CameraShake.h"
 #include "presentation/SoundPan.h"
 #include "progress/PlayerOptions.h"
 
 using match::ScoreManager;
-using menus::LevelMenuManager;
 using presentation::CameraShake;
 
 namespace fighters {
@@ -128,7 +126,12 @@ void PlayerController::onFirstFrame() {
 
     sm = scene().findObjectOfType<ScoreManager>();
     cameraShake = scene().findObjectOfType<CameraShake>();
-    levelMenuManager = scene().findObjectOfType<LevelMenuManager>();
+    fight = scene().findObjectOfType<match::Fight>();
+    // The health bar shows the fighter's health, which the fight keeps.
+    if (fight) {
+        showHealth();
+        following.push_back(fight->healthChanged.connect([this] { showHealth(); }));
+    }
 
     kickNumber = engine().random().range(1, 5);
 
@@ -285,18 +288,13 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
 
     setVelocity({(isEnemyLeftSide ? -kKnockBackSpeedFactor : kKnockBackSpeedFactor) * speed, 0.0f});
 
-    if (healthBar) {
-        // Once the fight is won (its last point scored, its victory menu on the way or open) a blow still hurts
-        // but can no longer fell the fighter: the last fifth of the bar holds.
-        const float left = healthBar->fill() + (-1.0f / maxHealth);
-        const bool won = levelMenuManager && levelMenuManager->isVictoryUnderWay();
-        if (!won || left >= 1.0f / maxHealth) healthBar->setFill(left);
-    }
+    // Once the fight is won (its last point scored, its victory menu on the way or open) a blow still hurts
+    // but can no longer fell the fighter: the last fifth of the bar holds.
+    if (fight) fight->loseHealth(1.0f / maxHealth);
 
     if (sm) sm->resetUltimate();
 
-    const float health = healthBar ? healthBar->fill() : 1.0f;
-    if (health < 1.0f / maxHealth) {
+    if (isFallen()) {
         startRoutine(PlayerDeath(), kPlayerDeath);
         if (superKickButton) superKickButton->setActive(false);
         if (slowMoButton) slowMoButton->setActive(false);
@@ -310,17 +308,19 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
     }
 }
 
-bool PlayerController::menuBackdropShown() const {
-    if (!levelMenuManager) return false;
-    const platform::GameObject& menuRoot = levelMenuManager->gameObject();
-    return !menuRoot.children().empty() && menuRoot.child(0).activeSelf();
+bool PlayerController::menuBackdropShown() const { return fight && fight->isMenuShown(); }
+
+bool PlayerController::isFallen() const { return fight && fight->isFallen(1.0f / maxHealth); }
+
+void PlayerController::showHealth() {
+    if (healthBar && fight) healthBar->setFill(fight->state.health);
 }
 
 platform::Routine PlayerController::DamageDelay() {
     co_await WaitSeconds{kHitRecoverySeconds};
     // A fatal hit since this one: the fallen fighter kicks no more (a kick would replace the hit reaction the
     // death waits for, and the defeat menu would never open).
-    if (healthBar && healthBar->fill() < 1.0f / maxHealth) co_return;
+    if (isFallen()) co_return;
     isKicking = false;
     isKickingEnemy = false;
 }
@@ -332,18 +332,18 @@ platform::Routine PlayerController::FreezeTime(bool zoomed) {
 }
 
 platform::Routine PlayerController::PlayerDeath() {
-    if (levelMenuManager && levelMenuManager->spawner) levelMenuManager->spawner->Pause();
+    if (fight) fight->fallen();  // no more enemies come
     // A hit on the fallen fighter starts another death whose reaction stands still with the fighter; a
     // bought continue brings it back to life, and that death, of the old life, is over.
     bool revived = false;
     co_await WaitUntil{[&] {
-        revived = healthBar && healthBar->fill() >= 1.0f / maxHealth;
+        revived = fight && !isFallen();
         return revived || isCurrentState("_Damage", kDeathPoseTime);
     }};
     if (revived) co_return;
     match::restoreTimeScale(engine());
     if (animator) animator->setSpeed(0.0f);
-    if (levelMenuManager) levelMenuManager->ActivateMenuLose();
+    if (fight) fight->declareDefeat();  // the defeat menu opens
 }
 
 // ---- Powers ----

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "match/Signal.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -18,11 +19,9 @@
 #include "platform/Widgets.h"
 
 namespace match {
+class Fight;
 class ScoreManager;
 }  // namespace match
-namespace menus {
-class LevelMenuManager;
-}  // namespace menus
 namespace presentation {
 class CameraShake;
 }  // namespace presentation
@@ -91,12 +90,16 @@ private:
     platform::Vec2 attackPoint() const;
     /// A level-end menu, gift offer or loading cover is up.
     bool menuBackdropShown() const;
+    /// Less health is left than a blow costs: the fighter is down.
+    bool isFallen() const;
+    void showHealth();
 
     platform::RigidBody* rb = nullptr;
     float maxHealth = 5.0f;
     presentation::CameraShake* cameraShake = nullptr;
     match::ScoreManager* sm = nullptr;
-    menus::LevelMenuManager* levelMenuManager = nullptr;
+    match::Fight* fight = nullptr;
+    std::vector<match::Subscription> following;
     platform::SoundPlayer* audioSource = nullptr;
     // The frame in which the last kick, and the last super kick, played through (0: none yet).
     std::uint64_t kickEndedInFrame = 0;

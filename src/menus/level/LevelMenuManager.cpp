@@ -54,31 +54,37 @@ constexpr Show kOn = Show::On;
 constexpr Show kOff = Show::Off;
 constexpr Show kKeep = Show::Keep;
 
-// The menu root's panels in each state of the level-end menus; a panel not named is left as it is.
+using match::MenuShown;
+
+// The menu root's panels in each state of the level-end menus, and what the fight is told the menu root
+// then shows; a panel not named is left as it is.
 struct PanelStates {
+    MenuShown shows = MenuShown::None;
     Show backdrop = kKeep, result = kKeep, defeat = kKeep, victory = kKeep, loading = kKeep, zone = kKeep,
          gift = kKeep;
 };
 constexpr PanelStates kDefeatMenu{
-    .backdrop = kOn, .result = kOn, .defeat = kOn, .victory = kOff, .loading = kOff, .zone = kOn};
+    .shows = MenuShown::DefeatMenu, .backdrop = kOn, .result = kOn, .defeat = kOn, .victory = kOff, .loading = kOff, .zone = kOn};
 // A zone can be won while its defeat menu is up (a weapon the fallen fighter sent back strikes the last
 // enemy): the victory then takes the place of the defeat menu and of a gift on offer.
 constexpr PanelStates kVictoryMenu{
-    .backdrop = kOn, .result = kOn, .defeat = kOff, .victory = kOn, .loading = kOff, .zone = kOn, .gift = kOff};
+    .shows = MenuShown::VictoryMenu, .backdrop = kOn, .result = kOn, .defeat = kOff, .victory = kOn, .loading = kOff, .zone = kOn, .gift = kOff};
 // A bought continue: every panel goes and the fight resumes.
 constexpr PanelStates kBackToTheFight{
-    .backdrop = kOff, .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOff, .zone = kOff};
+    .shows = MenuShown::None, .backdrop = kOff, .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOff, .zone = kOff};
 constexpr PanelStates kLeavingForTheMainMenu{
-    .backdrop = kOn, .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOn, .zone = kOff};
+    .shows = MenuShown::LoadingCover, .backdrop = kOn, .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOn, .zone = kOff};
 // The gift offer stands in for the defeat menu until it is taken or closed.
-constexpr PanelStates kGiftOffer{.backdrop = kOn,
+constexpr PanelStates kGiftOffer{.shows = MenuShown::GiftOffer,
+                                 .backdrop = kOn,
                                  .result = kOff,
                                  .defeat = kOff,
                                  .victory = kOff,
                                  .loading = kOff,
                                  .zone = kOff,
                                  .gift = kOn};
-constexpr PanelStates kDefeatMenuAfterTheGift{.backdrop = kOn,
+constexpr PanelStates kDefeatMenuAfterTheGift{.shows = MenuShown::DefeatMenu,
+                                              .backdrop = kOn,
                                               .result = kOn,
                                               .defeat = kOn,
                                               .victory = kOff,
@@ -86,7 +92,7 @@ constexpr PanelStates kDefeatMenuAfterTheGift{.backdrop = kOn,
                                               .zone = kOn,
                                               .gift = kOff};
 
-constexpr PanelStates kGiftOpenedAfterAVictory{.gift = kOff};
+constexpr PanelStates kGiftOpenedAfterAVictory{.shows = MenuShown::VictoryMenu, .gift = kOff};
 
 // Coins for a won zone of story level 1, 2 and 3, and for a won challenge 1 and 2.
 constexpr int kZoneRewardCoins[] = {3, 5, 7};
@@ -141,8 +147,9 @@ void setFive(platform::GameObject* parent, const Show (&states)[5]) {
     for (std::size_t i = 0; i < 5; ++i) setShown(parent, i, states[i]);
 }
 
-// The menu root's children, set as `states` says.
-void showPanels(platform::GameObject& menuRoot, const PanelStates& states) {
+// The menu root's children, set as `states` says; the fight learns which menu shows.
+void showPanels(platform::GameObject& menuRoot, match::Fight* fight, const PanelStates& states) {
+    if (fight) fight->showMenu(states.shows);
     setShown(&menuRoot, kBackdrop, states.backdrop);
     setShown(&menuRoot, kResultPanel, states.result);
     setShown(&menuRoot, kDefeatPanel, states.defeat);
@@ -188,6 +195,11 @@ void LevelMenuManager::onFirstFrame() {
     sm = scene().findObjectOfType<ScoreManager>();
     fight = scene().findObjectOfType<match::Fight>();
     audioSource = gameObject().get<platform::SoundPlayer>();
+    // The fight's end: the fighter's death has played, or the zone or challenge is won.
+    if (fight) {
+        following.push_back(fight->defeat.connect([this] { ActivateMenuLose(); }));
+        following.push_back(fight->victory.connect([this] { ActivateMenuWin(); }));
+    }
 }
 
 // ---- Level-end menus ----
@@ -197,7 +209,8 @@ void LevelMenuManager::ActivateMenuLose() {
     if (!spawner || !fight) return;  // no fight to end (the scene lacks its spawner or score keeper)
     // A fighter felled as the zone was won (the death had begun before the last point) loses nothing: the
     // victory menu stays. Replaced by a defeat, a continue would go on in a street with no one left to come.
-    if (isVictoryUnderWay()) return;
+    if (fight->isWon()) return;
+    fight->settle(match::Outcome::Lost);
 
     play(loseSound);
     engine().analytics().logEvent("level_defeat");
@@ -215,13 +228,14 @@ void LevelMenuManager::ActivateMenuLose() {
     }
     if (newHighscoreLose) newHighscoreLose->gameObject().setActive(newBest);
     if (animMenuIn) animMenuIn->play();
-    showPanels(gameObject(), kDefeatMenu);
+    showPanels(gameObject(), fight, kDefeatMenu);
     if (menuControl) menuControl->setActive(true);
     prepareZonePanel();
 }
 
 void LevelMenuManager::ActivateMenuWin() {
     if (!spawner || !fight) return;
+    fight->settle(match::Outcome::Won);
 
     play(winSound);
     play(coinsSound);
@@ -267,7 +281,7 @@ void LevelMenuManager::ActivateMenuWin() {
     setText(coinsTextWin, std::to_string(fight->state.coins));
     setText(coinsScoreWin, "SCORE: " + std::to_string(fight->state.score));
     if (animMenuIn) animMenuIn->play();
-    showPanels(gameObject(), kVictoryMenu);
+    showPanels(gameObject(), fight, kVictoryMenu);
     prepareZonePanel();
     stopRoutines(kFighterRests);
     startRoutine(FighterRests(), kFighterRests);
@@ -310,7 +324,8 @@ void LevelMenuManager::Continue() {
     play(coinsSound);
     engine().analytics().logEvent("level_defeat_buy_continue");
     fight->spendCoins(progress::price::kContinue);
-    showPanels(gameObject(), kBackToTheFight);
+    showPanels(gameObject(), fight, kBackToTheFight);
+    fight->settle(match::Outcome::Undecided);
 
     for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy)) {
         auto* controller = enemy->get<EnemyController>();
@@ -325,8 +340,8 @@ void LevelMenuManager::Continue() {
         // for ever in the fight's five places.
         controller->stopRoutines();
     }
+    fight->setHealth(1.0f);  // full health
     if (playerController) {
-        if (playerController->healthBar) playerController->healthBar->setFill(1.0f);
         if (playerController->animator) playerController->animator->setSpeed(1.0f);
         playerController->SuperKick();
     }
@@ -357,7 +372,7 @@ void LevelMenuManager::NextLevel() {
         }
         store.setInt(progress::key::fromLevel, 1);
     }
-    showPanels(gameObject(), kLeavingForTheMainMenu);
+    showPanels(gameObject(), fight, kLeavingForTheMainMenu);
     engine().loadSceneInBackground(progress::scene::kMainMenu);
 }
 
@@ -370,7 +385,7 @@ void LevelMenuManager::BackToMenu() {
     } else if (isSurvive(*spawner) && fight->state.score > fight->state.highscore) {
         engine().store().setInt(progress::key::highScore, fight->state.score);
     }
-    showPanels(gameObject(), kLeavingForTheMainMenu);
+    showPanels(gameObject(), fight, kLeavingForTheMainMenu);
     engine().loadSceneInBackground(progress::scene::kMainMenu);
 }
 
@@ -399,7 +414,7 @@ void LevelMenuManager::ShowGiftMenu() {
     store.setInt(progress::key::defeats, defeats);
     if (defeats < defeatsToGift) return;
     if (!rewardedAdLoaded()) return;
-    showPanels(gameObject(), kGiftOffer);
+    showPanels(gameObject(), fight, kGiftOffer);
     if (giftAnimation) giftAnimation->play("GiftAnimation");
     defeats = 0;
     store.setInt(progress::key::defeats, 0);
@@ -409,7 +424,7 @@ void LevelMenuManager::ShowGiftMenu() {
 
 void LevelMenuManager::CloseGiftMenu() {
     play(clickSound);
-    showPanels(gameObject(), kDefeatMenuAfterTheGift);
+    showPanels(gameObject(), fight, kDefeatMenuAfterTheGift);
     isGift = false;
     engine().analytics().logEvent("gift_close");
 }
@@ -440,7 +455,7 @@ platform::Routine LevelMenuManager::GiftAfterDelay() {
     setText(giftHint, hint);
     if (giftControls) giftControls->setActive(true);
     // Back to the defeat menu, unless the zone was won meanwhile: its victory menu stays.
-    showPanels(gameObject(), isWin ? kGiftOpenedAfterAVictory : kDefeatMenuAfterTheGift);
+    showPanels(gameObject(), fight, isWin ? kGiftOpenedAfterAVictory : kDefeatMenuAfterTheGift);
     if (coinsGiftText) coinsGiftText->setActive(false);
     if (animMenuIn) animMenuIn->play("LevelMenuAddCoins");
     if (fight) {
@@ -527,12 +542,7 @@ void LevelMenuManager::onApplicationFocus(bool focused) {
     if (!focused) saveOnLeaving();
 }
 
-bool LevelMenuManager::isVictoryUnderWay() const { return isWin || (sm && sm->isZoneWon()); }
-
-bool LevelMenuManager::isMenuShown() const {
-    const platform::GameObject* backdrop = panel(kBackdrop);
-    return backdrop && backdrop->activeSelf();
-}
+bool LevelMenuManager::isMenuShown() const { return fight && fight->isMenuShown(); }
 
 void LevelMenuManager::saveOnLeaving() {
     // Coins won in the fight (and what a level-end menu on screen would save on the way out) would

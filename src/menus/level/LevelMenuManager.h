@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "match/Signal.h"
 #include "platform/Ads.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
@@ -101,9 +103,6 @@ public:
     void HandleOnAdClosed(platform::Advertisement& sender, const platform::AdEventArgs& args);
 
     bool buttonsEnabled() const { return enableButtons; }
-    /// A victory menu is open, or a story zone's quota is reached and its victory menu is on its way: the
-    /// fight is won, and nothing in it can lose it any more.
-    bool isVictoryUnderWay() const;
     /// Whether the rewarded video is loaded (its controls show it).
     bool rewardedAdLoaded() const { return rewardedAd && rewardedAd->isLoaded(); }
     /// A level-end menu, the gift offer or the loading cover is on screen (the menu backdrop shows).
@@ -143,6 +142,7 @@ private:
     fighters::PlayerController* playerController = nullptr;
     match::ScoreManager* sm = nullptr;
     match::Fight* fight = nullptr;
+    std::vector<match::Subscription> following;
     std::shared_ptr<platform::RewardedAd> rewardedAd;
     std::shared_ptr<platform::InterstitialAd> interstitial;
     bool enableButtons = false;

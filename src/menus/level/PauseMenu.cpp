@@ -1,7 +1,7 @@
 #include "menus/level/PauseMenu.h"
 
 #include "match/Spawner.h"
-#include "menus/level/LevelMenuManager.h"
+#include "match/Fight.h"
 #include "platform/Engine.h"
 
 using match::Spawner;
@@ -20,7 +20,7 @@ void PauseMenu::onCreate() {
 
 void PauseMenu::onFirstFrame() {
     spawner = scene().findObjectOfType<Spawner>();
-    levelMenu = scene().findObjectOfType<LevelMenuManager>();
+    fight = scene().findObjectOfType<match::Fight>();
     audioSource = gameObject().get<platform::SoundPlayer>();
 }
 
@@ -32,7 +32,7 @@ void PauseMenu::onFrame() {
 
 bool PauseMenu::mayPause() const {
     if (isPaused()) return false;
-    if (levelMenu && levelMenu->isMenuShown()) return false;
+    if (fight && fight->isMenuShown()) return false;
     // An advertisement card keeps the player busy elsewhere.
     return !engine().overlayShowing();
 }

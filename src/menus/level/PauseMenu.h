@@ -8,12 +8,11 @@
 #include "platform/SoundPlayer.h"
 
 namespace match {
+class Fight;
 class Spawner;
 }  // namespace match
 
 namespace menus {
-
-class LevelMenuManager;
 
 class PauseMenu : public platform::Behaviour {
 public:
@@ -48,7 +47,7 @@ private:
 
     bool paused = false;  ///< the pause holds the scene
     match::Spawner* spawner = nullptr;
-    LevelMenuManager* levelMenu = nullptr;
+    match::Fight* fight = nullptr;
     platform::SoundPlayer* audioSource = nullptr;
 };
 
