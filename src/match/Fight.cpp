@@ -67,4 +67,10 @@ void Fight::declareVictory() {
     victory.emit();
 }
 
+void Fight::continueFight() {
+    state.outcome = Outcome::Undecided;
+    setHealth(1.0f);
+    continued.emit();
+}
+
 }  // namespace match

@@ -65,10 +65,18 @@ public:
     /// Enemies struck in the running zone or round.
     int struck() const { return state.score - state.startrScore; }
 
+    /// An enemy is struck (by a kick, a weapon sent back or the super kick's end): one point (event
+    /// enemyStruck, which the score keeper counts).
+    void strikeEnemy() { enemyStruck.emit(); }
+
+    /// The meter's level after a reset: one point's worth (the score keeper sets it).
+    float ultimateResetLevel = 0.1f;
     /// The meter grows by `step`, clamped to 0..1 in single precision.
     void raiseUltimate(float step);
     /// The meter is set to `level`, clamped to 0..1.
     void setUltimate(float level);
+    /// The meter drops to its reset level (not to 0): every hit the fighter takes, a power granted or used.
+    void resetUltimate() { setUltimate(ultimateResetLevel); }
     bool isUltimateFull() const { return state.ultimate == 1.0f; }
 
     /// A blow costing `blow` of the health (clamped to 0..1). Once the fight is won, a blow still hurts but
@@ -92,6 +100,13 @@ public:
     void declareDefeat();
     /// The zone or challenge is won: the fight is won, spawning stops and the victory menu opens (event victory).
     void declareVictory();
+    /// A continue is bought: the fight is undecided again, the fighter's health full, and the fight goes on
+    /// (event continued). Its followers, in the order they connected: the spawner (the enemies present stand
+    /// down for good, spawning resumes), then the fighter (it gets up with a super kick).
+    void continueFight();
+    /// The fight is left outside its level-end menus (the pause panel's way to the main menu): what they
+    /// would save on the way out is saved (event leavingOutsideTheMenus).
+    void leaveOutsideTheMenus() { leavingOutsideTheMenus.emit(); }
 
     Signal<CoinsChanged> coinsChanged;
     /// The fighter's health changed (its new level is in the state).
@@ -99,6 +114,9 @@ public:
     Signal<> fighterDown;
     Signal<> defeat;
     Signal<> victory;
+    Signal<> continued;
+    Signal<> enemyStruck;
+    Signal<> leavingOutsideTheMenus;
     /// The meter changed (its new level is in the state).
     Signal<> ultimateChanged;
     /// startCounting: a zone's or round's count starts again.

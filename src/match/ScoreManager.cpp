@@ -33,6 +33,7 @@ void ScoreManager::onCreate() {
     // The fight's model is made before every other part of the scene.
     fight = scene().findObjectOfType<Fight>();
     if (!fight) return;
+    fight->ultimateResetLevel = 1.0f / maxUltimate;
     const platform::SettingsStore& store = engine().store();
     FightState& state = fight->state;
     state.score = progress::readInt(store, progress::key::score, progress::defaults::score);
@@ -65,6 +66,7 @@ void ScoreManager::onFirstFrame() {
         if (change.earnedInPlay && coinsAnimation) coinsAnimation->play();
     }));
     following.push_back(fight->ultimateChanged.connect([this] { showUltimate(); }));
+    following.push_back(fight->enemyStruck.connect([this] { addScore(); }));
     following.push_back(fight->countingStarted.connect([this] {
         if (enemiesCounter) enemiesCounter->text = "0/" + std::to_string(spawner ? spawner->maxEnemiesInlevelStart : 0);
     }));
@@ -140,7 +142,7 @@ void ScoreManager::addScore() {
 }
 
 void ScoreManager::resetUltimate() {
-    if (fight) fight->setUltimate(1.0f / maxUltimate);
+    if (fight) fight->resetUltimate();
 }
 
 platform::Routine ScoreManager::FreezeTime(bool winGame, bool zoomed) {

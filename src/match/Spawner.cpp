@@ -6,14 +6,12 @@
 #include "fighters/opponents/EnemyController.h"
 #include "match/Fight.h"
 #include "match/FightTags.h"
-#include "menus/level/LevelMenuManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "progress/SavedKeys.h"
 #include "progress/SceneNames.h"
 
 using fighters::EnemyController;
-using menus::LevelMenuManager;
 
 namespace match {
 
@@ -82,7 +80,7 @@ void Spawner::Restart() { pause = false; }
 
 void Spawner::BackToMenu() {
     // Leaving this way costs nothing: what closing the game saves is saved first.
-    if (lm) lm->saveOnLeaving();
+    if (fight) fight->leaveOutsideTheMenus();
     engine().time().setTimeScale(1.0f);
     engine().loadScene(progress::scene::kMainMenu);
 }
@@ -121,11 +119,16 @@ void Spawner::onFirstFrame() {
 
     levelTextAnimation = levelText ? levelText->gameObject().get<platform::ClipAnimation>() : nullptr;
     fight = scene().findObjectOfType<Fight>();
-    lm = scene().findObjectOfType<LevelMenuManager>();
     // A won zone or challenge and the fighter's fall stop the spawning.
     if (fight) {
         following.push_back(fight->victory.connect([this] { Pause(); }));
         following.push_back(fight->fighterDown.connect([this] { Pause(); }));
+        // A bought continue: the enemies present stand down for good, and spawning resumes with the quota left.
+        following.push_back(fight->continued.connect([this] {
+            for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy))
+                if (auto* controller = enemy->get<EnemyController>()) controller->standDown();
+            Restart();
+        }));
     }
 
     if (mode == progress::kStoryMode)

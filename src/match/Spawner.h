@@ -13,10 +13,6 @@
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
 
-namespace menus {
-class LevelMenuManager;
-}  // namespace menus
-
 namespace match {
 
 class Fight;
@@ -70,7 +66,6 @@ private:
     bool pause = false;
     Fight* fight = nullptr;
     std::vector<Subscription> following;
-    menus::LevelMenuManager* lm = nullptr;
 };
 
 }  // namespace match

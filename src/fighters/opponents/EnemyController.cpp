@@ -3,13 +3,11 @@
 #include <string>
 
 #include "fighters/player/PlayerController.h"
+#include "match/Fight.h"
 #include "match/FightTags.h"
-#include "match/ScoreManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "presentation/SoundPan.h"
-
-using match::ScoreManager;
 
 namespace fighters {
 
@@ -41,6 +39,10 @@ constexpr float kQueueResumeSeconds = 0.35f;
 constexpr int kFirstKick = 2;
 constexpr int kKickAfterLast = 4;
 
+// After a continue the enemies present move at this pace (world units per second): the fighter's super kick
+// slows them to a fifth and strikes them all as it lands.
+constexpr float kSpeedAfterContinue = 5.0f;
+
 constexpr platform::RoutineName kKickingPlayer{"KickingPlayer"};
 constexpr platform::RoutineName kOnKickingEnd{"OnKickingEnd"};
 constexpr platform::RoutineName kEnemyDelay{"EnemyDelay"};
@@ -56,7 +58,7 @@ void EnemyController::onFirstFrame() {
     thisTransform = &transform();
     audioSource = gameObject().get<platform::SoundPlayer>();
     player = scene().findWithTag(match::tag::kPlayer);
-    sm = scene().findObjectOfType<ScoreManager>();
+    fight = scene().findObjectOfType<match::Fight>();
 
     // The templates' art faces left; an enemy left of the player walks right and is drawn mirrored.
     if (player && player->transform().position().x > thisTransform->position().x) {
@@ -228,18 +230,30 @@ platform::Routine EnemyController::ThrowingEnd() {
     if (!isKicking) show(kRun);
 }
 
+void EnemyController::standDown() {
+    speed = kSpeedAfterContinue;
+    if (animator) animator->setSpeed(1.0f);
+    isThrowing = true;
+    isKicking = true;
+    isKickingStart = false;
+    // Kicks and throws under way end here too: the end of a kick would let the enemy kick again, and a kick or
+    // a weapon landing during the fighter's super kick would cancel it, leaving the enemies standing for ever
+    // in the fight's five places.
+    stopRoutines();
+}
+
 void EnemyController::TakeDamage(platform::Vec2 pointHitten) {
     // A super kick can strike an enemy spawned in the same frame, before its first frame has found these.
     if (!animator) animator = gameObject().get<platform::StateAnimator>();
     if (!audioSource) audioSource = gameObject().get<platform::SoundPlayer>();
-    if (!sm) sm = scene().findObjectOfType<ScoreManager>();
+    if (!fight) fight = scene().findObjectOfType<match::Fight>();
 
     damaged = true;
     isKickingStart = false;
     platform::Random& random = engine().random();
     if (animator) animator->play("Enemy_Damage" + std::to_string(random.range(1, 3)));
     platform::playRandomOneShot(audioSource, hurtsSound, random, presentation::soundPanAt(scene(), pointHitten.x));
-    if (sm) sm->addScore();
+    if (fight) fight->strikeEnemy();  // one point
     const float bx = isLeftSide ? transform().position().x + kBloodOffsetX : pointHitten.x;
     if (bloodPoint) scene().instantiate(bloodPoint, {bx, pointHitten.y, 0.0f});
 }

@@ -14,7 +14,7 @@
 #include "platform/SoundPlayer.h"
 
 namespace match {
-class ScoreManager;
+class Fight;
 }  // namespace match
 
 namespace fighters {
@@ -55,6 +55,9 @@ public:
     void onKicking();
     void onTouching();
     void Throwing();
+    /// A continue was bought: this enemy, there before it, walks, kicks and throws no more (its pace is set to
+    /// the one the super kick that follows expects, and its kicks and throws under way end).
+    void standDown();
 
     void onFirstFrame() override;
     void onFrame() override;
@@ -71,7 +74,7 @@ private:
 
     platform::RigidBody* rb = nullptr;
     platform::Vec2 screenBounds;
-    match::ScoreManager* sm = nullptr;
+    match::Fight* fight = nullptr;
     platform::SoundPlayer* audioSource = nullptr;
 };
 

@@ -10,13 +10,11 @@
 #include "match/Fight.h"
 #include "match/FightTags.h"
 #include "match/FightTime.h"
-#include "match/ScoreManager.h"
 #include "platform/Engine.h"
 #include "presentation/CameraShake.h"
 #include "presentation/SoundPan.h"
 #include "progress/PlayerOptions.h"
 
-using match::ScoreManager;
 using presentation::CameraShake;
 
 namespace fighters {
@@ -124,13 +122,17 @@ void PlayerController::onFirstFrame() {
     rb = gameObject().get<platform::RigidBody>();
     animator = gameObject().get<platform::StateAnimator>();
 
-    sm = scene().findObjectOfType<ScoreManager>();
     cameraShake = scene().findObjectOfType<CameraShake>();
     fight = scene().findObjectOfType<match::Fight>();
     // The health bar shows the fighter's health, which the fight keeps.
     if (fight) {
         showHealth();
         following.push_back(fight->healthChanged.connect([this] { showHealth(); }));
+        // A bought continue: the fighter, frozen in its fall, gets up with a super kick.
+        following.push_back(fight->continued.connect([this] {
+            if (animator) animator->setSpeed(1.0f);
+            SuperKick();
+        }));
     }
 
     kickNumber = engine().random().range(1, 5);
@@ -292,7 +294,7 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
     // but can no longer fell the fighter: the last fifth of the bar holds.
     if (fight) fight->loseHealth(1.0f / maxHealth);
 
-    if (sm) sm->resetUltimate();
+    if (fight) fight->resetUltimate();
 
     if (isFallen()) {
         startRoutine(PlayerDeath(), kPlayerDeath);
@@ -349,8 +351,8 @@ platform::Routine PlayerController::PlayerDeath() {
 // ---- Powers ----
 
 void PlayerController::powerGrant() {
-    if (!sm || !sm->ultimateBar || sm->ultimateBar->fill() != 1.0f) return;
-    sm->resetUltimate();
+    if (!fight || !fight->isUltimateFull()) return;
+    fight->resetUltimate();
 
     const bool superShown = superKickButton && superKickButton->activeSelf();
     const bool slowShown = slowMoButton && slowMoButton->activeSelf();
@@ -389,7 +391,7 @@ void PlayerController::SuperKick() {
 
     play("_Kick_Super");
     if (superKickButton) superKickButton->setActive(false);
-    if (sm) sm->resetUltimate();
+    if (fight) fight->resetUltimate();
     setVelocity({0.0f, kSuperKickLeapFactor * jumpForce});
 
     isKicking = true;
@@ -436,7 +438,7 @@ void PlayerController::SlowMoKick() {
     if (audioSource && slowMoSound) audioSource->playOneShot(slowMoSound);
     match::slowWorld(engine(), match::kSlowMotionTimeScale);
     if (animator) animator->setSpeed(kSlowMotionAnimatorSpeed);
-    if (sm) sm->resetUltimate();
+    if (fight) fight->resetUltimate();
     startRoutine(SlowMoTimer(), kSlowMoTimer);
 }
 

@@ -20,7 +20,6 @@
 
 namespace match {
 class Fight;
-class ScoreManager;
 }  // namespace match
 namespace presentation {
 class CameraShake;
@@ -97,7 +96,6 @@ private:
     platform::RigidBody* rb = nullptr;
     float maxHealth = 5.0f;
     presentation::CameraShake* cameraShake = nullptr;
-    match::ScoreManager* sm = nullptr;
     match::Fight* fight = nullptr;
     std::vector<match::Subscription> following;
     platform::SoundPlayer* audioSource = nullptr;

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "fighters/opponents/EnemyController.h"
-#include "fighters/player/PlayerController.h"
 #include "match/Fight.h"
 #include "match/FightTags.h"
 #include "match/FightTime.h"
@@ -19,8 +17,6 @@
 #include "progress/SceneNames.h"
 #include "progress/UnlockRules.h"
 
-using fighters::EnemyController;
-using fighters::PlayerController;
 using match::ScoreManager;
 using match::Spawner;
 
@@ -46,7 +42,6 @@ constexpr float kGiftShowSeconds = 2.3f;
 constexpr float kGiftBurstRaise = 1.0f;
 constexpr float kMenuLockSeconds = 1.3f;
 constexpr float kSurviveScoreFontSize = 85.0f;
-constexpr float kEnemySpeedAfterContinue = 5.0f;
 
 // What a change of menus does to one object: show it, hide it or leave it as it is.
 enum class Show { Keep, On, Off };
@@ -191,7 +186,6 @@ void LevelMenuManager::onFirstFrame() {
     animMenuIn = gameObject().get<platform::ClipAnimation>();
     if (gift) giftAnimation = gift->get<platform::ClipAnimation>();
     spawner = scene().findObjectOfType<Spawner>();
-    playerController = scene().findObjectOfType<PlayerController>();
     sm = scene().findObjectOfType<ScoreManager>();
     fight = scene().findObjectOfType<match::Fight>();
     audioSource = gameObject().get<platform::SoundPlayer>();
@@ -199,6 +193,7 @@ void LevelMenuManager::onFirstFrame() {
     if (fight) {
         following.push_back(fight->defeat.connect([this] { ActivateMenuLose(); }));
         following.push_back(fight->victory.connect([this] { ActivateMenuWin(); }));
+        following.push_back(fight->leavingOutsideTheMenus.connect([this] { saveOnLeaving(); }));
     }
 }
 
@@ -291,7 +286,8 @@ void LevelMenuManager::ActivateMenuWin() {
 }
 
 platform::Routine LevelMenuManager::FighterRests() {
-    platform::StateAnimator* animator = playerController ? playerController->animator : nullptr;
+    platform::GameObject* fighter = scene().findWithTag(match::tag::kPlayer);
+    platform::StateAnimator* animator = fighter ? fighter->get<platform::StateAnimator>() : nullptr;
     if (!animator) co_return;
     // A kick under way ends first; the breaths count from the next whole one.
     co_await platform::WaitUntil{[animator] { return breathing(*animator); }};
@@ -325,27 +321,9 @@ void LevelMenuManager::Continue() {
     engine().analytics().logEvent("level_defeat_buy_continue");
     fight->spendCoins(progress::price::kContinue);
     showPanels(gameObject(), fight, kBackToTheFight);
-    fight->settle(match::Outcome::Undecided);
-
-    for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy)) {
-        auto* controller = enemy->get<EnemyController>();
-        if (!controller) continue;
-        controller->speed = kEnemySpeedAfterContinue;
-        if (controller->animator) controller->animator->setSpeed(1.0f);
-        controller->isThrowing = true;
-        controller->isKicking = true;
-        controller->isKickingStart = false;
-        // Their kicks and throws under way end here too: the end of a kick would let the enemy kick again, and
-        // a kick or a weapon landing during the super kick would cancel it, leaving these enemies standing
-        // for ever in the fight's five places.
-        controller->stopRoutines();
-    }
-    fight->setHealth(1.0f);  // full health
-    if (playerController) {
-        if (playerController->animator) playerController->animator->setSpeed(1.0f);
-        playerController->SuperKick();
-    }
-    spawner->Restart();
+    // The fight decides what that does: full health, the enemies present stand down, the fighter gets up with
+    // a super kick and spawning resumes.
+    fight->continueFight();
     enableButtons = false;
 }
 

@@ -19,9 +19,6 @@
 #include "platform/SoundPlayer.h"
 #include "platform/Widgets.h"
 
-namespace fighters {
-class PlayerController;
-}  // namespace fighters
 namespace match {
 class Fight;
 class Spawner;
@@ -139,7 +136,6 @@ private:
     platform::GameObject* panel(std::size_t index) const;
     void play(const platform::SoundClipRef& clip);
 
-    fighters::PlayerController* playerController = nullptr;
     match::ScoreManager* sm = nullptr;
     match::Fight* fight = nullptr;
     std::vector<match::Subscription> following;
