@@ -434,8 +434,7 @@ struct Painter {
             g.capsule({0.12f, -0.1f}, {0.2f, -0.4f}, 0.2f, 0.16f, shade(look.headwearColor, 0.85f));
             g.draw(canvas);
         }
-        if (look.hairStyle == HairStyle::TopKnot || look.hairStyle == HairStyle::ShortSpiky ||
-            look.hairStyle == HairStyle::SlickBack || look.hairStyle == HairStyle::Pompadour) {
+        if (hairShowsBehindHead(look.hairStyle)) {
             Group g;
             g.circle({0.05f, 0.03f}, rig::kHeadRadius + 0.015f, hair);
             g.draw(canvas);

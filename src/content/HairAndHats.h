@@ -8,4 +8,8 @@ namespace content {
 
 void paintHairAndHats(platform::Canvas& canvas, const FighterLook& look);
 
+/// Whether the hairstyle stands off the skull, so that it also shows as a dome behind the head (the painter
+/// draws that before the head).
+bool hairShowsBehindHead(HairStyle style);
+
 }  // namespace content
