@@ -207,19 +207,18 @@ async function checkTablet(page) {
   step(`on a tablet the portrait card says "${text}"`);
 }
 
-// A notch and a home bar (emulated: the page's inset properties set as env(safe-area-inset-*) would set
-// them): the game's screen, and so its corner controls, keep clear of them.
+// A notch and a home bar (emulated through the DevTools protocol: env(safe-area-inset-*) takes them): the
+// game's screen, and so its corner controls, keep clear of them.
 async function checkSafeArea(page) {
   const inset = { top: 0, right: 44, bottom: 21, left: 44 };
-  await page.evaluate(`(function () { var s = document.documentElement.style;
-    s.setProperty("--inset-top", "${inset.top}px"); s.setProperty("--inset-right", "${inset.right}px");
-    s.setProperty("--inset-bottom", "${inset.bottom}px"); s.setProperty("--inset-left", "${inset.left}px"); })()`);
+  await page.send("Emulation.setSafeAreaInsetsOverride", { insets: inset });
   const safe = { left: inset.left, top: inset.top, right: kWidth - inset.right, bottom: kHeight - inset.bottom };
   try {
     await page.until(`Module.canvas.width === ${(kWidth - inset.left - inset.right) * kPixelRatio} &&
                       Module.canvas.height === ${(kHeight - inset.top - inset.bottom) * kPixelRatio}`,
                      5000, "the game's screen did not follow the safe area");
     await sleep(300);  // a frame at the new size
+    await shot(page, "main-menu-notch.png");
     for (const name of ["ShowRewardedAd", "OpenSettings"]) {
       const at = await whereIs(page, name);
       if (!at) throw new Error(`"${name}" is not on screen`);
@@ -229,8 +228,7 @@ async function checkSafeArea(page) {
         throw new Error(`"${name}" at ${x.toFixed(0)},${y.toFixed(0)} is outside the safe area`);
     }
   } finally {
-    await page.evaluate(`["top", "right", "bottom", "left"].forEach(function (side) {
-      document.documentElement.style.removeProperty("--inset-" + side); })`);
+    await page.send("Emulation.setSafeAreaInsetsOverride", { insets: {} });
   }
   step("with a notch and a home bar, the game's screen and its corner controls keep inside the safe area");
 }
@@ -390,6 +388,9 @@ async function main() {
                     { width: kWidth, height: kHeight, deviceScaleFactor: kPixelRatio, mobile: true,
                       screenOrientation: { type: "landscapePrimary", angle: 90 } });
     await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    // The phone's vibrations, as the page asks for them.
+    await page.send("Page.addScriptToEvaluateOnNewDocument", { source: `window.sidekickVibrations = [];
+      navigator.vibrate = function (pattern) { window.sidekickVibrations.push(pattern); return true; };` });
     const url = `http://127.0.0.1:${port}/sidekick.html`;
 
     const firstFrame = await openGame(page, url);
@@ -452,6 +453,10 @@ async function main() {
     if (!(score > score0)) throw new Error(`the score did not rise in ${kickingSeconds} s of kicks (still ${score})`);
     step(`kicks scored: score ${score0} -> ${score}, coins ${coins0} -> ${coins}`);
     if (!(coins > coins0)) throw new Error(`the coins did not rise with the score (${coins0} -> ${coins})`);
+    // A hit taken vibrates the phone (the fighter left alone is hit soon).
+    const vibrations = await page.until(`window.sidekickVibrations.length > 0 && window.sidekickVibrations`, 30000,
+                                        "no hit taken vibrated the phone");
+    step(`a hit taken vibrated the phone (${JSON.stringify(vibrations)} ms)`);
 
     // The page goes to the background (another tab): the fight pauses, the game saves and pushes to
     // IndexedDB.

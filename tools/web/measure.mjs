@@ -112,7 +112,9 @@ try {
   if (loadsOnly) process.exit(0);
 
   await withPage(port, "sidekick.html", async (page) => {
-    await page.until(`window.Module && Module.sidekickFrames && Module.sidekickFrames.count > 10`, 30000, "no frame");
+    // In portrait the game holds still under the "turn your phone" card (it draws no frame).
+    await page.until(`window.Module && Module.runtimeReadyAt && getComputedStyle(document.getElementById("turn")).display === "flex"`,
+                     30000, "no portrait card");
     await sleep(1000);
     await shot(page, "portrait-390x844@3x.png");
   }, { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });

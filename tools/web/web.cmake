@@ -43,9 +43,10 @@ add_custom_target(sidekick_web_font DEPENDS ${SIDEKICK_FONT_SUBSET})
 # As small as the toolchain makes it: -Oz everywhere, and link-time optimisation of the game's own code (the
 # libraries are plain objects). The closure compiler is left out: Debian's is too old for emscripten.
 option(SIDEKICK_WEB_LTO "link-time optimisation of the game's code in the web build" ON)
-set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
-set(SIDEKICK_WEB_SIZE -Oz)
+set(SIDEKICK_WEB_OPT -Oz CACHE STRING "the web build's optimisation level")
+set(CMAKE_C_FLAGS_RELEASE "${SIDEKICK_WEB_OPT} -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "${SIDEKICK_WEB_OPT} -DNDEBUG")
+set(SIDEKICK_WEB_SIZE ${SIDEKICK_WEB_OPT})
 if(SIDEKICK_WEB_LTO)
   list(APPEND SIDEKICK_WEB_SIZE -flto)
 endif()
