@@ -262,7 +262,7 @@ async function checkInstallableAndOffline(page, url, state, coins) {
     await openGame(page, url);  // still the cached build; the new one comes in the background
     await page.until(`caches.keys().then(function (k) { return k.indexOf("sidekick-${rebuilt}") >= 0 &&
                                                               k.indexOf("sidekick-${build}") < 0; })`,
-                     20000, "the rebuilt page was not taken into the cache");
+                     30000, "the rebuilt page was not taken into the cache");
     await openGame(page, url);
     const now = await page.evaluate(`document.querySelector('meta[name="sidekick-build"]').content`);
     if (now !== rebuilt) throw new Error(`after a rebuild the next start is still build ${now}`);

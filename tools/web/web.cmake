@@ -40,19 +40,23 @@ add_custom_command(OUTPUT ${SIDEKICK_FONT_SUBSET}
   COMMENT "the page's font: the glyphs the game draws")
 add_custom_target(sidekick_web_font DEPENDS ${SIDEKICK_FONT_SUBSET})
 
-# As small as the toolchain makes it: -Oz everywhere, and link-time optimisation of the game's own code (the
-# libraries are plain objects). The closure compiler is left out: Debian's is too old for emscripten.
+# As small as the toolchain makes it without slowing the frames: the engine and the art drawn each frame
+# at -O2 (at -Oz or -Os a fight's frame takes twice the work), the rest of the game at -Oz, and link-time
+# optimisation of all the game's own code (the libraries are plain objects). The closure compiler is left
+# out: Debian's is too old for emscripten.
 option(SIDEKICK_WEB_LTO "link-time optimisation of the game's code in the web build" ON)
-set(SIDEKICK_WEB_OPT -Oz CACHE STRING "the web build's optimisation level")
-set(CMAKE_C_FLAGS_RELEASE "${SIDEKICK_WEB_OPT} -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "${SIDEKICK_WEB_OPT} -DNDEBUG")
-set(SIDEKICK_WEB_SIZE ${SIDEKICK_WEB_OPT})
+set(SIDEKICK_WEB_OPT -Oz CACHE STRING "the web build's optimisation level for the game's rules, menus and scenes")
+set(SIDEKICK_WEB_HOT_OPT -O2 CACHE STRING "the web build's optimisation level for the engine and the art")
+set(SIDEKICK_WEB_LINK_OPT -O2 CACHE STRING "the web build's optimisation level at the link")
+set(CMAKE_C_FLAGS_RELEASE "-DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
+set(SIDEKICK_WEB_LTO_FLAG)
 if(SIDEKICK_WEB_LTO)
-  list(APPEND SIDEKICK_WEB_SIZE -flto)
+  set(SIDEKICK_WEB_LTO_FLAG -flto)
 endif()
 
 # libc++ 13 lacks <coroutine> and the floating-point <charconv>: the compatibility headers come first.
-set(SIDEKICK_WEB_COMPILE -fexceptions -Wno-deprecated-experimental-coroutine ${SIDEKICK_WEB_SIZE})
+set(SIDEKICK_WEB_COMPILE -fexceptions -Wno-deprecated-experimental-coroutine ${SIDEKICK_WEB_LTO_FLAG})
 set(SIDEKICK_WEB_INCLUDES ${CMAKE_SOURCE_DIR}/src/platform/web/compat ${CMAKE_SOURCE_DIR}/src)
 
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
@@ -61,7 +65,7 @@ list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/sdl/(DesktopApp|Scre
 add_library(sidekick_platform STATIC ${WEB_PLATFORM_SOURCES})
 target_include_directories(sidekick_platform BEFORE PUBLIC ${SIDEKICK_WEB_INCLUDES})
 target_include_directories(sidekick_platform SYSTEM PUBLIC ${SIDEKICK_HOST_INCLUDE})
-target_compile_options(sidekick_platform PUBLIC ${SIDEKICK_WEB_COMPILE} PRIVATE ${SIDEKICK_WARNINGS})
+target_compile_options(sidekick_platform PUBLIC ${SIDEKICK_WEB_COMPILE} PRIVATE ${SIDEKICK_WARNINGS} ${SIDEKICK_WEB_HOT_OPT})
 target_link_libraries(sidekick_platform PUBLIC SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static box2d::box2d)
 
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
@@ -69,7 +73,11 @@ file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   src/presentation/*.cpp src/scenes/*.cpp src/content/*.cpp src/app/*.cpp)
 list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/app/(web/)?main\\.cpp$")
 add_library(sidekick_game STATIC ${WEB_GAME_SOURCES})
-target_compile_options(sidekick_game PRIVATE ${SIDEKICK_WARNINGS})
+target_compile_options(sidekick_game PRIVATE ${SIDEKICK_WARNINGS} ${SIDEKICK_WEB_OPT})
+# The art is drawn every frame.
+set(WEB_ART_SOURCES ${WEB_GAME_SOURCES})
+list(FILTER WEB_ART_SOURCES INCLUDE REGEX ".*/src/content/.*")
+set_source_files_properties(${WEB_ART_SOURCES} PROPERTIES COMPILE_OPTIONS ${SIDEKICK_WEB_HOT_OPT})
 target_link_libraries(sidekick_game PUBLIC sidekick_platform)
 
 # The page: our shell (phone comfort, the "turn your phone" card, the load's progress), the game, and the font.
@@ -77,12 +85,12 @@ set(SIDEKICK_SHELL ${CMAKE_SOURCE_DIR}/src/app/web/shell.html)
 set(SIDEKICK_SAVES_JS ${CMAKE_SOURCE_DIR}/src/platform/web/saves.js)
 add_executable(sidekick_web_page src/app/web/main.cpp)
 set_target_properties(sidekick_web_page PROPERTIES OUTPUT_NAME sidekick SUFFIX ".html" LINK_DEPENDS "${SIDEKICK_SHELL};${SIDEKICK_SAVES_JS};${SIDEKICK_FONT_SUBSET}")
-target_compile_options(sidekick_web_page PRIVATE ${SIDEKICK_WARNINGS})
+target_compile_options(sidekick_web_page PRIVATE ${SIDEKICK_WARNINGS} ${SIDEKICK_WEB_OPT})
 target_link_libraries(sidekick_web_page PRIVATE sidekick_game)
 add_dependencies(sidekick_web_page sidekick_web_font)
 target_link_options(sidekick_web_page PRIVATE
   -fexceptions
-  ${SIDEKICK_WEB_SIZE}
+  ${SIDEKICK_WEB_LINK_OPT} ${SIDEKICK_WEB_LTO_FLAG}
   -sALLOW_MEMORY_GROWTH=1
   -sMINIFY_HTML=0  # emcc 3.1.6 crashes in its HTML minifier at -O1 and above
   -sENVIRONMENT=web
