@@ -20,8 +20,8 @@ namespace {
 // Spawns happen this far beyond the screen edge, in world units, so enemies run in from off screen.
 constexpr float kSpawnBeyondEdge = 3.0f;
 
-// The survive emblem among the counter's children; 1 to 3 are the story levels.
-constexpr int kSurviveEmblem = 4;
+// showCounterEmblem's survive emblem (story levels are 1 to 3).
+constexpr int kSurviveEmblem = 0;
 
 // The level's or round's title shows this long, seconds of game time.
 constexpr float kTitleSeconds = 3.3f;
@@ -165,11 +165,10 @@ void Spawner::surviveSetUp() {
     startRoutine(ChooseRoundDifficultyDelay(), kChooseRoundDifficultyDelay);
 }
 
-void Spawner::showCounterEmblem(int shown) {
-    if (!enemiesCounter) return;
-    for (int child = 1; child <= kSurviveEmblem; ++child)
-        if (static_cast<std::size_t>(child) < enemiesCounter->children().size())
-            enemiesCounter->child(static_cast<std::size_t>(child)).setActive(child == shown);
+void Spawner::showCounterEmblem(int level) {
+    for (int l = 1; l <= 3; ++l)
+        if (platform::GameObject* emblem = counterLevelEmblems[l - 1]) emblem->setActive(l == level);
+    if (counterSurviveEmblem) counterSurviveEmblem->setActive(level == kSurviveEmblem);
 }
 
 platform::Routine Spawner::DeleteLevelText() {

@@ -38,7 +38,10 @@ public:
     int rangeEnemyWeaponA = 0, rangeEnemyWeaponB = 0;
     std::string mode;
     int round = 1;
-    platform::GameObject* enemiesCounter = nullptr;  ///< children 1-3: level emblems, 4: survive emblem
+    platform::GameObject* enemiesCounter = nullptr;  ///< the enemy counter's group
+    /// The counter's emblems, made with it: one per story level (entry level − 1), and survive's.
+    platform::GameObject* counterLevelEmblems[3] = {nullptr, nullptr, nullptr};
+    platform::GameObject* counterSurviveEmblem = nullptr;
     int challenge = 0;
 
     void Pause();
@@ -60,7 +63,8 @@ private:
     void surviveSetUp();
     void spawnEnemy();
     void roundEnd();
-    void showCounterEmblem(int child);
+    /// Shows the counter emblem of story level `level` (1 to 3), or survive's (0), and hides the others.
+    void showCounterEmblem(int level);
 
     platform::Vec2 screenBounds;
     bool pause = false;

@@ -24,19 +24,6 @@ namespace menus {
 
 namespace {
 
-// The menu root's children, in scene order.
-enum Panel : std::size_t {
-    kBackdrop = 0,
-    kResultPanel = 1,
-    kDefeatPanel = 2,
-    kVictoryPanel = 3,
-    kLoadingCover = 4,
-    kZonePanel = 5,
-    kGiftPanel = 6,
-};
-// Child of the victory panel that is the next control; its child 0 carries the label.
-constexpr std::size_t kNextControl = 3;
-
 constexpr float kGiftShowSeconds = 2.3f;
 // The gift's burst of coins shows this far above the gift panel's centre, world units.
 constexpr float kGiftBurstRaise = 1.0f;
@@ -137,21 +124,25 @@ void setShown(platform::GameObject* parent, std::size_t index, Show show) {
     if (show != kKeep) setChildActive(parent, index, show == kOn);
 }
 
+void setShown(platform::GameObject* panel, Show show) {
+    if (panel && show != kKeep) panel->setActive(show == kOn);
+}
+
 // Sets children 0 to 4 of `parent`.
 void setFive(platform::GameObject* parent, const Show (&states)[5]) {
     for (std::size_t i = 0; i < 5; ++i) setShown(parent, i, states[i]);
 }
 
 // The menu root's children, set as `states` says; the fight learns which menu shows.
-void showPanels(platform::GameObject& menuRoot, match::Fight* fight, const PanelStates& states) {
+void showPanels(const LevelMenuPanels& panels, match::Fight* fight, const PanelStates& states) {
     if (fight) fight->showMenu(states.shows);
-    setShown(&menuRoot, kBackdrop, states.backdrop);
-    setShown(&menuRoot, kResultPanel, states.result);
-    setShown(&menuRoot, kDefeatPanel, states.defeat);
-    setShown(&menuRoot, kVictoryPanel, states.victory);
-    setShown(&menuRoot, kLoadingCover, states.loading);
-    setShown(&menuRoot, kZonePanel, states.zone);
-    setShown(&menuRoot, kGiftPanel, states.gift);
+    setShown(panels.backdrop, states.backdrop);
+    setShown(panels.result, states.result);
+    setShown(panels.defeat, states.defeat);
+    setShown(panels.victory, states.victory);
+    setShown(panels.loading, states.loading);
+    setShown(panels.zone, states.zone);
+    setShown(panels.gift, states.gift);
 }
 
 int zoneReward(int level) { return kZoneRewardCoins[level == 1 ? 0 : (level == 2 ? 1 : 2)]; }
@@ -200,7 +191,7 @@ void LevelMenuManager::onFirstFrame() {
 // ---- Level-end menus ----
 
 void LevelMenuManager::ActivateMenuLose() {
-    if (platform::GameObject* defeatPanel = panel(kDefeatPanel); defeatPanel && defeatPanel->activeSelf()) return;
+    if (panels.defeat && panels.defeat->activeSelf()) return;
     if (!spawner || !fight) return;  // no fight to end (the scene lacks its spawner or score keeper)
     // A fighter felled as the zone was won (the death had begun before the last point) loses nothing: the
     // victory menu stays. Replaced by a defeat, a continue would go on in a street with no one left to come.
@@ -223,7 +214,7 @@ void LevelMenuManager::ActivateMenuLose() {
     }
     if (newHighscoreLose) newHighscoreLose->gameObject().setActive(newBest);
     if (animMenuIn) animMenuIn->play();
-    showPanels(gameObject(), fight, kDefeatMenu);
+    showPanels(panels, fight, kDefeatMenu);
     if (menuControl) menuControl->setActive(true);
     prepareZonePanel();
 }
@@ -268,15 +259,14 @@ void LevelMenuManager::ActivateMenuWin() {
         coinsRewardWin->gameObject().setActive(added > 0);
     }
     if (nextLeadsToMenu) {
-        platform::GameObject* label = childOf(childOf(panel(kVictoryPanel), kNextControl), 0);
-        if (label) setText(label->get<platform::TextWidget>(), "MENU");
+        setText(nextLabel, "MENU");
     }
     if (menuControl) menuControl->setActive(!nextLeadsToMenu);
 
     setText(coinsTextWin, std::to_string(fight->state.coins));
     setText(coinsScoreWin, "SCORE: " + std::to_string(fight->state.score));
     if (animMenuIn) animMenuIn->play();
-    showPanels(gameObject(), fight, kVictoryMenu);
+    showPanels(panels, fight, kVictoryMenu);
     prepareZonePanel();
     stopRoutines(kFighterRests);
     startRoutine(FighterRests(), kFighterRests);
@@ -302,7 +292,7 @@ platform::Routine LevelMenuManager::ShowAdsDelay() {
     enableButtons = true;
     ShowInterstitialAd();
     startRoutine(ZoneBarComplete(), kZoneBarComplete);
-    if (animMenuIn) animMenuIn->play("ContinueButtonAnimation");
+    if (animMenuIn) animMenuIn->play(levelclip::kContinueButtonAnimation);
     ShowGiftMenu();
 }
 
@@ -312,7 +302,7 @@ void LevelMenuManager::Continue() {
     if (!enableButtons || !fight || !spawner) return;
     if (fight->state.coins < progress::price::kContinue) {
         play(errorSound);
-        if (animMenuIn) animMenuIn->play("LevelMenuNoCoins");
+        if (animMenuIn) animMenuIn->play(levelclip::kLevelMenuNoCoins);
         if (notice) notice->Show(needCoinsText(progress::price::kContinue));
         return;
     }
@@ -320,7 +310,7 @@ void LevelMenuManager::Continue() {
     play(coinsSound);
     engine().analytics().logEvent("level_defeat_buy_continue");
     fight->spendCoins(progress::price::kContinue);
-    showPanels(gameObject(), fight, kBackToTheFight);
+    showPanels(panels, fight, kBackToTheFight);
     // The fight decides what that does: full health, the enemies present stand down, the fighter gets up with
     // a super kick and spawning resumes.
     fight->continueFight();
@@ -350,7 +340,7 @@ void LevelMenuManager::NextLevel() {
         }
         store.setInt(progress::key::fromLevel, 1);
     }
-    showPanels(gameObject(), fight, kLeavingForTheMainMenu);
+    showPanels(panels, fight, kLeavingForTheMainMenu);
     engine().loadSceneInBackground(progress::scene::kMainMenu);
 }
 
@@ -363,7 +353,7 @@ void LevelMenuManager::BackToMenu() {
     } else if (isSurvive(*spawner) && fight->state.score > fight->state.highscore) {
         engine().store().setInt(progress::key::highScore, fight->state.score);
     }
-    showPanels(gameObject(), fight, kLeavingForTheMainMenu);
+    showPanels(panels, fight, kLeavingForTheMainMenu);
     engine().loadSceneInBackground(progress::scene::kMainMenu);
 }
 
@@ -392,8 +382,8 @@ void LevelMenuManager::ShowGiftMenu() {
     store.setInt(progress::key::defeats, defeats);
     if (defeats < defeatsToGift) return;
     if (!rewardedAdLoaded()) return;
-    showPanels(gameObject(), fight, kGiftOffer);
-    if (giftAnimation) giftAnimation->play("GiftAnimation");
+    showPanels(panels, fight, kGiftOffer);
+    if (giftAnimation) giftAnimation->play(levelclip::kGiftAnimation);
     defeats = 0;
     store.setInt(progress::key::defeats, 0);
     isGift = true;
@@ -402,7 +392,7 @@ void LevelMenuManager::ShowGiftMenu() {
 
 void LevelMenuManager::CloseGiftMenu() {
     play(clickSound);
-    showPanels(gameObject(), fight, kDefeatMenuAfterTheGift);
+    showPanels(panels, fight, kDefeatMenuAfterTheGift);
     isGift = false;
     engine().analytics().logEvent("gift_close");
 }
@@ -415,8 +405,8 @@ platform::Routine LevelMenuManager::GiftAfterDelay() {
     if (fight) fight->earnCoinsShownLater(amount);
     play(coinsSound);
     play(winSound);
-    if (giftAnimation) giftAnimation->play("GiftOpenAnimation");
-    if (platform::GameObject* giftPanel = panel(kGiftPanel); giftPanel && coinsGiftParticle) {
+    if (giftAnimation) giftAnimation->play(levelclip::kGiftOpenAnimation);
+    if (platform::GameObject* giftPanel = panels.gift; giftPanel && coinsGiftParticle) {
         const platform::Vec3 at = platform::worldPointUnder(*giftPanel) + platform::Vec3{0.0f, kGiftBurstRaise, 0.0f};
         platform::GameObject& burst = scene().instantiate(coinsGiftParticle, at);
         platform::placeOnUi(burst, gameObject(), *giftPanel, kGiftBurstRaise);
@@ -433,9 +423,9 @@ platform::Routine LevelMenuManager::GiftAfterDelay() {
     setText(giftHint, hint);
     if (giftControls) giftControls->setActive(true);
     // Back to the defeat menu, unless the zone was won meanwhile: its victory menu stays.
-    showPanels(gameObject(), fight, isWin ? kGiftOpenedAfterAVictory : kDefeatMenuAfterTheGift);
+    showPanels(panels, fight, isWin ? kGiftOpenedAfterAVictory : kDefeatMenuAfterTheGift);
     if (coinsGiftText) coinsGiftText->setActive(false);
-    if (animMenuIn) animMenuIn->play("LevelMenuAddCoins");
+    if (animMenuIn) animMenuIn->play(levelclip::kLevelMenuAddCoins);
     if (fight) {
         setText(coinsTextLose, std::to_string(fight->state.coins));
         fight->showCoins();
@@ -485,7 +475,7 @@ void LevelMenuManager::HandleUserEarnedReward(platform::Advertisement&, const pl
     setText(coinsTextLose, coins);
     // The victory menu shows its own total, which must not fall behind either.
     if (isWin) setText(coinsTextWin, coins);
-    if (animMenuIn) animMenuIn->play("LevelMenuAddCoins");
+    if (animMenuIn) animMenuIn->play(levelclip::kLevelMenuAddCoins);
 }
 
 void LevelMenuManager::HandleRewardedAdClosed(platform::Advertisement&, const platform::AdEventArgs&) {
@@ -606,7 +596,6 @@ platform::Routine LevelMenuManager::ZoneBarComplete() {
 
 // ---- Helpers ----
 
-platform::GameObject* LevelMenuManager::panel(std::size_t index) const { return childOf(&gameObject(), index); }
 
 void LevelMenuManager::play(const platform::SoundClipRef& clip) {
     if (audioSource && clip) audioSource->playOneShot(clip);

@@ -27,6 +27,26 @@ class ScoreManager;
 
 namespace menus {
 
+/// The names of the menu root's clips and of the gift's clips: the scene makes them, the menus play them.
+namespace levelclip {
+inline constexpr std::string_view kContinueButtonAnimation = "ContinueButtonAnimation";  ///< the controls invite a press
+inline constexpr std::string_view kLevelMenuNoCoins = "LevelMenuNoCoins";   ///< too few coins for a continue
+inline constexpr std::string_view kLevelMenuAddCoins = "LevelMenuAddCoins"; ///< coins added to the menu's total
+inline constexpr std::string_view kGiftAnimation = "GiftAnimation";         ///< the gift on offer
+inline constexpr std::string_view kGiftOpenAnimation = "GiftOpenAnimation"; ///< the gift opening
+}  // namespace levelclip
+
+/// The menu root's panels, each a child of the menu root, handed over by the scene that makes them.
+struct LevelMenuPanels {
+    platform::GameObject* backdrop = nullptr;  ///< darkens the fight behind every menu and the loading cover
+    platform::GameObject* result = nullptr;    ///< the card the defeat and victory menus share
+    platform::GameObject* defeat = nullptr;    ///< the defeat menu's own content
+    platform::GameObject* victory = nullptr;   ///< the victory menu's own content
+    platform::GameObject* loading = nullptr;   ///< covers everything while the main menu loads
+    platform::GameObject* zone = nullptr;      ///< the zone progress panel
+    platform::GameObject* gift = nullptr;      ///< the gift offer
+};
+
 class MenuNotice;
 
 class LevelMenuManager : public platform::Behaviour {
@@ -69,6 +89,10 @@ public:
     platform::TextWidget* coinsRewardWin = nullptr;
     /// The defeat menu's "NEW HIGHSCORE!", shown when a survive score beat the saved best.
     platform::TextWidget* newHighscoreLose = nullptr;
+    /// The menu root's panels, and the label of the victory panel's next control (it reads "MENU" after the
+    /// game's last zone and after a challenge).
+    LevelMenuPanels panels;
+    platform::TextWidget* nextLabel = nullptr;
     /// Says why a tap did nothing: too few coins for a continue, no video loaded yet.
     MenuNotice* notice = nullptr;
     /// The main-menu control both menus share; hidden when the next control itself leads to the main menu
@@ -133,7 +157,6 @@ private:
     void applyUnlockRule();
     /// The unlock rule of a won story zone, written through `write` (key, value).
     void unlock(const std::function<void(std::string_view, int)>& write) const;
-    platform::GameObject* panel(std::size_t index) const;
     void play(const platform::SoundClipRef& clip);
 
     match::ScoreManager* sm = nullptr;

@@ -123,10 +123,12 @@ platform::TextWidget& buildCoins(platform::Scene& scene, GameObject& hud) {
 struct Counter {
     GameObject* group = nullptr;
     platform::TextWidget* text = nullptr;
+    GameObject* levelEmblems[3] = {nullptr, nullptr, nullptr};  ///< Tokyo, Moscow, Washington
+    GameObject* surviveEmblem = nullptr;
 };
 
-// The group's five children by index: 0 the plate (never touched by the spawner, it also carries the
-// text), 1 to 3 the emblems of Tokyo, Moscow and Washington, 4 the survive emblem. The spawner shows one.
+// The plate (it carries the text) and the emblems of Tokyo, Moscow, Washington and survive, of which the
+// spawner shows one.
 Counter buildCounter(platform::Scene& scene, GameObject& hud) {
     GameObject& group = uiObject(scene, "enemiesCounterGroup", &hud, kCounterSize, {0.5f, 1.0f}, {0.5f, 1.0f},
                                  {0.0f, -kCounterTop});
@@ -140,14 +142,17 @@ Counter buildCounter(platform::Scene& scene, GameObject& hud) {
     const content::Icon emblems[4] = {content::Icon::Tokyo, content::Icon::Moscow, content::Icon::Washington,
                                       content::Icon::Survive};
     const char* names[4] = {"counterTokyo", "counterMoscow", "counterWashington", "counterSurvive"};
-    for (int i = 0; i < 4; ++i)
-        icon(scene, names[i], &group, kEmblemSize, {0.0f, 0.5f}, {0.5f, 0.5f}, emblemAt, emblems[i]).setActive(false);
+    GameObject* made[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        made[i] = &icon(scene, names[i], &group, kEmblemSize, {0.0f, 0.5f}, {0.5f, 0.5f}, emblemAt, emblems[i]);
+        made[i]->setActive(false);
+    }
 
     GameObject& textObject = uiObject(scene, "enemiesCounter", &frame, {kCounterSize.x - kCounterSize.y, kCounterSize.y},
                                       {1.0f, 0.5f}, {1.0f, 0.5f}, {-18.0f, 0.0f});
     auto& text = textObject.add<platform::TextWidget>("0/0", kCounterFont, palette::textLight);
     text.fitWidth = true;  // a late survive round's "100/105"
-    return {&group, &text};
+    return {&group, &text, {made[0], made[1], made[2]}, made[3]};
 }
 
 struct Meter {
@@ -243,6 +248,8 @@ void buildHud(FightSceneBuild& build) {
     if (build.spawner) {
         build.spawner->levelText = &levelText;
         build.spawner->enemiesCounter = counter.group;
+        for (int level = 0; level < 3; ++level) build.spawner->counterLevelEmblems[level] = counter.levelEmblems[level];
+        build.spawner->counterSurviveEmblem = counter.surviveEmblem;
     }
 }
 

@@ -166,13 +166,13 @@ platform::Template menuSparks(std::string name, Color colour) {
             }};
 }
 
-// 0: darkens the fight behind every menu.
+// The menu root's panel 0: darkens the fight behind every menu.
 platform::GroupAlpha* buildBackdrop(platform::Scene& scene, GameObject& root) {
     GameObject& backdrop = fullScreen(scene, "menuBackdrop", &root, palette::backdrop);
     return &backdrop.add<platform::GroupAlpha>();
 }
 
-// 1: the card both menus sit on, with the main-menu button they share and the coins for watching an
+// The menu root's panel 1: the card both menus sit on, with the main-menu button they share and the coins for watching an
 // advertisement, beside the coin total of either menu.
 CardPanel buildResultCard(platform::Scene& scene, GameObject& root, LevelMenuManager* lm) {
     GameObject& result = box(scene, "resultPanel", &root, kCardSize, {0.0f, kCardY});
@@ -192,7 +192,7 @@ CardPanel buildResultCard(platform::Scene& scene, GameObject& root, LevelMenuMan
     return {&result, &resultAlpha};
 }
 
-// 2: the defeat menu.
+// The menu root's panel 2: the defeat menu.
 ButtonPanel buildDefeatMenu(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
     LevelMenuManager* lm = &menu;
     GameObject& defeat = box(scene, "defeatPanel", &root, kCardSize, {0.0f, kCardY});
@@ -225,7 +225,7 @@ ButtonPanel buildDefeatMenu(platform::Scene& scene, GameObject& root, LevelMenuM
     return {&defeat, &defeatAlpha, &continueButton};
 }
 
-// 3: the victory menu. Child 3 is the next control, its child 0 the label.
+// The menu root's panel 3: the victory menu, with the next control (its label reads "MENU" when it leads there).
 ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
     LevelMenuManager* lm = &menu;
     GameObject& victory = box(scene, "victoryPanel", &root, kCardSize, {0.0f, kCardY});
@@ -242,20 +242,21 @@ ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenu
     GameObject& next = box(scene, "NextLevel", &victory, kNextSize, {kNextX, kButtonRowY}, {0.5f, 0.0f});
     content::styleButton(next, palette::success);
     next.add<platform::Control>([lm] { lm->NextLevel(); });
-    label(scene, "NextLevelLabel", &next, {320.0f, 90.0f}, {-30.0f, 0.0f}, "NEXT", 64.0f);
+    menu.nextLabel = &label(scene, "NextLevelLabel", &next, {320.0f, 90.0f}, {-30.0f, 0.0f}, "NEXT", 64.0f);
     icon(scene, "NextLevelIcon", &next, 76.0f, {150.0f, 0.0f}, content::Icon::Next, palette::textLight);
     icon(scene, "victoryStarLeft", &victory, 110.0f, {-kStarAt.x, kStarAt.y}, content::Icon::Star);
     icon(scene, "victoryStarRight", &victory, 110.0f, kStarAt, content::Icon::Star);
     return {&victory, &victoryAlpha, &next};
 }
 
-// 4: covers everything while the main menu loads.
-void buildLoadingCover(platform::Scene& scene, GameObject& root) {
+// The menu root's panel 4: covers everything while the main menu loads.
+GameObject& buildLoadingCover(platform::Scene& scene, GameObject& root) {
     GameObject& loading = fullScreen(scene, "loadingCover", &root, palette::ink);
     label(scene, "loadingText", &loading, {900.0f, 120.0f}, {0.0f, 0.0f}, "LOADING...", 90.0f, palette::textMuted);
+    return loading;
 }
 
-// 5: how far the zone or round got.
+// The menu root's panel 5: how far the zone or round got.
 CardPanel buildZonePanel(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
     GameObject& zonePanel = box(scene, "zoneProgressPanel", &root, kZonePanelSize, {0.0f, kZonePanelY});
     content::stylePanel(zonePanel);
@@ -319,7 +320,7 @@ CardPanel buildZonePanel(platform::Scene& scene, GameObject& root, LevelMenuMana
 // The gift rocks and hops, asking to be opened; when opened it bursts: a squeeze, then it swells and
 // vanishes behind its coins.
 void addGiftClips(platform::ClipAnimation& giftClips, platform::GroupAlpha* giftAlpha) {
-    giftClips.addClip({"GiftAnimation", kGiftWobbleSeconds, true, [giftAlpha](GameObject& box, float t) {
+    giftClips.addClip({std::string(menus::levelclip::kGiftAnimation), kGiftWobbleSeconds, true, [giftAlpha](GameObject& box, float t) {
                            giftAlpha->alpha = 1.0f;
                            const float u = t / kGiftWobbleSeconds;
                            const float hop = std::max(0.0f, std::sin(2.0f * platform::kPi * u)) * 26.0f;
@@ -328,7 +329,7 @@ void addGiftClips(platform::ClipAnimation& giftClips, platform::GroupAlpha* gift
                            const float squash = 1.0f + 0.05f * std::cos(4.0f * platform::kPi * u);
                            box.transform().setLocalScale({squash, 2.0f - squash, 1.0f});
                        }});
-    giftClips.addClip({"GiftOpenAnimation", kGiftOpenSeconds, false, [giftAlpha](GameObject& box, float t) {
+    giftClips.addClip({std::string(menus::levelclip::kGiftOpenAnimation), kGiftOpenSeconds, false, [giftAlpha](GameObject& box, float t) {
                            box.transform().setLocalRotation(0.0f);
                            box.transform().setLocalPosition({0.0f, kGiftBoxY, 0.0f});
                            if (t < 0.2f) {
@@ -344,8 +345,8 @@ void addGiftClips(platform::ClipAnimation& giftClips, platform::GroupAlpha* gift
                        }});
 }
 
-// 6: the gift offer: a wobbling gift box that opens for an advertisement, or can be turned down.
-void buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
+// The menu root's panel 6: the gift offer: a wobbling gift box that opens for an advertisement, or can be turned down.
+GameObject& buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuManager& menu) {
     LevelMenuManager* lm = &menu;
     GameObject& giftPanel = box(scene, "giftPanel", &root, kGiftPanelSize, {0.0f, kGiftPanelY});
     content::stylePanel(giftPanel);
@@ -383,6 +384,7 @@ void buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuManager& 
     showVideoReadiness(scene, *openGift, openIcon, palette::success, [lm] { return lm->rewardedAdLoaded(); });
     menu.coinsGiftParticle = menuSparks("coinsGiftParticle", palette::coin);
     addGiftClips(giftClips, &giftAlpha);
+    return giftPanel;
 }
 
 // The menu root's clips: the menus coming in, the inviting pulse, no coins and coins added.
@@ -427,14 +429,14 @@ void addMenuClips(platform::ClipAnimation& clips, LevelMenuManager& menu, platfo
                        zoneSlide.alpha->alpha = clamp01(v * 2.0f);
                    }});
     // The continue and next buttons breathe a few times to invite a press, and end at rest (full breaths).
-    clips.addClip({"ContinueButtonAnimation", kPulses * kPulseSeconds, false, [pulsing](GameObject&, float t) {
+    clips.addClip({std::string(menus::levelclip::kContinueButtonAnimation), kPulses * kPulseSeconds, false, [pulsing](GameObject&, float t) {
                        const float s = t >= kPulses * kPulseSeconds
                                            ? 1.0f
                                            : 1.0f + 0.07f * (0.5f - 0.5f * std::cos(2.0f * platform::kPi * t / kPulseSeconds));
                        for (GameObject* b : pulsing) b->transform().setLocalScale({s, s, 1.0f});
                    }});
     // Not enough coins: the coin total flashes red and shakes.
-    clips.addClip({"LevelMenuNoCoins", kNoCoinsSeconds, false,
+    clips.addClip({std::string(menus::levelclip::kLevelMenuNoCoins), kNoCoinsSeconds, false,
                    [restButtons, coinsLose, coinsLoseText, coinsLoseRest](GameObject&, float t) {
                        restButtons();
                        const float u = clamp01(t / kNoCoinsSeconds);
@@ -444,7 +446,7 @@ void addMenuClips(platform::ClipAnimation& clips, LevelMenuManager& menu, platfo
                    }});
     // Coins added: the coin total pops in bright gold.
     clips.addClip(
-        {"LevelMenuAddCoins", kAddCoinsSeconds, false, [restButtons, coinsLose, coinsLoseText](GameObject&, float t) {
+        {std::string(menus::levelclip::kLevelMenuAddCoins), kAddCoinsSeconds, false, [restButtons, coinsLose, coinsLoseText](GameObject&, float t) {
              restButtons();
              const float u = clamp01(t / kAddCoinsSeconds);
              const float s = 1.0f + 0.45f * std::sin(platform::kPi * u);
@@ -474,14 +476,21 @@ void buildMenus(FightSceneBuild& build) {
     menu.interstitialAdUnitId = std::string(adunits::kFightInterstitial);
     build.levelMenu = &menu;
 
-    // The panels, children of the root in this order (LevelMenuManager finds them by index).
+    // The panels, children of the root (drawn in this order), handed to the level menu manager by name.
     platform::GroupAlpha* backdropAlpha = buildBackdrop(scene, root);
     const CardPanel result = buildResultCard(scene, root, &menu);
     const ButtonPanel defeat = buildDefeatMenu(scene, root, menu);
     const ButtonPanel victory = buildVictoryMenu(scene, root, menu);
-    buildLoadingCover(scene, root);
+    GameObject& loading = buildLoadingCover(scene, root);
     const CardPanel zone = buildZonePanel(scene, root, menu);
-    buildGiftPanel(scene, root, menu);
+    GameObject& giftPanel = buildGiftPanel(scene, root, menu);
+    menu.panels = {.backdrop = &backdropAlpha->gameObject(),
+                   .result = result.panel,
+                   .defeat = defeat.panel,
+                   .victory = victory.panel,
+                   .loading = &loading,
+                   .zone = zone.panel,
+                   .gift = &giftPanel};
     // 7: why a tap did nothing, over the coin total.
     menu.notice = &menuNotice(scene, "menuNotice", &root, kNoticeSize, {0.5f, 0.5f}, {kNoticeX, kCardY + kDefeatCoinsAt.y});
 
