@@ -11,6 +11,8 @@
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
 #include "menus/level/LevelMenuManager.h"
+#include "platform/DebugLog.h"
+#include "platform/SettingsStore.h"
 
 using match::ScoreManager;
 using match::Spawner;
@@ -321,6 +323,43 @@ TEST_F(FightAdsTest, CoinsFromAdvertisementsAndGiftsSurviveClosingTheGame) {
     start(1);  // the game starts again on the same store
     run("set mode \"Story\"\nscene Level100\nframes 2");
     EXPECT_EQ(fightState().coins, 13);
+}
+
+// A game killed (or a phone's app swept away) right after a watched advertisement keeps what it paid: the
+// coins are on disk the moment they are the player's, on either level-end menu and from an opened gift.
+TEST_F(FightAdsTest, CoinsAWatchedAdvertisementPaysAreOnDiskAtOnce) {
+    enum class Menu { Defeat, Victory, Gift };
+    const struct {
+        const char* name;
+        Menu menu;
+        int least, most;  // coins on disk afterwards, from 3 before
+    } cases[] = {
+        {"defeat +10", Menu::Defeat, 13, 13},
+        {"victory +10", Menu::Victory, 16, 16},  // 3, the zone's 3, then the 10
+        {"gift", Menu::Gift, 23, 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStart();
+        run(c.menu == Menu::Gift ? "set coins 3\nset defeats 1" : "set coins 3\nset defeatsToGift 99");
+        startFight();
+        if (c.menu == Menu::Victory) {
+            stopFight();
+            menu()->ActivateMenuWin();
+            run("wait 1.35");
+            closeCardIfShown();
+        } else {
+            defeat();
+        }
+        ASSERT_EQ(menu()->isGift, c.menu == Menu::Gift);
+        watchRewarded("ShowRewardedAd");
+        if (c.menu == Menu::Gift) run("wait 3");  // the gift has opened
+        platform::DebugLog log;
+        const int onDisk = platform::SettingsStore(folder, log).getInt("coins");
+        EXPECT_EQ(onDisk, fightState().coins);
+        EXPECT_GE(onDisk, c.least);
+        EXPECT_LE(onDisk, c.most);
+    }
 }
 
 }  // namespace

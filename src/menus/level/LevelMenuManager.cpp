@@ -403,6 +403,7 @@ platform::Routine LevelMenuManager::GiftAfterDelay() {
     const int amount = engine().random().range(progress::reward::kGiftMin, progress::reward::kGiftMax + 1);
     // The coins are the player's at once; the displays show them when the gift has opened.
     if (fight) fight->earnCoinsShownLater(amount);
+    saveOnLeaving();  // on disk at once: a game killed while the gift opens keeps it
     play(coinsSound);
     play(winSound);
     if (giftAnimation) giftAnimation->play(levelclip::kGiftOpenAnimation);
@@ -470,6 +471,9 @@ void LevelMenuManager::HandleUserEarnedReward(platform::Advertisement&, const pl
     }
     if (!fight) return;
     fight->earnCoins(progress::reward::kWatchedAd, false);
+    // A watched advertisement's coins are on disk at once, as on the main menu: a game killed (a phone's
+    // app swept away) on this menu keeps them.
+    saveOnLeaving();
     play(coinsSound);
     const std::string coins = std::to_string(fight->state.coins);
     setText(coinsTextLose, coins);
