@@ -45,13 +45,121 @@ bool parseDouble(std::string_view s, double& out) {
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
-// How many words a WHAT takes, or 0 for an unknown kind.
-int whatLength(std::string_view kind) {
-    if (kind == "text" || kind == "active" || kind == "fill" || kind == "alpha" || kind == "pos" || kind == "colour" ||
-        kind == "box" || kind == "count" || kind == "store")
-        return 2;
-    if (kind == "timescale" || kind == "zoom" || kind == "scene" || kind == "paused") return 1;
-    return 0;
+// ---- What a script can ask about (print, expect, until) ----
+
+// One WHAT's question as its row reads it.
+struct WhatQuery {
+    Harness& harness;
+    std::string_view argument;               // its NAME, TAG or KEY ("" for a WHAT without one)
+    std::string& error;                      // why there is no answer, when there is none
+    platform::Scene* scene = nullptr;        // the running scene, for a WHAT that needs one
+    platform::GameObject* object = nullptr;  // the object NAME leads to, for a WHAT of an object
+};
+
+// One WHAT: its name, the word that follows it, what must be there before it can be read (without a
+// scene it reads "(no scene)", without its object "(no object)") and how it is read.
+struct What {
+    enum class Needs { Nothing, Scene, Object };
+    std::string_view name;
+    std::string_view argument;  // "NAME", "TAG" or "KEY"; "" for none
+    Needs needs;
+    std::optional<std::string> (*read)(const WhatQuery&);
+    std::size_t words() const { return argument.empty() ? 1 : 2; }
+};
+
+std::string flag(bool on) { return on ? "true" : "false"; }
+
+// Whole pixels that hold every drawn one of the object's box, origin bottom-left as for `touch`.
+std::optional<std::string> drawnBox(const WhatQuery& q) {
+    const auto* boxes = q.harness.drawnBoxes(q.error);
+    if (!boxes) return std::nullopt;
+    const auto found = boxes->find(q.object->id());
+    if (found == boxes->end()) return std::string("(not drawn)");
+    const platform::Rect& r = found->second.pixels;
+    const float h = static_cast<float>(q.harness.engine().screenHeight());
+    const auto whole = [](float v) { return Harness::formatFloat(v); };
+    return whole(std::floor(r.min.x)) + " " + whole(std::floor(h - r.max.y)) + " " + whole(std::ceil(r.max.x)) + " " +
+           whole(std::ceil(h - r.min.y));
+}
+
+std::optional<std::string> storeValue(const WhatQuery& q) {
+    platform::SettingsStore& store = q.harness.engine().store();
+    if (!store.hasKey(q.argument)) return std::string("(none)");
+    const std::string asText = store.getString(q.argument, "\x01");
+    if (asText != "\x01") return escapeBreaks(asText);
+    return std::to_string(store.getInt(q.argument, 0));
+}
+
+using Needs = What::Needs;
+const What kWhats[] = {
+    {"text", "NAME", Needs::Object,
+     [](const WhatQuery& q) -> std::optional<std::string> {
+         auto* text = q.object->get<platform::TextWidget>();
+         return text ? escapeBreaks(text->text) : std::string("(no text widget)");
+     }},
+    {"active", "NAME", Needs::Object,
+     [](const WhatQuery& q) -> std::optional<std::string> { return flag(q.object->activeSelf()); }},
+    {"fill", "NAME", Needs::Object,
+     [](const WhatQuery& q) -> std::optional<std::string> {
+         auto* image = q.object->get<platform::ImageWidget>();
+         return image ? Harness::formatFloat(image->fill()) : std::string("(no image widget)");
+     }},
+    {"alpha", "NAME", Needs::Object,
+     [](const WhatQuery& q) -> std::optional<std::string> {
+         auto* group = q.object->get<platform::GroupAlpha>();
+         return group ? Harness::formatFloat(group->alpha) : std::string("(no group alpha)");
+     }},
+    {"pos", "NAME", Needs::Object,
+     [](const WhatQuery& q) -> std::optional<std::string> {
+         const platform::Vec3 p = q.object->transform().position();
+         return Harness::formatFloat(p.x) + " " + Harness::formatFloat(p.y);
+     }},
+    {"colour", "NAME", Needs::Object,
+     [](const WhatQuery& q) -> std::optional<std::string> {
+         auto* text = q.object->get<platform::TextWidget>();
+         if (!text) return std::string("(no text widget)");
+         const platform::Color c = text->color;
+         return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(c.a);
+     }},
+    {"box", "NAME", Needs::Object, drawnBox},
+    {"count", "TAG", Needs::Scene,
+     [](const WhatQuery& q) -> std::optional<std::string> {
+         return std::to_string(q.scene->countWithTag(q.argument));
+     }},
+    {"timescale", "", Needs::Nothing,
+     [](const WhatQuery& q) -> std::optional<std::string> {
+         return Harness::formatFloat(q.harness.engine().time().timeScale());
+     }},
+    {"zoom", "", Needs::Scene,
+     [](const WhatQuery& q) -> std::optional<std::string> {
+         platform::Camera* cam = q.scene->mainCamera();
+         return cam ? Harness::formatFloat(cam->orthographicSize) : std::string("(no camera)");
+     }},
+    {"scene", "", Needs::Nothing,
+     [](const WhatQuery& q) -> std::optional<std::string> {
+         platform::Scene* scene = q.harness.engine().activeScene();
+         return scene ? scene->name() : std::string("(none)");
+     }},
+    {"paused", "", Needs::Nothing,
+     [](const WhatQuery& q) -> std::optional<std::string> { return flag(q.harness.engine().sceneHeld()); }},
+    {"store", "KEY", Needs::Nothing, storeValue},
+};
+
+const What* whatNamed(std::string_view name) {
+    for (const What& what : kWhats)
+        if (what.name == name) return &what;
+    return nullptr;
+}
+
+// "text NAME, active NAME, ... or store KEY".
+std::string whatList() {
+    std::string list;
+    for (std::size_t i = 0; i < std::size(kWhats); ++i) {
+        if (i > 0) list += i + 1 == std::size(kWhats) ? " or " : ", ";
+        list += kWhats[i].name;
+        if (!kWhats[i].argument.empty()) list += " " + std::string(kWhats[i].argument);
+    }
+    return list;
 }
 
 void printTree(const platform::GameObject& o, int depth, std::ostream& out) {
@@ -202,65 +310,21 @@ std::optional<std::string> Harness::value(std::string_view what) {
 }
 
 std::optional<std::string> Harness::value(const std::vector<std::string>& what, std::string& error) {
-    if (what.empty() || whatLength(what[0]) == 0 || static_cast<int>(what.size()) != whatLength(what[0])) {
-        error = "expected a WHAT: text NAME, active NAME, fill NAME, alpha NAME, pos NAME, colour NAME, box NAME, count TAG, "
-                "timescale, zoom, scene, paused or store KEY";
+    const What* row = what.empty() ? nullptr : whatNamed(what[0]);
+    if (!row || what.size() != row->words()) {
+        error = "expected a WHAT: " + whatList();
         return std::nullopt;
     }
-    const std::string& kind = what[0];
-    platform::Scene* scene = engine_.activeScene();
-    if (kind == "scene") return scene ? scene->name() : std::string("(none)");
-    if (kind == "timescale") return formatFloat(engine_.time().timeScale());
-    if (kind == "paused") return std::string(engine_.sceneHeld() ? "true" : "false");
-    if (kind == "store") {
-        platform::SettingsStore& store = engine_.store();
-        if (!store.hasKey(what[1])) return std::string("(none)");
-        const std::string asText = store.getString(what[1], "\x01");
-        if (asText != "\x01") return escapeBreaks(asText);
-        return std::to_string(store.getInt(what[1], 0));
+    WhatQuery query{*this, what.size() > 1 ? std::string_view(what[1]) : std::string_view(), error};
+    if (row->needs != What::Needs::Nothing) {
+        query.scene = engine_.activeScene();
+        if (!query.scene) return std::string("(no scene)");
     }
-    if (!scene) return std::string("(no scene)");
-    if (kind == "zoom") {
-        platform::Camera* cam = scene->mainCamera();
-        return cam ? formatFloat(cam->orthographicSize) : std::string("(no camera)");
+    if (row->needs == What::Needs::Object) {
+        query.object = findObject(query.argument);
+        if (!query.object) return std::string("(no object)");
     }
-    if (kind == "count") return std::to_string(scene->countWithTag(what[1]));
-
-    platform::GameObject* object = findObject(what[1]);
-    if (!object) return std::string("(no object)");
-    if (kind == "active") return std::string(object->activeSelf() ? "true" : "false");
-    if (kind == "pos") {
-        const platform::Vec3 p = object->transform().position();
-        return formatFloat(p.x) + " " + formatFloat(p.y);
-    }
-    if (kind == "box") {
-        const auto* boxes = drawnBoxes(error);
-        if (!boxes) return std::nullopt;
-        const auto found = boxes->find(object->id());
-        if (found == boxes->end()) return std::string("(not drawn)");
-        // Whole pixels that hold every drawn one, origin bottom-left as for `touch`.
-        const platform::Rect& r = found->second.pixels;
-        const float h = static_cast<float>(engine_.screenHeight());
-        const auto whole = [](float v) { return formatFloat(v); };
-        return whole(std::floor(r.min.x)) + " " + whole(std::floor(h - r.max.y)) + " " + whole(std::ceil(r.max.x)) +
-               " " + whole(std::ceil(h - r.min.y));
-    }
-    if (kind == "text") {
-        auto* text = object->get<platform::TextWidget>();
-        return text ? escapeBreaks(text->text) : std::string("(no text widget)");
-    }
-    if (kind == "colour") {
-        auto* text = object->get<platform::TextWidget>();
-        if (!text) return std::string("(no text widget)");
-        const platform::Color c = text->color;
-        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(c.a);
-    }
-    if (kind == "fill") {
-        auto* image = object->get<platform::ImageWidget>();
-        return image ? formatFloat(image->fill()) : std::string("(no image widget)");
-    }
-    auto* group = object->get<platform::GroupAlpha>();  // alpha
-    return group ? formatFloat(group->alpha) : std::string("(no group alpha)");
+    return row->read(query);
 }
 
 platform::GameObject* Harness::findIn(platform::Scene& scene, std::string_view path) {
@@ -307,12 +371,219 @@ std::string Harness::tree() {
     return out.str();
 }
 
+// ---- The script's commands ----
+
+// A script line as its command sees it.
+struct Harness::Line {
+    Harness& harness;
+    const std::vector<std::string>& words;  // the command's name first
+    const std::vector<bool>& quoted;        // whether each word was written in double quotes
+    std::ostream& out;
+    std::ostream& err;
+    const std::string& fileName;
+    int number;
+    const Command* command = nullptr;
+
+    const std::string& operator[](std::size_t i) const { return words[i]; }
+    /// Reports "FILE:LINE: message" and returns `code`.
+    int fail(int code, const std::string& message) const {
+        err << fileName << ':' << number << ": " << message << '\n';
+        return code;
+    }
+    /// The command's usage as the error (a script error).
+    int usage() const;
+};
+
+// One command of the script: its name, the words it takes, its help text (the usage a line that does not
+// fit it is told) and what it does.
+struct Harness::Command {
+    enum class Shape {
+        Exactly,    // exactly `words` words after the name
+        AfterWhat,  // a WHAT (see kWhats), then `words` words
+    };
+    std::string_view name;
+    Shape shape;
+    std::size_t words;
+    /// It may come before the game's first scene opens (it prepares the run: set, scene, bot, ads); any
+    /// other command opens it first unless a scene was chosen.
+    bool beforeFirstScene;
+    std::string_view usage;
+    int (*run)(const Line&);
+};
+
+int Harness::Line::usage() const { return fail(kScriptError, std::string(command->usage)); }
+
+namespace {
+
+constexpr std::pair<const char*, Key> kKeys[] = {
+    {"left", Key::Left},   {"right", Key::Right},   {"up", Key::Up},       {"down", Key::Down},
+    {"space", Key::Space}, {"escape", Key::Escape}, {"back", Key::Escape}, {"enter", Key::Enter},
+    {"start", Key::Start}, {"padx", Key::PadX},     {"pady", Key::PadY}};
+constexpr const char* kKeyNames = "left, right, up, down, space, escape (or back), enter, start, padx or pady";
+
+// print, expect and until: the WHAT's words and how they read.
+struct Asked {
+    std::vector<std::string> what;
+    std::string text;  // the WHAT as written, words joined by spaces
+};
+Asked askedOf(const std::vector<std::string>& words) {
+    const What* row = whatNamed(words[1]);
+    Asked asked{{words.begin() + 1, words.begin() + 1 + static_cast<std::ptrdiff_t>(row->words())}, {}};
+    for (const auto& word : asked.what) asked.text += (asked.text.empty() ? "" : " ") + word;
+    return asked;
+}
+
+}  // namespace
+
+const Harness::Command* Harness::commandNamed(std::string_view name) {
+    using Shape = Command::Shape;
+    static const Command kCommands[] = {
+        {"set", Shape::Exactly, 2, true, "usage: set KEY INT | set KEY \"TEXT\"",
+         [](const Line& l) -> int {
+             if (l[1].empty()) return l.fail(kScriptError, "set needs a key that is not empty");
+             for (std::size_t i = 1; i < l.words.size(); ++i)
+                 if (!l.quoted[i] && l[i].find('"') != std::string::npos)
+                     return l.fail(kScriptError, "set: a quote goes round a whole word, not inside one: " + l[i]);
+             // The value is a text only when it is written in quotes.
+             if (l.quoted[2]) {
+                 l.harness.engine_.store().setString(l[1], l[2]);
+             } else {
+                 long long v = 0;
+                 if (!parseInt(l[2], v) || v < INT32_MIN || v > INT32_MAX)
+                     return l.fail(kScriptError, "bad number: " + l[2]);
+                 l.harness.engine_.store().setInt(l[1], static_cast<int>(v));
+             }
+             return kRunOk;
+         }},
+        {"scene", Shape::Exactly, 1, true, "usage: scene NAME",
+         [](const Line& l) -> int {
+             if (!l.harness.engine_.hasScene(l[1])) return l.fail(kScriptError, "unknown scene: " + l[1]);
+             l.harness.sceneChosen_ = true;
+             l.harness.engine_.loadScene(l[1]);
+             return kRunOk;
+         }},
+        {"wait", Shape::Exactly, 1, false, "usage: wait SECONDS (a number from 0 to 1e12)",
+         [](const Line& l) -> int {
+             double s = 0;
+             if (!parseDouble(l[1], s) || s < 0 || s > kMaxScriptSeconds) return l.usage();
+             l.harness.wait(s);
+             return kRunOk;
+         }},
+        {"frames", Shape::Exactly, 1, false, "usage: frames N (N >= 0)",
+         [](const Line& l) -> int {
+             long long f = 0;
+             if (!parseInt(l[1], f) || f < 0 || f > 100000000) return l.usage();
+             l.harness.frames(static_cast<int>(f));
+             return kRunOk;
+         }},
+        {"touch", Shape::Exactly, 2, false, "usage: touch X Y",
+         [](const Line& l) -> int {
+             double x = 0, y = 0;
+             if (!parseDouble(l[1], x) || !parseDouble(l[2], y)) return l.usage();
+             if (!std::isfinite(static_cast<float>(x)) || !std::isfinite(static_cast<float>(y)))
+                 return l.fail(kScriptError, "touch X Y: a pixel position out of range: " + l[1] + " " + l[2]);
+             l.harness.touch({static_cast<float>(x), static_cast<float>(y)});
+             return kRunOk;
+         }},
+        {"release", Shape::Exactly, 0, false, "usage: release",
+         [](const Line& l) -> int {
+             l.harness.release();
+             return kRunOk;
+         }},
+        {"key", Shape::Exactly, 1, false,
+         "usage: key NAME (left, right, up, down, space, escape (or back), enter, start, padx or pady)",
+         [](const Line& l) -> int {
+             for (const auto& [name, k] : kKeys)
+                 if (l[1] == name) {
+                     l.harness.key(k);
+                     return kRunOk;
+                 }
+             return l.fail(kScriptError, "unknown key: " + l[1] + " (" + kKeyNames + ")");
+         }},
+        {"focus", Shape::Exactly, 1, false, "usage: focus lost|gained",
+         [](const Line& l) -> int {
+             if (l[1] != "lost" && l[1] != "gained") return l.usage();
+             l.harness.engine_.setFocused(l[1] == "gained");
+             return kRunOk;
+         }},
+        {"press", Shape::Exactly, 1, false, "usage: press NAME",
+         [](const Line& l) -> int {
+             std::string error;
+             if (!l.harness.press(l[1], error)) return l.fail(kCheckFailed, error);
+             return kRunOk;
+         }},
+        {"bot", Shape::Exactly, 1, true, "usage: bot on|off",
+         [](const Line& l) -> int {
+             if (l[1] != "on" && l[1] != "off") return l.usage();
+             if (!l.harness.bot_) return l.fail(kScriptError, "this build has no auto-player");
+             l.harness.botOn_ = l[1] == "on";
+             return kRunOk;
+         }},
+        {"ads", Shape::Exactly, 2, true, "usage: ads fill SECONDS|never (SECONDS a number >= 0)",
+         [](const Line& l) -> int {
+             double seconds = 0;
+             const bool never = l[2] == "never";
+             if (l[1] != "fill" || (!never && (!parseDouble(l[2], seconds) || seconds < 0))) return l.usage();
+             platform::HouseAdService* ads = l.harness.engine_.houseAds();
+             if (!ads) return l.fail(kScriptError, "this run's advertising service has no fill to set");
+             ads->setFillSeconds(never ? -1.0 : seconds);
+             return kRunOk;
+         }},
+        {"tree", Shape::Exactly, 0, false, "usage: tree",
+         [](const Line& l) -> int {
+             l.out << l.harness.tree() << std::flush;
+             return kRunOk;
+         }},
+        {"print", Shape::AfterWhat, 0, false, "usage: print WHAT",
+         [](const Line& l) -> int {
+             const Asked asked = askedOf(l.words);
+             std::string error;
+             auto v = l.harness.value(asked.what, error);
+             if (!v) return l.fail(kScriptError, error);
+             l.out << asked.text << " = " << *v << std::endl;  // seen at once, even if the run is killed
+             return kRunOk;
+         }},
+        {"expect", Shape::AfterWhat, 1, false, "usage: expect WHAT VALUE",
+         [](const Line& l) -> int {
+             const Asked asked = askedOf(l.words);
+             const std::string& expected = l.words.back();
+             std::string error;
+             auto v = l.harness.value(asked.what, error);
+             if (!v) return l.fail(kScriptError, error);
+             if (*v != expected)
+                 return l.fail(kCheckFailed, "expected " + asked.text + " = " + expected + ", got " + *v);
+             return kRunOk;
+         }},
+        {"until", Shape::AfterWhat, 2, false, "usage: until WHAT VALUE SECONDS",
+         [](const Line& l) -> int {
+             const Asked asked = askedOf(l.words);
+             const std::string& expected = l.words[l.words.size() - 2];
+             double limit = 0;
+             if (!parseDouble(l.words.back(), limit) || limit < 0 || limit > kMaxScriptSeconds)
+                 return l.fail(kScriptError, "bad number of seconds: " + l.words.back() + " (a number from 0 to 1e12)");
+             const std::int64_t maxFrames = framesFor(limit);
+             std::string error;
+             for (std::int64_t i = 0;; ++i) {
+                 auto v = l.harness.value(asked.what, error);
+                 if (!v) return l.fail(kScriptError, error);
+                 if (*v == expected) return kRunOk;
+                 if (i >= maxFrames || l.harness.engine_.quitRequested())
+                     return l.fail(kCheckFailed, asked.text + " never showed " + expected + " within " +
+                                                     l.words.back() + " s (last: " + *v + ")");
+                 l.harness.step();
+             }
+         }},
+    };
+    for (const Command& command : kCommands)
+        if (command.name == name) return &command;
+    return nullptr;
+}
+
 int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& err, const std::string& fileName,
                      int lineNumber) {
-    const auto fail = [&](int code, const std::string& message) {
-        err << fileName << ':' << lineNumber << ": " << message << '\n';
-        return code;
-    };
+    std::vector<std::string> words;
+    std::vector<bool> wordQuoted;
+    Line l{*this, words, wordQuoted, out, err, fileName, lineNumber};
     std::string_view line = rawLine;
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
         // A '#' inside quotes is text, not a comment.
@@ -328,151 +599,27 @@ int Harness::runLine(std::string_view rawLine, std::ostream& out, std::ostream& 
         (void)hash;
         if (cut != std::string_view::npos) line = line.substr(0, cut);
     }
-    std::vector<std::string> w;
-    std::vector<bool> wordQuoted;
-    if (!splitWords(line, w, &wordQuoted)) return fail(kScriptError, "unclosed quote");
-    if (w.empty()) return kRunOk;
-    const std::string& cmd = w[0];
-    const std::size_t n = w.size();
-    if (!sceneChosen_ && cmd != "set" && cmd != "scene" && cmd != "bot" && cmd != "ads") {
+    if (!splitWords(line, words, &wordQuoted)) return l.fail(kScriptError, "unclosed quote");
+    if (words.empty()) return kRunOk;
+    const Command* command = commandNamed(words[0]);
+    if (!sceneChosen_ && !(command && command->beforeFirstScene)) {
         // The script goes on without having chosen a scene: the game opens as it would for a player.
         sceneChosen_ = true;
         if (!engine_.activeScene() && !firstScene_.empty()) engine_.loadScene(firstScene_);
     }
-
-    if (cmd == "set") {
-        if (n != 3) return fail(kScriptError, "usage: set KEY INT | set KEY \"TEXT\"");
-        if (w[1].empty()) return fail(kScriptError, "set needs a key that is not empty");
-        for (std::size_t i = 1; i < n; ++i)
-            if (!wordQuoted[i] && w[i].find('"') != std::string::npos)
-                return fail(kScriptError, "set: a quote goes round a whole word, not inside one: " + w[i]);
-        // The value is a text only when it is written in quotes.
-        if (wordQuoted[2]) {
-            engine_.store().setString(w[1], w[2]);
-        } else {
-            long long v = 0;
-            if (!parseInt(w[2], v) || v < INT32_MIN || v > INT32_MAX) return fail(kScriptError, "bad number: " + w[2]);
-            engine_.store().setInt(w[1], static_cast<int>(v));
-        }
-        return kRunOk;
+    if (!command) return l.fail(kScriptError, "unknown command: " + words[0]);
+    l.command = command;
+    const std::size_t n = words.size() - 1;
+    if (command->shape == Command::Shape::Exactly) {
+        if (n != command->words) return l.usage();
+    } else {
+        // A WHAT, then the command's own words.
+        if (n < 1) return l.usage();
+        const What* what = whatNamed(words[1]);
+        if (!what) return l.fail(kScriptError, "unknown WHAT: " + words[1]);
+        if (n != what->words() + command->words) return l.usage();
     }
-    if (cmd == "scene") {
-        if (n != 2) return fail(kScriptError, "usage: scene NAME");
-        if (!engine_.hasScene(w[1])) return fail(kScriptError, "unknown scene: " + w[1]);
-        sceneChosen_ = true;
-        engine_.loadScene(w[1]);
-        return kRunOk;
-    }
-    if (cmd == "wait") {
-        double s = 0;
-        if (n != 2 || !parseDouble(w[1], s) || s < 0 || s > kMaxScriptSeconds)
-            return fail(kScriptError, "usage: wait SECONDS (a number from 0 to 1e12)");
-        wait(s);
-        return kRunOk;
-    }
-    if (cmd == "frames") {
-        long long f = 0;
-        if (n != 2 || !parseInt(w[1], f) || f < 0 || f > 100000000) return fail(kScriptError, "usage: frames N (N >= 0)");
-        frames(static_cast<int>(f));
-        return kRunOk;
-    }
-    if (cmd == "touch") {
-        double x = 0, y = 0;
-        if (n != 3 || !parseDouble(w[1], x) || !parseDouble(w[2], y)) return fail(kScriptError, "usage: touch X Y");
-        if (!std::isfinite(static_cast<float>(x)) || !std::isfinite(static_cast<float>(y)))
-            return fail(kScriptError, "touch X Y: a pixel position out of range: " + w[1] + " " + w[2]);
-        touch({static_cast<float>(x), static_cast<float>(y)});
-        return kRunOk;
-    }
-    if (cmd == "release") {
-        if (n != 1) return fail(kScriptError, "usage: release");
-        release();
-        return kRunOk;
-    }
-    if (cmd == "key") {
-        static constexpr std::pair<const char*, Key> kKeys[] = {
-            {"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},       {"down", Key::Down},
-            {"space", Key::Space}, {"escape", Key::Escape}, {"back", Key::Escape}, {"enter", Key::Enter}, {"start", Key::Start},
-            {"padx", Key::PadX},   {"pady", Key::PadY}};
-        constexpr const char* kKeyNames = "left, right, up, down, space, escape (or back), enter, start, padx or pady";
-        if (n != 2) return fail(kScriptError, std::string("usage: key NAME (") + kKeyNames + ")");
-        for (const auto& [name, k] : kKeys)
-            if (w[1] == name) {
-                key(k);
-                return kRunOk;
-            }
-        return fail(kScriptError, "unknown key: " + w[1] + " (" + kKeyNames + ")");
-    }
-    if (cmd == "focus") {
-        if (n != 2 || (w[1] != "lost" && w[1] != "gained")) return fail(kScriptError, "usage: focus lost|gained");
-        engine_.setFocused(w[1] == "gained");
-        return kRunOk;
-    }
-    if (cmd == "press") {
-        if (n != 2) return fail(kScriptError, "usage: press NAME");
-        std::string error;
-        if (!press(w[1], error)) return fail(kCheckFailed, error);
-        return kRunOk;
-    }
-    if (cmd == "bot") {
-        if (n != 2 || (w[1] != "on" && w[1] != "off")) return fail(kScriptError, "usage: bot on|off");
-        if (!bot_) return fail(kScriptError, "this build has no auto-player");
-        botOn_ = w[1] == "on";
-        return kRunOk;
-    }
-    if (cmd == "ads") {
-        double seconds = 0;
-        const bool never = n == 3 && w[2] == "never";
-        if (n != 3 || w[1] != "fill" || (!never && (!parseDouble(w[2], seconds) || seconds < 0)))
-            return fail(kScriptError, "usage: ads fill SECONDS|never (SECONDS a number >= 0)");
-        platform::HouseAdService* ads = engine_.houseAds();
-        if (!ads) return fail(kScriptError, "this run's advertising service has no fill to set");
-        ads->setFillSeconds(never ? -1.0 : seconds);
-        return kRunOk;
-    }
-    if (cmd == "tree") {
-        if (n != 1) return fail(kScriptError, "usage: tree");
-        out << tree() << std::flush;
-        return kRunOk;
-    }
-    if (cmd == "print" || cmd == "expect" || cmd == "until") {
-        const std::size_t extra = cmd == "print" ? 0 : (cmd == "expect" ? 1 : 2);
-        if (n < 2) return fail(kScriptError, "usage: " + cmd + " WHAT" + (extra ? " VALUE" : "") + (extra == 2 ? " SECONDS" : ""));
-        const int len = whatLength(w[1]);
-        if (len == 0) return fail(kScriptError, "unknown WHAT: " + w[1]);
-        if (n != 1 + static_cast<std::size_t>(len) + extra)
-            return fail(kScriptError, "usage: " + cmd + " WHAT" + (extra ? " VALUE" : "") + (extra == 2 ? " SECONDS" : ""));
-        const std::vector<std::string> what(w.begin() + 1, w.begin() + 1 + len);
-        std::string whatText;
-        for (const auto& word : what) whatText += (whatText.empty() ? "" : " ") + word;
-        std::string error;
-        if (cmd == "print") {
-            auto v = value(what, error);
-            if (!v) return fail(kScriptError, error);
-            out << whatText << " = " << *v << std::endl;  // seen at once, even if the run is killed
-            return kRunOk;
-        }
-        const std::string& expected = w[1 + static_cast<std::size_t>(len)];
-        if (cmd == "expect") {
-            auto v = value(what, error);
-            if (!v) return fail(kScriptError, error);
-            if (*v != expected) return fail(kCheckFailed, "expected " + whatText + " = " + expected + ", got " + *v);
-            return kRunOk;
-        }
-        double limit = 0;
-        if (!parseDouble(w.back(), limit) || limit < 0 || limit > kMaxScriptSeconds)
-            return fail(kScriptError, "bad number of seconds: " + w.back() + " (a number from 0 to 1e12)");
-        const std::int64_t maxFrames = framesFor(limit);
-        for (std::int64_t i = 0;; ++i) {
-            auto v = value(what, error);
-            if (!v) return fail(kScriptError, error);
-            if (*v == expected) return kRunOk;
-            if (i >= maxFrames || engine_.quitRequested())
-                return fail(kCheckFailed, whatText + " never showed " + expected + " within " + w.back() + " s (last: " + *v + ")");
-            step();
-        }
-    }
-    return fail(kScriptError, "unknown command: " + cmd);
+    return command->run(l);
 }
 
 int Harness::runScript(std::istream& script, const std::string& fileName, std::ostream& out, std::ostream& err) {

@@ -99,6 +99,11 @@ public:
     static bool splitWords(std::string_view line, std::vector<std::string>& words, std::vector<bool>* quoted = nullptr);
 
 private:
+    // The script's commands: one row each with the words it takes, its help text and what it does; the
+    // line parser is driven by it (Harness.cpp).
+    struct Command;
+    struct Line;
+    static const Command* commandNamed(std::string_view name);
     /// findObject within one scene.
     static platform::GameObject* findIn(platform::Scene& scene, std::string_view path);
 

@@ -61,7 +61,7 @@ TEST_F(HarnessScript, ErrorsNameTheLineAndChooseTheExitCode) {
         int code;
         const char* message;
     };
-    const std::array<Case, 15> cases{{
+    const std::array<Case, 21> cases{{
         {"scene HarnessCheck\nfly away", 2, "test:2: unknown command: fly"},
         {"set \"\" 5", 2, "test:1: set needs a key that is not empty"},
         {"touch 1e39 5", 2, "test:1: touch X Y: a pixel position out of range: 1e39 5"},
@@ -74,6 +74,13 @@ TEST_F(HarnessScript, ErrorsNameTheLineAndChooseTheExitCode) {
         {"scene Nowhere", 2, "test:1: unknown scene: Nowhere"},
         {"key jump", 2, "test:1: unknown key: jump"},
         {"print flavour label", 2, "test:1: unknown WHAT: flavour"},
+        // The words each command takes: too few or too many is its usage.
+        {"release now", 2, "test:1: usage: release"},
+        {"print text", 2, "test:1: usage: print WHAT"},
+        {"expect", 2, "test:1: usage: expect WHAT VALUE"},
+        {"scene HarnessCheck\nuntil scene HarnessCheck", 2, "test:2: usage: until WHAT VALUE SECONDS"},
+        {"ads fill", 2, "test:1: usage: ads fill SECONDS|never"},
+        {"bot maybe", 2, "test:1: usage: bot on|off"},
         {"scene HarnessCheck\nframes 1\nexpect text label nothing", 1, "test:3: expected text label = nothing, got CLICKS\\n0"},
         {"scene HarnessCheck\nuntil store checkClicks 1 0.5", 1, "test:2: store checkClicks never showed 1 within 0.5 s"},
         {"scene HarnessCheck\npress Nothing", 1, "test:2: no active control on an object named \"Nothing\""},
