@@ -232,7 +232,7 @@ void Spawner::spawnEnemy() {
     platform::GameObject& enemy = scene().instantiate(enemies[static_cast<std::size_t>(index)],
                                                       {screenBounds.x + offset, transform().position().y, 0.0f});
     if (armed)
-        if (auto* controller = enemy.get<EnemyController>()) controller->isWeaponActive = true;
+        if (auto* controller = enemy.get<EnemyController>()) controller->arm();
 
     if (random.range(0, 2) == 1) spawnLeft = !spawnLeft;
     maxEnemiesInlevel -= 1;

@@ -242,6 +242,31 @@ void EnemyController::standDown() {
     stopRoutines();
 }
 
+platform::StateAnimator* EnemyController::stateAnimator() const {
+    return animator ? animator : gameObject().get<platform::StateAnimator>();
+}
+
+void EnemyController::slowForSuperKick(float factor) {
+    speed /= factor;
+    if (platform::StateAnimator* a = stateAnimator()) a->setSpeed(a->speed() / factor);
+}
+
+void EnemyController::speedUpAfterSuperKick(float factor) {
+    speed *= factor;
+    if (platform::StateAnimator* a = stateAnimator()) a->setSpeed(1.0f);
+}
+
+void EnemyController::struckBySuperKick(float factor) {
+    speed *= factor;
+    const platform::Vec3 p = transform().position();
+    TakeDamage({p.x, p.y});
+}
+
+void EnemyController::standStill() {
+    speed = 0.0f;
+    if (platform::StateAnimator* a = stateAnimator()) a->setSpeed(0.0f);
+}
+
 void EnemyController::TakeDamage(platform::Vec2 pointHitten) {
     // A super kick can strike an enemy spawned in the same frame, before its first frame has found these.
     if (!animator) animator = gameObject().get<platform::StateAnimator>();

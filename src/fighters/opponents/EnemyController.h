@@ -58,6 +58,17 @@ public:
     /// A continue was bought: this enemy, there before it, walks, kicks and throws no more (its pace is set to
     /// the one the super kick that follows expects, and its kicks and throws under way end).
     void standDown();
+    /// The spawner made this enemy armed: it throws its weapon once, one world unit inside the screen.
+    void arm() { isWeaponActive = true; }
+    /// What the fighter's super kick does to the enemies on screen: at its start they slow to 1/`factor` of
+    /// their pace and animation; a hit on the fighter that cancels it gives a slowed one its pace back (its
+    /// animation at normal speed); at its end every enemy gets `factor` times its pace (its animation stays as
+    /// it is) and is struck where it stands.
+    void slowForSuperKick(float factor);
+    void speedUpAfterSuperKick(float factor);
+    void struckBySuperKick(float factor);
+    /// The fighter has fallen: the enemy stands frozen, its animation too.
+    void standStill();
 
     void onFirstFrame() override;
     void onFrame() override;
@@ -69,6 +80,9 @@ private:
     platform::Routine ThrowingEnd();
     /// Turns an enemy that finds the fighter behind it (as if it had come from the other side).
     void faceThePlayerIfPassed();
+    /// The enemy's state animator, also before its first frame has found it (a super kick can reach an enemy
+    /// spawned in the same frame).
+    platform::StateAnimator* stateAnimator() const;
     /// Plays `state`, unless the enemy has been struck.
     void show(std::string_view state);
 

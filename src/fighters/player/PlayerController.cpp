@@ -80,10 +80,6 @@ T* ownerOf(platform::GameObject& object) {
     return nullptr;
 }
 
-platform::StateAnimator* animatorOf(const EnemyController& enemy) {
-    return enemy.animator ? enemy.animator : enemy.gameObject().get<platform::StateAnimator>();
-}
-
 }  // namespace
 
 std::string PlayerController::stateName(std::string_view suffix) const {
@@ -252,8 +248,7 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
             if (std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), slowed.gameObject().id()) ==
                 slowedBySuperKick.end())
                 return;
-            slowed.speed *= kSuperKickSlowFactor;
-            if (platform::StateAnimator* a = animatorOf(slowed)) a->setSpeed(1.0f);
+            slowed.speedUpAfterSuperKick(kSuperKickSlowFactor);
         });
         slowedBySuperKick.clear();
     }
@@ -300,10 +295,7 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
         startRoutine(PlayerDeath(), kPlayerDeath);
         if (superKickButton) superKickButton->setActive(false);
         if (slowMoButton) slowMoButton->setActive(false);
-        forEachEnemy(scene(), [](EnemyController& standing) {
-            standing.speed = 0.0f;
-            if (platform::StateAnimator* a = animatorOf(standing)) a->setSpeed(0.0f);
-        });
+        forEachEnemy(scene(), [](EnemyController& standing) { standing.standStill(); });
         for (platform::GameObject* w : scene().findAllWithTag(match::tag::kWeapon)) scene().destroy(*w);
     } else if (!menuBackdropShown()) {
         startRoutine(DamageDelay(), kDamageDelay);
@@ -398,8 +390,7 @@ void PlayerController::SuperKick() {
     isKickingEnemy = true;
 
     forEachEnemy(scene(), [this](EnemyController& slowed) {
-        slowed.speed /= kSuperKickSlowFactor;
-        if (platform::StateAnimator* a = animatorOf(slowed)) a->setSpeed(a->speed() / kSuperKickSlowFactor);
+        slowed.slowForSuperKick(kSuperKickSlowFactor);
         const std::uint64_t id = slowed.gameObject().id();
         if (std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), id) == slowedBySuperKick.end())
             slowedBySuperKick.push_back(id);
@@ -427,11 +418,7 @@ platform::Routine PlayerController::OnSuperKickEnd() {
     slowedBySuperKick.clear();
     if (cameraShake) cameraShake->CameraShakeFunction();
     progress::vibrateIfWanted(engine(), kSuperKickVibrationStrength, kSuperKickVibrationSeconds);
-    forEachEnemy(scene(), [](EnemyController& struck) {
-        struck.speed *= kSuperKickSlowFactor;
-        const Vec3 p = struck.transform().position();
-        struck.TakeDamage({p.x, p.y});
-    });
+    forEachEnemy(scene(), [](EnemyController& struck) { struck.struckBySuperKick(kSuperKickSlowFactor); });
 }
 
 void PlayerController::SlowMoKick() {
