@@ -33,6 +33,8 @@ int fail(const std::string& message, int code = 2) {
     return code;
 }
 
+void warn(const std::string& message) { std::cerr << "sidekick: warning: " << message << '\n'; }
+
 // The exit code of a start on a data folder that another copy of the game is using.
 constexpr int kFolderInUse = 4;
 
@@ -97,8 +99,10 @@ int runScripted(const app::Options& o) {
     app::TraceRecorder trace(traceOut, app::TraceRecorder::kKeepNoLines);
     platform::EngineConfig config = configFor(o, 1920, 1080, true);
     // One game per data folder, held until the run ends.
-    const auto lock = platform::FolderLock::take(config.dataFolder, error);
+    std::string lockWarning;
+    const auto lock = platform::FolderLock::take(config.dataFolder, error, lockWarning);
     if (!lock) return fail(error, kFolderInUse);
+    if (!lockWarning.empty()) warn(lockWarning);
     // A size taller than the game's layout is letterboxed as the window letterboxes it: the game's screen
     // is the band across its middle, and a screenshot shows the bars.
     const int windowWidth = config.width, windowHeight = config.height;
@@ -147,9 +151,10 @@ int runWindow(const app::Options& o) {
     const platform::EngineConfig config = configFor(o, 1280, 720, true);
     // One game per data folder, held until the window closes and the stores are written; a second one
     // stops before it opens anything.
-    std::string lockError;
-    const auto lock = platform::FolderLock::take(config.dataFolder, lockError);
+    std::string lockError, lockWarning;
+    const auto lock = platform::FolderLock::take(config.dataFolder, lockError, lockWarning);
     if (!lock) return fail(lockError, kFolderInUse);
+    if (!lockWarning.empty()) warn(lockWarning);
     // The sounds are synthesized, and the sound device opened, while the window, renderer and font come up.
     content::prepareSoundBankInBackground();
     std::future<platform::OpenAlDevice> soundDevice = std::async(std::launch::async, platform::openOpenAlDevice);

@@ -11,11 +11,12 @@
 
 namespace platform {
 
-std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, std::string& error) {
+std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, std::string& error, std::string& warning) {
 #ifdef __EMSCRIPTEN__
     // The web page's folder lives in the page's own memory; a second tab is a matter for the page.
     (void)folder;
     (void)error;
+    (void)warning;
     return FolderLock(-1);
 #else
     std::error_code ignored;  // a folder that cannot be made shows up as the open failing
@@ -23,8 +24,8 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
     const std::filesystem::path file = folder / kFileName;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        error = "cannot open the lock file '" + file.string() + "': " + std::strerror(errno);
-        return std::nullopt;
+        warning = "cannot lock the data folder: cannot open '" + file.string() + "': " + std::strerror(errno);
+        return FolderLock(-1);
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int cause = errno;
@@ -34,11 +35,12 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
         std::string holder;
         for (ssize_t i = 0; i < count && text[i] >= '0' && text[i] <= '9'; ++i) holder += text[i];
         ::close(fd);
-        if (cause == EWOULDBLOCK)
-            error = "another copy of the game" + (holder.empty() ? std::string() : " (process " + holder + ")") +
-                    " is using the data folder '" + folder.string() + "'; close it first, or give this one another folder with --store";
-        else
-            error = "cannot lock '" + file.string() + "': " + std::strerror(cause);
+        if (cause != EWOULDBLOCK) {
+            warning = "cannot lock the data folder: cannot lock '" + file.string() + "': " + std::strerror(cause);
+            return FolderLock(-1);
+        }
+        error = "another copy of the game" + (holder.empty() ? std::string() : " (process " + holder + ")") +
+                " is using the data folder '" + folder.string() + "'; close it first, or give this one another folder with --store";
         return std::nullopt;
     }
     const std::string pid = std::to_string(::getpid()) + "\n";

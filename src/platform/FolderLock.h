@@ -16,8 +16,10 @@ public:
     static constexpr const char* kFileName = "game.lock";
 
     /// Takes the lock of `folder` (made if missing). nullopt, with `error` telling why, when another process
-    /// holds it or the lock file cannot be had.
-    static std::optional<FolderLock> take(const std::filesystem::path& folder, std::string& error);
+    /// holds it. Where no lock can be had at all (a read-only folder, a file in its place, a file system
+    /// without locks), no other copy is shown to be there: a lock that holds nothing is returned, with
+    /// `warning` telling why, and the game plays on as its store does there (saves that fail say so).
+    static std::optional<FolderLock> take(const std::filesystem::path& folder, std::string& error, std::string& warning);
 
     FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     FolderLock& operator=(FolderLock&& other) noexcept;

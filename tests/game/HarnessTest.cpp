@@ -346,4 +346,23 @@ TEST(HarnessBinary, OneGamePerDataFolder) {
     std::filesystem::remove_all(work);
 }
 
+// A data folder where no lock can be had (here a file stands where it should be, as a read-only or broken
+// disk would refuse it) is no other copy of the game: the game plays there, its saves failing and saying
+// so, as they would without the lock, instead of refusing to start.
+TEST(HarnessBinary, AFolderThatTakesNoLockStillPlays) {
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("sidekick-no-lock-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    std::ofstream(work / "blocked") << "not a folder\n";
+    std::ofstream(work / "run.script") << "set coins 7\nprint store coins\n";
+    const std::string w = work.string();
+    const auto [output, code] = runBinary("--headless --script " + w + "/run.script --store " + w + "/blocked/store 2>&1");
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("store coins = 7"), std::string::npos) << output;
+    EXPECT_NE(output.find("sidekick: warning: cannot lock"), std::string::npos) << output;
+    EXPECT_EQ(output.find("another copy"), std::string::npos) << output;
+    std::filesystem::remove_all(work);
+}
+
 }  // namespace
