@@ -111,26 +111,22 @@ void setText(platform::TextWidget* widget, std::string text) {
     if (widget) widget->text = std::move(text);
 }
 
-platform::GameObject* childOf(platform::GameObject* parent, std::size_t index) {
-    if (!parent || index >= parent->children().size()) return nullptr;
-    return &parent->child(index);
-}
-
-void setChildActive(platform::GameObject* parent, std::size_t index, bool active) {
-    if (platform::GameObject* c = childOf(parent, index)) c->setActive(active);
-}
-
-void setShown(platform::GameObject* parent, std::size_t index, Show show) {
-    if (show != kKeep) setChildActive(parent, index, show == kOn);
-}
-
 void setShown(platform::GameObject* panel, Show show) {
     if (panel && show != kKeep) panel->setActive(show == kOn);
 }
 
-// Sets children 0 to 4 of `parent`.
-void setFive(platform::GameObject* parent, const Show (&states)[5]) {
-    for (std::size_t i = 0; i < 5; ++i) setShown(parent, i, states[i]);
+// Sets five objects, in this order, as `states` says.
+void setFive(platform::GameObject* const (&objects)[5], const Show (&states)[5]) {
+    for (std::size_t i = 0; i < 5; ++i) setShown(objects[i], states[i]);
+}
+
+void setFive(const ZoneEmblems& e, const Show (&states)[5]) {
+    setFive({e.frame, e.tokyo, e.moscow, e.washington, e.survive}, states);
+}
+
+// Order: open, done, next, Moscow, Washington.
+void setFive(const ZoneMarkers& m, const Show (&states)[5]) {
+    setFive({m.open, m.done, m.next, m.moscow, m.washington}, states);
 }
 
 // The menu root's children, set as `states` says; the fight learns which menu shows.
@@ -150,8 +146,8 @@ int challengeReward(int challenge) {
     return challenge == 1 || challenge == 2 ? kChallengeRewardCoins[challenge - 1] : 0;
 }
 
-// The emblem of a story level (children of zoneEnemies: 0 always, 1-3 one per level).
-void showLevelEmblem(platform::GameObject* emblems, int level) {
+// The emblem of a story level (order: frame, Tokyo, Moscow, Washington, survive).
+void showLevelEmblem(const ZoneEmblems& emblems, int level) {
     switch (level) {
         case 1: setFive(emblems, {kOn, kOn, kOff, kOff, kOff}); break;
         case 2: setFive(emblems, {kOn, kOff, kOn, kOff, kOff}); break;
@@ -551,21 +547,21 @@ void LevelMenuManager::prepareZonePanel() {
             setText(zoneTextFinish, std::to_string(zone + 1));
         else
             setText(zoneTextFinish, level < progress::kStoryLevels ? "1" : "W");
-        if (level == 1 && zone == 10) setFive(zoneStatusFinish, {kOff, kOff, kOff, kOn, kOff});
-        if (level == 2 && zone == 10) setFive(zoneStatusFinish, {kOff, kOff, kOff, kOff, kOn});
-        showLevelEmblem(zoneEnemies, level);
+        if (level == 1 && zone == 10) setFive(zoneMarkers, {kOff, kOff, kOff, kOn, kOff});
+        if (level == 2 && zone == 10) setFive(zoneMarkers, {kOff, kOff, kOff, kOff, kOn});
+        showLevelEmblem(zoneEmblems, level);
     } else if (!isWin) {
         setText(zoneTextStart, std::to_string(round));
         if (spawner->challenge == 0)
             setText(zoneTextFinish, std::to_string(round + 1));
         else if (round == 10)
             setText(zoneTextFinish, "W");
-        setFive(zoneEnemies, {kOn, kOff, kOff, kOff, kOn});
+        setFive(zoneEmblems, {kOn, kOff, kOff, kOff, kOn});
     } else {
         // A won challenge: the emblem of the story level the Spawner read, not the survive one.
         setText(zoneTextStart, std::to_string(round));
         setText(zoneTextFinish, "W");
-        showLevelEmblem(zoneEnemies, level);
+        showLevelEmblem(zoneEmblems, level);
     }
     if (zoneBar) zoneBar->setFill(0.0f);
     setText(zoneEnemiesCounter, ScoreManager::countText(fight->struck(), spawner->maxEnemiesInlevelStart));
@@ -582,9 +578,9 @@ platform::Routine LevelMenuManager::ZoneBarComplete() {
     if (isWin) {
         co_await FillZoneBar(kZoneBarWonFill, kZoneBarWonStepSeconds);
         play(winSound);
-        setChildActive(zoneStatusFinish, 0, false);
-        setChildActive(zoneStatusFinish, 1, true);
-        if (platform::GameObject* marker = childOf(zoneStatusFinish, 0); marker && zoneCompletePoint) {
+        setShown(zoneMarkers.open, kOff);
+        setShown(zoneMarkers.done, kOn);
+        if (platform::GameObject* marker = zoneMarkers.open; marker && zoneCompletePoint) {
             platform::GameObject& burst = scene().instantiate(zoneCompletePoint, platform::worldPointUnder(*marker));
             platform::placeOnUi(burst, gameObject(), *marker);
         }

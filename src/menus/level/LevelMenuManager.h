@@ -36,6 +36,25 @@ inline constexpr std::string_view kGiftAnimation = "GiftAnimation";         ///<
 inline constexpr std::string_view kGiftOpenAnimation = "GiftOpenAnimation"; ///< the gift opening
 }  // namespace levelclip
 
+/// The zone panel's level emblems (children of `zoneEnemies`): a frame shown in every case, one emblem per story
+/// level and survive's.
+struct ZoneEmblems {
+    platform::GameObject* frame = nullptr;
+    platform::GameObject* tokyo = nullptr;
+    platform::GameObject* moscow = nullptr;
+    platform::GameObject* washington = nullptr;
+    platform::GameObject* survive = nullptr;
+};
+
+/// The zone panel's status markers at the bar's end (children of `zoneStatusFinish`).
+struct ZoneMarkers {
+    platform::GameObject* open = nullptr;        ///< until the bar completes
+    platform::GameObject* done = nullptr;        ///< once it has
+    platform::GameObject* next = nullptr;        ///< the next zone of the same level
+    platform::GameObject* moscow = nullptr;      ///< level 1's last zone opens Moscow
+    platform::GameObject* washington = nullptr;  ///< level 2's last zone opens Washington
+};
+
 /// The menu root's panels, each a child of the menu root, handed over by the scene that makes them.
 struct LevelMenuPanels {
     platform::GameObject* backdrop = nullptr;  ///< darkens the fight behind every menu and the loading cover
@@ -92,6 +111,8 @@ public:
     /// The menu root's panels, and the label of the victory panel's next control (it reads "MENU" after the
     /// game's last zone and after a challenge).
     LevelMenuPanels panels;
+    ZoneEmblems zoneEmblems;
+    ZoneMarkers zoneMarkers;
     platform::TextWidget* nextLabel = nullptr;
     /// Says why a tap did nothing: too few coins for a continue, no video loaded yet.
     MenuNotice* notice = nullptr;

@@ -267,10 +267,16 @@ CardPanel buildZonePanel(platform::Scene& scene, GameObject& root, LevelMenuMana
         auto& ring = frame.add<platform::ImageWidget>(palette::panelInner, platform::ImageWidget::Shape::Circle);
         ring.outlineColor = palette::panelEdge;
         ring.outlineWidth = 6.0f;
-        icon(scene, "zoneEmblemTokyo", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Tokyo).setActive(false);
-        icon(scene, "zoneEmblemMoscow", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Moscow).setActive(false);
-        icon(scene, "zoneEmblemWashington", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Washington).setActive(false);
-        icon(scene, "zoneEmblemSurvive", &emblems, 96.0f, {0.0f, 0.0f}, content::Icon::Survive).setActive(false);
+        const auto emblem = [&](std::string name, content::Icon look) {
+            GameObject& made = icon(scene, std::move(name), &emblems, 96.0f, {0.0f, 0.0f}, look);
+            made.setActive(false);
+            return &made;
+        };
+        menu.zoneEmblems.frame = &frame;
+        menu.zoneEmblems.tokyo = emblem("zoneEmblemTokyo", content::Icon::Tokyo);
+        menu.zoneEmblems.moscow = emblem("zoneEmblemMoscow", content::Icon::Moscow);
+        menu.zoneEmblems.washington = emblem("zoneEmblemWashington", content::Icon::Washington);
+        menu.zoneEmblems.survive = emblem("zoneEmblemSurvive", content::Icon::Survive);
     }
     const auto numberBubble = [&](std::string name, float x) -> platform::TextWidget& {
         GameObject& bubble = box(scene, name + "Bubble", &zonePanel, {104.0f, 104.0f}, {x, kZoneRowY});
@@ -304,9 +310,13 @@ CardPanel buildZonePanel(platform::Scene& scene, GameObject& root, LevelMenuMana
         doneRing.outlineWidth = 9.0f;
         icon(scene, "zoneMarkerCheck", &done, 58.0f, {48.0f, -44.0f}, content::Icon::Check, palette::success);
         done.setActive(false);
-        icon(scene, "zoneMarkerNext", &markers, 54.0f, {54.0f, 56.0f}, content::Icon::Flag);
-        icon(scene, "zoneMarkerMoscow", &markers, 70.0f, {0.0f, 88.0f}, content::Icon::Moscow).setActive(false);
-        icon(scene, "zoneMarkerWashington", &markers, 70.0f, {0.0f, 88.0f}, content::Icon::Washington).setActive(false);
+        GameObject& next = icon(scene, "zoneMarkerNext", &markers, 54.0f, {54.0f, 56.0f}, content::Icon::Flag);
+        GameObject& moscow = icon(scene, "zoneMarkerMoscow", &markers, 70.0f, {0.0f, 88.0f}, content::Icon::Moscow);
+        moscow.setActive(false);
+        GameObject& washington =
+            icon(scene, "zoneMarkerWashington", &markers, 70.0f, {0.0f, 88.0f}, content::Icon::Washington);
+        washington.setActive(false);
+        menu.zoneMarkers = {.open = &open, .done = &done, .next = &next, .moscow = &moscow, .washington = &washington};
     }
     menu.zoneStatusFinish = &markers;
     menu.zoneEnemies = &emblems;
