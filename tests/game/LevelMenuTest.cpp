@@ -596,9 +596,10 @@ TEST_F(LevelMenuTest, ClosingTheGameSavesWhatTheFightWon) {
     const Case cases[] = {
         {"fighting, best beaten", "none", false, 30, 10, {"coins 8", "highScore 30"}},
         {"fighting, best kept", "none", false, 10, 10, {"coins 8"}},
-        {"survive defeat, best beaten", "defeat", false, 30, 10, {"coins 8", "highScore 30"}},
-        {"survive defeat, best kept", "defeat", false, 10, 10, {"coins 8"}},
-        {"story defeat", "defeat", true, 30, 10, {"coins 8"}},
+        // Saved when the defeat menu opened ("coins 8", and "highScore 30" for a beaten best): nothing is left.
+        {"survive defeat, best beaten", "defeat", false, 30, 10, {}},
+        {"survive defeat, best kept", "defeat", false, 10, 10, {}},
+        {"story defeat", "defeat", true, 30, 10, {}},
         // Saved when the victory menu opened ("coins 11", "openLevels1 2", "score 30"): nothing is left.
         {"story victory", "victory", true, 30, 10, {}},
     };
@@ -657,6 +658,28 @@ TEST_F(LevelMenuTest, AWinAndTheCoinsAreOnDiskBeforeAnyControlIsPressed) {
     fightState().coins = 12;
     engine->notifyApplicationQuit();
     EXPECT_EQ(platform::SettingsStore(folder, log).getInt("coins"), 12);
+}
+
+// A survive run ends at its defeat menu: a game killed there keeps its coins and a beaten best, as a won
+// zone is kept at its victory menu; a continue bought afterwards plays on from what is saved.
+TEST_F(LevelMenuTest, ASurviveDefeatsBestAndCoinsAreOnDiskAsItsMenuOpens) {
+    run("set highScore 5\nset coins 2\nset mode \"Survive\"");
+    startFight();
+    fightState().score = 15;
+    fightState().coins = 6;
+    openDefeat();
+    platform::DebugLog log;
+    const platform::SettingsStore onDisk(folder, log);
+    EXPECT_EQ(onDisk.getInt("highScore"), 15);
+    EXPECT_EQ(onDisk.getInt("coins"), 6);
+
+    // A best not beaten is left as it was.
+    freshStart();
+    run("set highScore 20\nset mode \"Survive\"");
+    startFight();
+    fightState().score = 15;
+    openDefeat();
+    EXPECT_EQ(platform::SettingsStore(folder, log).getInt("highScore"), 20);
 }
 
 TEST_F(LevelMenuTest, ClosingTheGameWritesNothingNew) {

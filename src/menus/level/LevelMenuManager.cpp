@@ -213,6 +213,9 @@ void LevelMenuManager::ActivateMenuLose() {
     showPanels(panels, fight, kDefeatMenu);
     if (menuControl) menuControl->setActive(true);
     prepareZonePanel();
+    // A survive run ends here: its coins and a beaten best are kept from now on, even if the game is killed
+    // before a control is pressed, as a won zone is at its victory menu.
+    saveOnLeaving();
 }
 
 void LevelMenuManager::ActivateMenuWin() {
