@@ -21,6 +21,9 @@ TYPES = {
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # Keep-alive: on a phone's slow line each new connection costs a round trip.
+    protocol_version = "HTTP/1.1"
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
@@ -43,6 +46,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if self.headers.get("If-Modified-Since") == modified:
             self.send_response(304)
             self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Content-Length", "0")
             self.end_headers()
             return None
         f = open(path, "rb")
