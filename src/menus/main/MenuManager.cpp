@@ -6,6 +6,7 @@
 #include <string>
 
 #include "menus/MenuNotice.h"
+#include "menus/main/CardLooks.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "progress/Prices.h"
@@ -28,19 +29,35 @@ constexpr platform::RoutineName kCoinsTimer{"CoinsTimer"};
 constexpr const char* kPlayLabel = "PLAY";
 constexpr const char* kNextLabel = "NEXT";
 
-// Looks of a fighter card and of a zone card, by child index.
-constexpr std::size_t kUnselected = 0;  // zone card: open
-constexpr std::size_t kSelected = 1;    // zone card: chosen
-constexpr std::size_t kLocked = 2;
+// Looks of a fighter card and of a zone card.
+enum class Look { Unselected /* zone card: open */, Selected /* zone card: chosen */, Locked };
+constexpr Look kUnselected = Look::Unselected;
+constexpr Look kSelected = Look::Selected;
+constexpr Look kLocked = Look::Locked;
+
+platform::GameObject* lookOf(platform::GameObject* card, Look look) {
+    const auto* looks = card ? card->get<CardLooks>() : nullptr;
+    if (!looks) return nullptr;
+    switch (look) {
+        case Look::Unselected: return looks->open;
+        case Look::Selected: return looks->selected;
+        case Look::Locked: return looks->locked;
+    }
+    return nullptr;
+}
+
+bool lookActive(platform::GameObject* card, Look look) {
+    const platform::GameObject* shown = lookOf(card, look);
+    return shown && shown->activeSelf();
+}
+
+void setLookActive(platform::GameObject* card, Look look, bool active) {
+    if (platform::GameObject* shown = lookOf(card, look)) shown->setActive(active);
+}
 
 platform::GameObject* childOf(platform::GameObject* parent, std::size_t index) {
     if (!parent || index >= parent->children().size()) return nullptr;
     return &parent->child(index);
-}
-
-bool childActive(platform::GameObject* parent, std::size_t index) {
-    platform::GameObject* c = childOf(parent, index);
-    return c && c->activeSelf();
 }
 
 void setChildActive(platform::GameObject* parent, std::size_t index, bool active) {
@@ -189,9 +206,9 @@ void MenuManager::BackToMainMenu() {
 void MenuManager::ChooseLevelMenuStart() {
     click();
     platform::SettingsStore& store = engine().store();
-    if (childActive(chooseKarate, kSelected)) store.setInt(progress::key::player, 1);
-    if (childActive(chooseKungfu, kSelected)) store.setInt(progress::key::player, 2);
-    if (childActive(chooseKickbox, kSelected)) store.setInt(progress::key::player, 3);
+    if (lookActive(chooseKarate, kSelected)) store.setInt(progress::key::player, 1);
+    if (lookActive(chooseKungfu, kSelected)) store.setInt(progress::key::player, 2);
+    if (lookActive(chooseKickbox, kSelected)) store.setInt(progress::key::player, 3);
     if (actionLabelText() == kPlayLabel) {
         launchFade(choosePlyerMenu, tutorialMenu);
         return;
@@ -234,8 +251,8 @@ void MenuManager::showOwnershipLooks() {
     const platform::SettingsStore& store = engine().store();
     const bool kungfuOwned = store.hasKey(progress::key::kungfu);
     const bool kickboxOwned = store.hasKey(progress::key::kickbox);
-    setChildActive(chooseKungfu, kungfuOwned ? kUnselected : kLocked, true);
-    setChildActive(chooseKickbox, kickboxOwned ? kUnselected : kLocked, true);
+    setLookActive(chooseKungfu, kungfuOwned ? kUnselected : kLocked, true);
+    setLookActive(chooseKickbox, kickboxOwned ? kUnselected : kLocked, true);
     // The menu opens on the fighter the player fought with last (a new visit, or the game started again),
     // if it is owned; else on karate, which everyone owns.
     const int saved = progress::readInt(store, progress::key::player, progress::defaults::player);
@@ -244,22 +261,22 @@ void MenuManager::showOwnershipLooks() {
     if (saved == 3 && kickboxOwned) chosen = chooseKickbox;
     for (platform::GameObject* card : {chooseKarate, chooseKungfu, chooseKickbox})
         if (card != chosen) deselect(card);
-    setChildActive(chosen, kUnselected, false);
-    setChildActive(chosen, kLocked, false);
-    setChildActive(chosen, kSelected, true);
+    setLookActive(chosen, kUnselected, false);
+    setLookActive(chosen, kLocked, false);
+    setLookActive(chosen, kSelected, true);
 }
 
 void MenuManager::deselect(platform::GameObject* card) {
-    if (!childActive(card, kSelected)) return;
-    setChildActive(card, kSelected, false);
-    setChildActive(card, kUnselected, true);
+    if (!lookActive(card, kSelected)) return;
+    setLookActive(card, kSelected, false);
+    setLookActive(card, kUnselected, true);
 }
 
 void MenuManager::ChooseKaratePlayer() {
     click();
-    if (!childActive(chooseKarate, kUnselected)) return;
-    setChildActive(chooseKarate, kUnselected, false);
-    setChildActive(chooseKarate, kSelected, true);
+    if (!lookActive(chooseKarate, kUnselected)) return;
+    setLookActive(chooseKarate, kUnselected, false);
+    setLookActive(chooseKarate, kSelected, true);
     deselect(chooseKungfu);
     deselect(chooseKickbox);
     engine().store().setInt(progress::key::player, 1);
@@ -278,7 +295,7 @@ void MenuManager::choosePaidFighter(platform::GameObject* card, int price, std::
     // The others, in the order karate, then the other paid fighter.
     platform::GameObject* other = card == chooseKungfu ? chooseKickbox : chooseKungfu;
     platform::SettingsStore& store = engine().store();
-    if (childActive(card, kLocked)) {
+    if (lookActive(card, kLocked)) {
         // A countdown still running has not yet taken its price off: the purchase sees the balance after it.
         if (committedCoins() < price) {
             play(errorSound);
@@ -291,16 +308,16 @@ void MenuManager::choosePaidFighter(platform::GameObject* card, int price, std::
         // balance still counts down on the displays keeps neither the fighter without its charge nor the coins.
         store.setInts({{ownershipKey, 1}, {progress::key::coins, committedCoins() - price}, {progress::key::player, playerNumber}});
         startRoutine(CoinsTimer(price), kCoinsTimer);
-        setChildActive(card, kUnselected, false);
-        setChildActive(card, kLocked, false);
-        setChildActive(card, kSelected, true);
+        setLookActive(card, kUnselected, false);
+        setLookActive(card, kLocked, false);
+        setLookActive(card, kSelected, true);
         deselect(chooseKarate);
         deselect(other);
         engine().analytics().logEvent(purchaseEvent);
-    } else if (childActive(card, kUnselected)) {
+    } else if (lookActive(card, kUnselected)) {
         click();
-        setChildActive(card, kUnselected, false);
-        setChildActive(card, kSelected, true);
+        setLookActive(card, kUnselected, false);
+        setLookActive(card, kSelected, true);
         deselect(chooseKarate);
         deselect(other);
         store.setInt(progress::key::player, playerNumber);
@@ -344,9 +361,9 @@ void MenuManager::ActivateZones(platform::GameObject* level, int openLevels) {
     zoneChoosed = openLevels;
     for (int k = 0; k < openLevels; ++k) {
         platform::GameObject* zone = childOf(level, static_cast<std::size_t>(k));
-        setChildActive(zone, kLocked, false);
-        setChildActive(zone, kSelected, false);
-        setChildActive(zone, kUnselected, true);
+        setLookActive(zone, kLocked, false);
+        setLookActive(zone, kSelected, false);
+        setLookActive(zone, kUnselected, true);
     }
 }
 
@@ -355,13 +372,13 @@ void MenuManager::ActivateChoosedZone(platform::GameObject* level, int openLevel
     for (int k = 0; k < openLevels; ++k) {
         platform::GameObject* zone = childOf(level, static_cast<std::size_t>(k));
         if (k + 1 == zoneChoosed) {
-            setChildActive(zone, kUnselected, false);
-            setChildActive(zone, kLocked, false);
-            setChildActive(zone, kSelected, true);
+            setLookActive(zone, kUnselected, false);
+            setLookActive(zone, kLocked, false);
+            setLookActive(zone, kSelected, true);
         } else {
-            setChildActive(zone, kLocked, false);
-            setChildActive(zone, kSelected, false);
-            setChildActive(zone, kUnselected, true);
+            setLookActive(zone, kLocked, false);
+            setLookActive(zone, kSelected, false);
+            setLookActive(zone, kUnselected, true);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The fighter menu: three fighter cards, each with its three looks (unselected, selected, locked with its
 // price), the action control that goes on (its label tells the mode) and the back control.
 
+#include "menus/main/CardLooks.h"
 #include "menus/main/MenuManager.h"
 #include "platform/Engine.h"
 #include "platform/Visual.h"
@@ -63,7 +64,7 @@ GameObject& look(platform::Scene& scene, std::string name, GameObject& card) {
     return box(scene, std::move(name), &card, kCardSize, {0.0f, 0.0f});
 }
 
-// Builds one card with its looks as children 0 (unselected), 1 (selected) and 2 (locked); returns the card
+// Builds one card with its three looks (unselected, selected, locked: the card's CardLooks); returns the card
 // and, for a paid fighter, its price text.
 GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const FighterCard& entry, float x,
                         platform::TextWidget*& priceText, std::function<void()> onChoose) {
@@ -111,6 +112,10 @@ GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const Fig
     touchArea.add<platform::Control>(std::move(onChoose));
     touchArea.add<PressWash>();
 
+    auto& looks = card.add<menus::CardLooks>();
+    looks.open = &unselected;
+    looks.selected = &selected;
+    looks.locked = &locked;
     // Karate is chosen and owned from the start; the other looks wait for the menu to open.
     const bool karate = entry.price == 0;
     unselected.setActive(false);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/MenuArt.h"
+#include "menus/main/CardLooks.h"
 #include "menus/main/MenuManager.h"
 #include "platform/Engine.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
@@ -59,12 +60,10 @@ public:
 // tells: its locked look is active exactly while the level has no open zone.
 class LockedLevelNote : public platform::Visual {
 public:
-    explicit LockedLevelNote(std::string hint) : hint_(std::move(hint)) {}
+    LockedLevelNote(std::string hint, const GameObject* firstZoneLocked)
+        : hint_(std::move(hint)), firstZoneLocked_(firstZoneLocked) {}
     void draw(platform::Canvas& canvas) const override {
-        const GameObject* level = gameObject().parent();
-        if (!level || level->children().empty()) return;
-        const GameObject& firstZone = level->child(0);
-        if (firstZone.children().size() < 3 || !firstZone.child(2).activeSelf()) return;
+        if (!firstZoneLocked_ || !firstZoneLocked_->activeSelf()) return;
         canvas.fillRoundedRect({{-450.0f, -130.0f}, {450.0f, 130.0f}}, 30.0f, Color{10, 8, 18, 225});
         canvas.push(platform::Affine2::translate({-340.0f, 0.0f}));
         content::drawIcon(canvas, content::Icon::Lock, palette::textLight, 120.0f);
@@ -75,6 +74,7 @@ public:
 
 private:
     std::string hint_;
+    const GameObject* firstZoneLocked_;  // the level's first zone card's locked look: shown while no zone is open
 };
 
 // Over the start control while the shown level has nothing to start (the open-level item is hidden then):
@@ -93,7 +93,7 @@ private:
     const GameObject& item_;
 };
 
-// A zone card with its looks: 0 open, 1 chosen, 2 locked (the start look).
+// A zone card with its looks (its CardLooks): open, chosen, locked (the start look).
 GameObject& zoneCard(platform::Scene& scene, GameObject& level, int zone, Vec2 position, MenuManager* menu) {
     const std::string name = "ChooseZone" + std::to_string(zone);
     GameObject& card = box(scene, name, &level, kZoneSize, position);
@@ -101,7 +101,8 @@ GameObject& zoneCard(platform::Scene& scene, GameObject& level, int zone, Vec2 p
     // Only an open zone can be chosen; a touch on a locked one does nothing.
     GameObject* cardObject = &card;
     card.add<platform::Control>([menu, zone, cardObject] {
-        if (cardObject->children().size() >= 3 && cardObject->child(2).activeSelf()) return;
+        const auto* looks = cardObject->get<menus::CardLooks>();
+        if (looks && looks->locked && looks->locked->activeSelf()) return;
         menu->ChooseZone(zone);
     });
 
@@ -124,6 +125,10 @@ GameObject& zoneCard(platform::Scene& scene, GameObject& level, int zone, Vec2 p
     label(scene, name + "LockedNumber", &locked, {kZoneSize.x, 64.0f}, {0.0f, -34.0f}, number, kSmallFontSize,
           palette::textMuted);
 
+    auto& looks = card.add<menus::CardLooks>();
+    looks.open = &open;
+    looks.selected = &chosen;
+    looks.locked = &locked;
     open.setActive(false);
     chosen.setActive(false);
     return card;
@@ -134,10 +139,13 @@ GameObject& levelCard(platform::Scene& scene, GameObject& chooser, const LevelCa
     card.add<platform::GroupAlpha>();
     card.add<content::CityPictureVisual>(entry.city, variant);
     card.add<GridShade>();
+    const GameObject* firstZoneLocked = nullptr;
     for (int zone = 1; zone <= kZones; ++zone) {
         const int column = (zone - 1) % 5;
         const bool top = zone <= 5;
-        zoneCard(scene, card, zone, {(column - 2) * kZoneSpacingX, top ? kZoneRowTopY : kZoneRowBottomY}, menu);
+        GameObject& made =
+            zoneCard(scene, card, zone, {(column - 2) * kZoneSpacingX, top ? kZoneRowTopY : kZoneRowBottomY}, menu);
+        if (zone == 1) firstZoneLocked = made.get<menus::CardLooks>()->locked;
     }
     // Child 10: the frame and the level's name with its emblem.
     GameObject& frame = box(scene, std::string(entry.objectName) + "Frame", &card, kLevelCardSize, {0.0f, 0.0f});
@@ -149,7 +157,7 @@ GameObject& levelCard(platform::Scene& scene, GameObject& chooser, const LevelCa
     label(scene, std::string(entry.objectName) + "Title", &banner, {720.0f, 70.0f}, {40.0f, 0.0f}, entry.shownName, 58.0f);
     // Child 11: shown over a level that is still locked.
     GameObject& note = box(scene, std::string(entry.objectName) + "LockedNote", &card, {860.0f, 190.0f}, {0.0f, -30.0f});
-    note.add<LockedLevelNote>(entry.unlockHint);
+    note.add<LockedLevelNote>(entry.unlockHint, firstZoneLocked);
     return card;
 }
 
