@@ -250,6 +250,39 @@ TEST_F(LevelMenuTest, WonChallengeSavesScoreAndGoesToTheMainMenu) {
     EXPECT_EQ(since(before, "store"), (Strings{"coins 100", "score 140"}));
 }
 
+// The back key (Escape, a phone's back, a pad's B) leaves every victory menu for the main menu, also where
+// the next control itself reads "MENU" and the shared main-menu control is hidden: it presses that control.
+TEST_F(LevelMenuTest, TheBackKeyLeavesEveryVictoryMenuForTheMainMenu) {
+    const struct {
+        const char* name;
+        int level, zone, challenge;  // challenge 0: a story zone
+        Strings writes;
+    } cases[] = {
+        // The main menu that opens writes "challenges 0" (and, coming from a level's end, "fromLevel 0").
+        {"a zone with a next one", 1, 1, 0, {"coins 3", "openLevels1 2", "score 10", "challenges 0"}},
+        {"the game's last zone", 3, 10, 0, {"coins 7", "score 10", "fromLevel 1", "challenges 0", "fromLevel 0"}},
+        {"a won challenge", 1, 1, 1, {"coins 100", "score 10", "challenges 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStart();
+        if (c.challenge != 0) {
+            engine->store().setString("mode", "Survive");
+            engine->store().setInt("challenges", c.challenge);
+            startFight();
+        } else {
+            startStory(c.level, c.zone);
+        }
+        fightState().score = 10;
+        openVictory();
+        harness->frames(kLockFrames);
+        const std::size_t before = mark();
+        run("key escape\nframes 3");
+        EXPECT_EQ(since(before, "store"), c.writes);
+        EXPECT_EQ(value("scene"), "MainMenu");
+    }
+}
+
 // ---- Defeat, restart and the high score ----
 
 TEST_F(LevelMenuTest, DefeatTextsInStoryAndSurvive) {
