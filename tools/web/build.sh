@@ -35,6 +35,8 @@ for ext in html js wasm data; do
 done
 icon_tool=${SIDEKICK_ICON_TOOL:?set SIDEKICK_ICON_TOOL to the native sidekick_icon (make web builds it)}
 "$icon_tool" "$build"
+# Losslessly smaller (about 40%): a phone fetches them with the page's first start.
+optipng -quiet -o2 -strip all "$build"/icon-512.png "$build"/icon-192.png "$build"/apple-touch-icon.png "$build"/favicon-32.png
 cp -f "$here/sidekick.webmanifest" "$build/sidekick.webmanifest"
 
 # The build's id (what its files hold) names the service worker's cache; the page shows it in a meta tag.
