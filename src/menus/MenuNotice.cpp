@@ -22,6 +22,11 @@ void MenuNotice::Show(std::string message) {
     startRoutine(ShowFor(), kShowFor);
 }
 
+void MenuNotice::Hide() {
+    stopRoutines(kShowFor);
+    gameObject().setActive(false);
+}
+
 platform::Routine MenuNotice::ShowFor() {
     co_await platform::WaitSeconds{kHoldSeconds};
     platform::GroupAlpha* alpha = gameObject().get<platform::GroupAlpha>();

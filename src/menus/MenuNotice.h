@@ -22,6 +22,8 @@ public:
 
     /// Shows `message` from now on (a notice already showing takes the new text and starts again).
     void Show(std::string message);
+    /// Takes a notice away at once: the panel it spoke for is going.
+    void Hide();
 
 private:
     platform::Routine ShowFor();

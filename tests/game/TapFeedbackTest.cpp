@@ -52,6 +52,32 @@ TEST_F(TapFeedbackTest, ARefusedTapSaysWhatIsMissingAndTheNoticeGoesAgain) {
     }
 }
 
+// A notice speaks for the panel it showed on: leaving that panel takes it away at once, so the next panel
+// never says "NEED 50 COINS" with nothing on it at that price.
+TEST_F(TapFeedbackTest, ANoticeGoesWithThePanelItSpokeFor) {
+    const struct {
+        const char* name;
+        const char* setUp;
+        const char* tap;
+        const char* leave;
+    } cases[] = {
+        {"a refused fighter, then back", "set coins 30\nframes 1\npress StoryModeStart\nwait 0.9", "ChooseKungfuPlayer",
+         "BackToMainMenu"},
+        {"a refused fighter, then on", "set coins 30\nframes 1\npress StoryModeStart\nwait 0.9", "ChooseKungfuPlayer",
+         "ChooseLevelMenuStart"},
+        {"the +10 with no video, then a mode", "ads fill never\nframes 2", "ShowRewardedAd", "StoryModeStart"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(1);
+        run(c.setUp);
+        run(std::string("press ") + c.tap);
+        ASSERT_EQ(value("active menuNotice"), "true");
+        run(std::string("press ") + c.leave + "\nframes 1");
+        EXPECT_EQ(value("active menuNotice"), "false");
+    }
+}
+
 TEST_F(TapFeedbackTest, AVideoControlShowsItWaitsUntilTheVideoHasLoaded) {
     struct Case {
         const char* name;

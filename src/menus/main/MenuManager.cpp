@@ -176,6 +176,8 @@ platform::Routine MenuManager::FadeGroup(platform::GameObject* panel, float from
 }
 
 void MenuManager::launchFade(platform::GameObject* obj1, platform::GameObject* obj2) {
+    // A notice spoke for the panel that is going ("NEED 50 COINS" on the fighter menu).
+    if (notice) notice->Hide();
     startRoutine(FadeObjects(obj1, obj2), kFadeObjects);
 }
 
