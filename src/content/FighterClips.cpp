@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "match/StateNames.h"
+
 namespace content {
 
 using rig::Pose;
@@ -397,13 +399,13 @@ constexpr KeyRow kPlayerSuperKeys[] = {
 };
 
 constexpr ClipRow kPlayerClips[] = {
-    {"_Idle1", true, TrailLimb::None, kPlayerStance, kPlayerIdlePoses, kPlayerIdleKeys},
-    {"_Kick_1", false, TrailLimb::NearFoot, kPlayerStance, kPlayerKick1Poses, kPlayerKick1Keys},
-    {"_Kick_2", false, TrailLimb::NearFoot, kPlayerStance, kPlayerKick2Poses, kPlayerKick2Keys},
-    {"_Kick_3", false, TrailLimb::NearFoot, kPlayerStance, kPlayerKick3Poses, kPlayerKick3Keys},
-    {"_Kick_4", false, TrailLimb::NearFoot, kPlayerStance, kPlayerKick4Poses, kPlayerKick4Keys},
-    {"_Damage", false, TrailLimb::None, kPlayerStance, kPlayerDamagePoses, kPlayerDamageKeys},
-    {"_Kick_Super", false, TrailLimb::NearFoot, kPlayerStance, kPlayerSuperPoses, kPlayerSuperKeys},
+    {match::state::kPlayerIdle, true, TrailLimb::None, kPlayerStance, kPlayerIdlePoses, kPlayerIdleKeys},
+    {match::state::kPlayerKick1, false, TrailLimb::NearFoot, kPlayerStance, kPlayerKick1Poses, kPlayerKick1Keys},
+    {match::state::kPlayerKick2, false, TrailLimb::NearFoot, kPlayerStance, kPlayerKick2Poses, kPlayerKick2Keys},
+    {match::state::kPlayerKick3, false, TrailLimb::NearFoot, kPlayerStance, kPlayerKick3Poses, kPlayerKick3Keys},
+    {match::state::kPlayerKick4, false, TrailLimb::NearFoot, kPlayerStance, kPlayerKick4Poses, kPlayerKick4Keys},
+    {match::state::kPlayerDamage, false, TrailLimb::None, kPlayerStance, kPlayerDamagePoses, kPlayerDamageKeys},
+    {match::state::kPlayerKickSuper, false, TrailLimb::NearFoot, kPlayerStance, kPlayerSuperPoses, kPlayerSuperKeys},
 };
 
 // ---- Enemies ----
@@ -610,13 +612,13 @@ constexpr KeyRow kEnemyDamage2Keys[] = {
 };
 
 constexpr ClipRow kEnemyClips[] = {
-    {"Enemy_Run1", true, TrailLimb::None, kEnemyStance, kEnemyRunPoses, kEnemyRunKeys},
-    {"Enemy_Idle", true, TrailLimb::None, kEnemyStance, kEnemyIdlePoses, kEnemyIdleKeys},
-    {"Enemy_Kick2", false, TrailLimb::NearFoot, kEnemyStance, kEnemyKick2Poses, kEnemyKickKeys},
-    {"Enemy_Kick3", false, TrailLimb::NearFoot, kEnemyStance, kEnemyKick3Poses, kEnemyKickKeys},
-    {"Enemy_Throw", false, TrailLimb::NearHand, kEnemyStance, kEnemyThrowPoses, kEnemyThrowKeys},
-    {"Enemy_Damage1", false, TrailLimb::None, kEnemyStance, kEnemyDamage1Poses, kEnemyDamage1Keys},
-    {"Enemy_Damage2", true, TrailLimb::None, kEnemyStance, kEnemyDamage2Poses, kEnemyDamage2Keys},
+    {match::state::kEnemyRun, true, TrailLimb::None, kEnemyStance, kEnemyRunPoses, kEnemyRunKeys},
+    {match::state::kEnemyIdle, true, TrailLimb::None, kEnemyStance, kEnemyIdlePoses, kEnemyIdleKeys},
+    {match::state::kEnemyKick2, false, TrailLimb::NearFoot, kEnemyStance, kEnemyKick2Poses, kEnemyKickKeys},
+    {match::state::kEnemyKick3, false, TrailLimb::NearFoot, kEnemyStance, kEnemyKick3Poses, kEnemyKickKeys},
+    {match::state::kEnemyThrow, false, TrailLimb::NearHand, kEnemyStance, kEnemyThrowPoses, kEnemyThrowKeys},
+    {match::state::kEnemyDamage1, false, TrailLimb::None, kEnemyStance, kEnemyDamage1Poses, kEnemyDamage1Keys},
+    {match::state::kEnemyDamage2, true, TrailLimb::None, kEnemyStance, kEnemyDamage2Poses, kEnemyDamage2Keys},
 };
 
 constexpr bool allWellFormed(std::span<const ClipRow> clips) {

@@ -7,6 +7,7 @@
 #include "content/FighterLook.h"
 #include "content/FighterVisual.h"
 #include "content/RigPose.h"
+#include "match/StateNames.h"
 
 namespace content {
 
@@ -47,7 +48,7 @@ platform::StateAnimator& addPlayerArt(platform::GameObject& fighter, PlayerStyle
 
 Vec2 playerKickPoint(int kickNumber) {
     const int n = std::clamp(kickNumber, 1, 4);
-    return impactFoot(playerClips(), "_Kick_" + std::to_string(n));
+    return impactFoot(playerClips(), std::string(match::state::kPlayerKick) + std::to_string(n));
 }
 
 platform::StateAnimator& addEnemyArt(platform::GameObject& enemy, EnemyStyle style, bool armed) {
@@ -62,7 +63,7 @@ platform::StateAnimator& addEnemyArt(platform::GameObject& enemy, EnemyStyle sty
 
 platform::GameObject& addWeaponInHand(platform::GameObject& enemy, EnemyStyle style) {
     platform::GameObject& child = enemy.scene().createObject("weaponInHand", &enemy);
-    const RigClip* clip = enemyClips().find("Enemy_Throw");
+    const RigClip* clip = enemyClips().find(std::string(match::state::kEnemyThrow));
     Vec2 position{-0.8f, 0.5f};
     if (clip) {
         const rig::Skeleton s = rig::solve(clip->sample(kThrowReleaseTime));
@@ -79,7 +80,7 @@ platform::GameObject& addWeaponInHand(platform::GameObject& enemy, EnemyStyle st
 
 Vec2 enemyKickPoint(int kickNumber) {
     const int n = std::clamp(kickNumber, 2, 3);
-    return impactFoot(enemyClips(), "Enemy_Kick" + std::to_string(n));
+    return impactFoot(enemyClips(), std::string(match::state::kEnemyKick) + std::to_string(n));
 }
 
 Vec2 enemyReachPoint() { return {-1.0f, 0.0f}; }

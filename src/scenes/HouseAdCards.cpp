@@ -11,6 +11,7 @@
 #include "content/FighterLook.h"
 #include "content/FighterVisual.h"
 #include "content/UiArt.h"
+#include "match/StateNames.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -62,7 +63,7 @@ public:
     void draw(platform::Canvas& canvas) const override {
         const auto* rect = gameObject().get<platform::UiRect>();
         const content::RigClip* clip = content::playerClips().find(kick_);
-        const content::RigClip* idle = content::playerClips().find("_Idle1");
+        const content::RigClip* idle = content::playerClips().find(std::string(match::state::kPlayerIdle));
         if (!rect || !clip || !idle) return;
         constexpr float kGuardSeconds = 0.7f;
         constexpr int kKicks = 3;
@@ -93,7 +94,7 @@ private:
 struct CardDesign {
     content::City city;
     content::PlayerStyle fighter;
-    const char* kick;
+    std::string_view kick;
     const char* title;
     const char* line;
     content::Icon icon;
@@ -102,11 +103,11 @@ struct CardDesign {
 // The modes a player can try, one card after another: story, survive, a challenge.
 constexpr std::size_t kStoryCard = 0, kSurviveCard = 1, kChallengeCard = 2;
 constexpr std::array<CardDesign, 3> kDesigns{{
-    {content::City::Tokyo, content::PlayerStyle::Karate, "_Kick_2", "STORY MODE",
+    {content::City::Tokyo, content::PlayerStyle::Karate, match::state::kPlayerKick2, "STORY MODE",
      "Thirty zones from Tokyo\nto Moscow and Washington", content::Icon::Tokyo},
-    {content::City::Moscow, content::PlayerStyle::Kungfu, "_Kick_3", "TRY SURVIVE MODE",
+    {content::City::Moscow, content::PlayerStyle::Kungfu, match::state::kPlayerKick3, "TRY SURVIVE MODE",
      "Endless rounds, rising speed:\nhow far can you go?", content::Icon::Survive},
-    {content::City::Washington, content::PlayerStyle::Kickbox, "_Kick_4", "TAKE A CHALLENGE",
+    {content::City::Washington, content::PlayerStyle::Kickbox, match::state::kPlayerKick4, "TAKE A CHALLENGE",
      "Survive past round 10\nand win up to 200 coins", content::Icon::Star},
 }};
 
@@ -157,7 +158,7 @@ platform::HouseAdCardArt houseAdCardArt() {
 
         GameObject& fighter = uiObject(overlay, "adFighter", &page, {size.y * 0.7f, size.y * 0.86f}, {0.8f, 0.0f},
                                        {0.5f, 0.0f}, {0.0f, 20.0f});
-        fighter.add<KickingFighter>(design.fighter, design.kick, false, shownAt);
+        fighter.add<KickingFighter>(design.fighter, std::string(design.kick), false, shownAt);
 
         const float left = 175.0f;
         const float wordsWidth = bandWidth - left - 30.0f;

@@ -5,6 +5,7 @@
 #include "fighters/player/PlayerController.h"
 #include "match/Fight.h"
 #include "match/FightTags.h"
+#include "match/StateNames.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "presentation/SoundPan.h"
@@ -13,9 +14,9 @@ namespace fighters {
 
 namespace {
 
-constexpr const char* kIdle = "Enemy_Idle";
-constexpr const char* kRun = "Enemy_Run1";
-constexpr const char* kThrow = "Enemy_Throw";
+constexpr std::string_view kIdle = match::state::kEnemyIdle;
+constexpr std::string_view kRun = match::state::kEnemyRun;
+constexpr std::string_view kThrow = match::state::kEnemyThrow;
 
 // Radius of the circle ahead of the enemy in which another enemy makes it stop.
 constexpr float kTouchRadius = 0.5f;
@@ -48,7 +49,7 @@ constexpr platform::RoutineName kOnKickingEnd{"OnKickingEnd"};
 constexpr platform::RoutineName kEnemyDelay{"EnemyDelay"};
 constexpr platform::RoutineName kThrowingEnd{"ThrowingEnd"};
 
-std::string kickState(int kickNumber) { return "Enemy_Kick" + std::to_string(kickNumber); }
+std::string kickState(int kickNumber) { return std::string(match::state::kEnemyKick) + std::to_string(kickNumber); }
 
 }  // namespace
 
@@ -276,7 +277,7 @@ void EnemyController::TakeDamage(platform::Vec2 pointHitten) {
     damaged = true;
     isKickingStart = false;
     platform::Random& random = engine().random();
-    if (animator) animator->play("Enemy_Damage" + std::to_string(random.range(1, 3)));
+    if (animator) animator->play(std::string(match::state::kEnemyDamage) + std::to_string(random.range(1, 3)));
     platform::playRandomOneShot(audioSource, hurtsSound, random, presentation::soundPanAt(scene(), pointHitten.x));
     if (fight) fight->strikeEnemy();  // one point
     const float bx = isLeftSide ? transform().position().x + kBloodOffsetX : pointHitten.x;

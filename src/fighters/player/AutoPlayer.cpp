@@ -8,6 +8,7 @@
 #include "fighters/opponents/WeaponController.h"
 #include "fighters/player/PlayerController.h"
 #include "match/FightTags.h"
+#include "match/StateNames.h"
 #include "platform/Animation.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -146,7 +147,7 @@ int AutoPlayer::approachSide(platform::Scene& scene, const PlayerController& fig
         const float dx = o->transform().position().x - px;
         const bool facingAway = (dx > 0.0f) != e->isLeftSide;
         const auto* look = o->get<platform::StateAnimator>();
-        const bool standing = look && look->currentStateName() == "Enemy_Idle";
+        const bool standing = look && look->currentStateName() == match::state::kEnemyIdle;
         if (!facingAway && !standing) continue;
         if (side == 0 || std::fabs(dx) < best) {
             best = std::fabs(dx);

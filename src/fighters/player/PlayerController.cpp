@@ -10,6 +10,7 @@
 #include "match/Fight.h"
 #include "match/FightTags.h"
 #include "match/FightTime.h"
+#include "match/StateNames.h"
 #include "platform/Engine.h"
 #include "presentation/CameraShake.h"
 #include "presentation/SoundPan.h"
@@ -19,6 +20,7 @@ using presentation::CameraShake;
 
 namespace fighters {
 
+namespace state = match::state;
 using platform::During;
 using platform::Vec2;
 using platform::Vec3;
@@ -176,7 +178,7 @@ void PlayerController::kick(bool right) {
     }
     playOneShot(punchesSound, attackPoint().x);
     isKicking = true;
-    play("_Kick_" + std::to_string(kickNumber));
+    play(std::string(state::kPlayerKick) + std::to_string(kickNumber));
     setVelocity({right ? speed : -speed, jumpForce});
     startRoutine(OnKickingEnd(), kOnKickingEnd);
 }
@@ -197,13 +199,13 @@ platform::Routine PlayerController::OnKickingEnd() {
     bool mayShareAnEnd = kickEndedInFrame != engine().time().frameCount();
     co_await WaitUntil{[&] {
         const bool ended = (mayShareAnEnd && kickEndedInFrame == engine().time().frameCount()) ||
-                           isCurrentState("_Kick_" + std::to_string(kickNumber), 1.0f);
+                           isCurrentState(std::string(state::kPlayerKick) + std::to_string(kickNumber), 1.0f);
         mayShareAnEnd = true;
         return ended;
     }};
     kickEndedInFrame = engine().time().frameCount();
     kickNumber = engine().random().range(1, 5);
-    play("_Idle1");
+    play(state::kPlayerIdle);
     isKicking = false;
     isKickingEnemy = false;
     isKickingWeapon = false;
@@ -242,7 +244,7 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
     // Only the enemies the super kick slowed are sped up again: one that arrived during the leap runs at its
     // own pace already, and five times that would carry it through the fighter and off into the distance,
     // where it would hold a place of the fight for good.
-    if (isCurrentStateNamed("_Kick_Super")) {
+    if (isCurrentStateNamed(state::kPlayerKickSuper)) {
         stopRoutines(kOnSuperKickEnd);
         forEachEnemy(scene(), [this](EnemyController& slowed) {
             if (std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), slowed.gameObject().id()) ==
@@ -273,7 +275,7 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
     }
 
     if (animator && animator->speed() > 1.0f) animator->setSpeed(1.0f);
-    play("_Damage");
+    play(state::kPlayerDamage);
 
     isKicking = true;
     isKickingEnemy = true;
@@ -332,7 +334,7 @@ platform::Routine PlayerController::PlayerDeath() {
     bool revived = false;
     co_await WaitUntil{[&] {
         revived = fight && !isFallen();
-        return revived || isCurrentState("_Damage", kDeathPoseTime);
+        return revived || isCurrentState(state::kPlayerDamage, kDeathPoseTime);
     }};
     if (revived) co_return;
     match::restoreTimeScale(engine());
@@ -381,7 +383,7 @@ void PlayerController::SuperKick() {
 
     engine().log().log("super");
 
-    play("_Kick_Super");
+    play(state::kPlayerKickSuper);
     if (superKickButton) superKickButton->setActive(false);
     if (fight) fight->resetUltimate();
     setVelocity({0.0f, kSuperKickLeapFactor * jumpForce});
@@ -406,12 +408,12 @@ platform::Routine PlayerController::OnSuperKickEnd() {
     bool mayShareAnEnd = superKickEndedInFrame != engine().time().frameCount();
     co_await WaitUntil{[&] {
         const bool ended = (mayShareAnEnd && superKickEndedInFrame == engine().time().frameCount()) ||
-                           isCurrentState("_Kick_Super", 1.0f);
+                           isCurrentState(state::kPlayerKickSuper, 1.0f);
         mayShareAnEnd = true;
         return ended;
     }};
     superKickEndedInFrame = engine().time().frameCount();
-    play("_Idle1");
+    play(state::kPlayerIdle);
     setVelocity({0.0f, 0.0f});
     isKicking = false;
     isKickingEnemy = false;

@@ -8,6 +8,7 @@
 #include "match/FightTime.h"
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
+#include "match/StateNames.h"
 #include "menus/MenuNotice.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -97,7 +98,7 @@ constexpr platform::RoutineName kFighterRests{"FighterRests"};
 // still street stops changing, and the window sleeps.
 constexpr float kBreathsBehindVictory = 3.0f;
 
-bool breathing(const platform::StateAnimator& fighter) { return fighter.currentStateName().ends_with("_Idle1"); }
+bool breathing(const platform::StateAnimator& fighter) { return fighter.currentStateName().ends_with(match::state::kPlayerIdle); }
 
 // The open zones read at creation: every unlock rule compares against them.
 progress::OpenZones openZonesOf(const LevelMenuManager& menus) {

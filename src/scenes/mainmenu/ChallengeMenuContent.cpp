@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "match/StateNames.h"
 #include "menus/main/MenuManager.h"
 #include "progress/Prices.h"
 #include "scenes/MenuButtons.h"
@@ -46,9 +47,9 @@ GameObject& challengeCard(platform::Scene& scene, GameObject& parent, float x, c
     label(scene, name + "Heading", &plateObject, {kCardSize.x - 40.0f, 80.0f}, {0.0f, kHeadingY}, card.heading, 62.0f,
           palette::gold);
     // The fight it is: the fighter facing a thug, round 10 to pass.
-    playerFigure(scene, name + "Fighter", &plateObject, card.fighter, {-90.0f, kFigureFeetY}, kFigureHeight, 1.0f, "_Kick_2");
+    playerFigure(scene, name + "Fighter", &plateObject, card.fighter, {-90.0f, kFigureFeetY}, kFigureHeight, 1.0f, match::state::kPlayerKick2);
     enemyFigure(scene, name + "Thug", &plateObject, card.thug, {100.0f, kFigureFeetY}, kFigureHeight, -1.0f,
-                "Enemy_Damage1");
+                match::state::kEnemyDamage1);
     label(scene, name + "Rule", &plateObject, {kCardSize.x - 30.0f, 64.0f}, {0.0f, kRuleY}, card.rule, kSmallFontSize);
     label(scene, name + "Access", &plateObject, {kCardSize.x - 30.0f, 64.0f}, {0.0f, kAccessY}, card.access,
           kSmallFontSize, palette::textMuted);

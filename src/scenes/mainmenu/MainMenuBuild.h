@@ -16,9 +16,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "content/FighterStyles.h"
 #include "content/UiArt.h"
+#include "match/StateNames.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Widgets.h"
@@ -84,13 +86,13 @@ platform::GameObject& backButton(platform::Scene& scene, std::string name, platf
 platform::GameObject& forwardButton(platform::Scene& scene, std::string name, platform::GameObject* parent,
                                     std::string text, content::Icon iconShape, std::function<void()> onClick);
 /// A fighter standing with its feet at `feet`, `height` tall, facing right (`facing` 1) or left (-1), looping
-/// the clip `clip` ("_Idle1", "_Kick_1"...; for an enemy "Enemy_Idle"...), with a soft shadow under it.
+/// the clip `clip` (one of match::state's names), with a soft shadow under it.
 platform::GameObject& playerFigure(platform::Scene& scene, std::string name, platform::GameObject* parent,
                                    content::PlayerStyle style, platform::Vec2 feet, float height, float facing,
-                                   const std::string& clip = "_Idle1");
+                                   std::string_view clip = match::state::kPlayerIdle);
 platform::GameObject& enemyFigure(platform::Scene& scene, std::string name, platform::GameObject* parent,
                                   content::EnemyStyle style, platform::Vec2 feet, float height, float facing,
-                                  const std::string& clip = "Enemy_Idle");
+                                  std::string_view clip = match::state::kEnemyIdle);
 /// A box of `width` (kStageHeight tall) across the panel's middle, for the cards a panel shows: it shrinks,
 /// cards and all, on a screen narrower than it (4:3), so that nothing is cut at the edges or runs into the
 /// corner controls.

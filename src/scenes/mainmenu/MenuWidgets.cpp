@@ -19,7 +19,7 @@ constexpr float kFigureFeetY = -1.35f;
 constexpr float kFigureHeight = 2.75f;
 
 GameObject& figure(platform::Scene& scene, std::string name, GameObject* parent, content::FighterLook look,
-                   const content::ClipSet& clips, const std::string& prefix, const std::string& clip, Vec2 feet,
+                   const content::ClipSet& clips, const std::string& prefix, std::string_view clip, Vec2 feet,
                    float height, float facing) {
     // The shadow first, so the fighter stands on it.
     GameObject& shadow = box(scene, name + "Shadow", parent, {height * 0.42f, height * 0.07f}, feet);
@@ -30,7 +30,7 @@ GameObject& figure(platform::Scene& scene, std::string name, GameObject* parent,
     object.transform().setLocalPosition({feet.x, feet.y - kFigureFeetY * scale, 0.0f});
     object.transform().setLocalScale({facing * scale, scale, 1.0f});
     auto& animator = object.add<platform::StateAnimator>();
-    const content::RigClip* rigClip = clips.find(clip);
+    const content::RigClip* rigClip = clips.find(std::string(clip));
     if (!rigClip) rigClip = &clips.clips.front();
     // Kicks repeat too: the figure shows the move a few times each time it comes on screen, then rests.
     animator.addState(prefix + rigClip->name(), rigClip->length() > 0.0f ? rigClip->length() : 1.0f, true);
@@ -94,13 +94,13 @@ GameObject& forwardButton(platform::Scene& scene, std::string name, GameObject* 
 }
 
 GameObject& playerFigure(platform::Scene& scene, std::string name, GameObject* parent, content::PlayerStyle style,
-                         Vec2 feet, float height, float facing, const std::string& clip) {
+                         Vec2 feet, float height, float facing, std::string_view clip) {
     return figure(scene, std::move(name), parent, content::lookFor(style), content::playerClips(), stylePrefix(style),
                   clip, feet, height, facing);
 }
 
 GameObject& enemyFigure(platform::Scene& scene, std::string name, GameObject* parent, content::EnemyStyle style,
-                        Vec2 feet, float height, float facing, const std::string& clip) {
+                        Vec2 feet, float height, float facing, std::string_view clip) {
     return figure(scene, std::move(name), parent, content::lookFor(style), content::enemyClips(), "", clip, feet, height,
                   facing);
 }

@@ -2,6 +2,7 @@
 // loading panel shown while the fight scene loads.
 
 #include "content/WeaponArt.h"
+#include "match/StateNames.h"
 #include "menus/main/MenuManager.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
@@ -41,7 +42,7 @@ void touchTip(platform::Scene& scene, GameObject& tutorial, float x) {
     GameObject& rightHalf = box(scene, "tipTouchRight", &screen, {176.0f, 286.0f}, {90.0f, 0.0f});
     plate(rightHalf, kRightHalf, Color{0, 0, 0, 0}, 0.0f, 18.0f);
     playerFigure(scene, "tipTouchFighter", &screen, content::PlayerStyle::Karate, {0.0f, -120.0f}, 210.0f, 1.0f,
-                 "_Kick_1");
+                 match::state::kPlayerKick1);
     icon(scene, "tipTouchLeftArrow", &screen, 70.0f, {-120.0f, 95.0f}, content::Icon::Back, palette::textLight);
     icon(scene, "tipTouchRightArrow", &screen, 70.0f, {120.0f, 95.0f}, content::Icon::Next, palette::textLight);
     // Two fingertips, one on each half.
@@ -58,9 +59,9 @@ void touchTip(platform::Scene& scene, GameObject& tutorial, float x) {
 void weaponTip(platform::Scene& scene, GameObject& tutorial, float x) {
     GameObject& card = tipCard(scene, tutorial, "tipWeapon", x, "KICK WEAPONS\nBACK AT\nTHE THUGS");
     playerFigure(scene, "tipWeaponFighter", &card, content::PlayerStyle::Karate, {-110.0f, kPictureFeetY}, kFigureHeight,
-                 1.0f, "_Kick_2");
+                 1.0f, match::state::kPlayerKick2);
     enemyFigure(scene, "tipWeaponThug", &card, content::EnemyStyle::TokyoBosozoku, {125.0f, kPictureFeetY},
-                kFigureHeight, -1.0f, "Enemy_Throw");
+                kFigureHeight, -1.0f, match::state::kEnemyThrow);
     GameObject& weapon = scene.createObject("tipWeaponKnife", &card);
     weapon.transform().setLocalPosition({15.0f, 110.0f, 0.0f});
     weapon.transform().setLocalScale({110.0f, 110.0f, 1.0f});
@@ -97,7 +98,7 @@ void reachTip(platform::Scene& scene, GameObject& tutorial, float x) {
     playerFigure(scene, "tipReachFighter", &card, content::PlayerStyle::Karate, {-84.0f, kPictureFeetY}, kFigureHeight,
                  1.0f);
     enemyFigure(scene, "tipReachThug", &card, content::EnemyStyle::MoscowGopnik, {84.0f, kPictureFeetY}, kFigureHeight,
-                -1.0f, "Enemy_Run1");
+                -1.0f, match::state::kEnemyRun);
     // The reach, fighter to thug, as a gold bracket over their heads.
     GameObject& bracket = box(scene, "tipReachBracket", &card, {168.0f, 10.0f}, {0.0f, 200.0f});
     plate(bracket, palette::gold, Color{0, 0, 0, 0}, 0.0f, 5.0f);
@@ -134,7 +135,7 @@ void buildLoading(MainMenuBuild& build) {
     build.menu->loadingMenu = &loading;
     GameObject& cover = box(scene, "loadingCover", &loading, {8000.0f, 1400.0f}, {0.0f, 0.0f});
     cover.add<platform::ImageWidget>(palette::ink, platform::ImageWidget::Shape::Rect);
-    playerFigure(scene, "loadingFighter", &loading, content::PlayerStyle::Karate, {0.0f, -60.0f}, 330.0f, 1.0f, "_Kick_3");
+    playerFigure(scene, "loadingFighter", &loading, content::PlayerStyle::Karate, {0.0f, -60.0f}, 330.0f, 1.0f, match::state::kPlayerKick3);
     label(scene, "loadingText", &loading, {900.0f, 120.0f}, {0.0f, -150.0f}, "LOADING...", 90.0f, palette::textMuted);
     label(scene, "loadingTip", &loading, {1400.0f, 70.0f}, {0.0f, -260.0f}, "TIP: HOLD A SIDE TO KEEP KICKING",
           kSmallFontSize, palette::gold);
