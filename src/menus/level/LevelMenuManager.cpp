@@ -174,7 +174,6 @@ void LevelMenuManager::onFirstFrame() {
     animMenuIn = gameObject().get<platform::ClipAnimation>();
     if (gift) giftAnimation = gift->get<platform::ClipAnimation>();
     spawner = scene().findObjectOfType<Spawner>();
-    sm = scene().findObjectOfType<ScoreManager>();
     fight = scene().findObjectOfType<match::Fight>();
     audioSource = gameObject().get<platform::SoundPlayer>();
     // The fight's end: the fighter's death has played, or the zone or challenge is won.

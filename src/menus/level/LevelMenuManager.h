@@ -180,7 +180,6 @@ private:
     void unlock(const std::function<void(std::string_view, int)>& write) const;
     void play(const platform::SoundClipRef& clip);
 
-    match::ScoreManager* sm = nullptr;
     match::Fight* fight = nullptr;
     std::vector<match::Subscription> following;
     std::shared_ptr<platform::RewardedAd> rewardedAd;
