@@ -319,4 +319,39 @@ TEST_F(LayoutTest, EveryPanelFitsEveryWindowShapeWithNothingCutOrOverlapping) {
     }
 }
 
+// A button's icon and its words stand apart, at every shape ("WATCH AD" ran into its play icon): the icon
+// and the label of each labelled button shown lie side by side with a gap, both inside the button.
+TEST_F(LayoutTest, EveryButtonsWordsStandClearOfItsIcon) {
+    for (const Panel& panel : panels()) {
+        for (const WindowSize size : kSizes) {
+            const platform::Viewport band = platform::letterbox(size.width, size.height);
+            start(1, band.width, band.height);
+            run(panel.script);
+            std::string error;
+            const auto* boxes = harness->drawnBoxes(error);
+            ASSERT_NE(boxes, nullptr) << error;
+            const auto drawn = [boxes](const platform::GameObject* object) -> const Rect* {
+                const auto found = object ? boxes->find(object->id()) : boxes->end();
+                return found != boxes->end() ? &found->second.pixels : nullptr;
+            };
+            for (const platform::GameObject* button : scene().objects()) {
+                const std::string& name = button->name();
+                if (!button->get<platform::Control>()) continue;
+                const Rect* whole = drawn(button);
+                const Rect* label = drawn(button->findChild(name + "Label"));
+                const Rect* icon = drawn(button->findChild(name + "Icon"));
+                if (!whole || !label || !icon) continue;
+                SCOPED_TRACE(std::string(panel.name) + " at " + std::to_string(size.width) + "x" +
+                             std::to_string(size.height) + ", " + name);
+                // A clear gap: a tenth of the icon's width, at least a pixel.
+                const float gap = std::max(1.0f, 0.1f * (icon->max.x - icon->min.x));
+                EXPECT_TRUE(label->min.x >= icon->max.x + gap || icon->min.x >= label->max.x + gap)
+                    << "label " << label->min.x << ".." << label->max.x << ", icon " << icon->min.x << ".." << icon->max.x;
+                EXPECT_TRUE(label->min.x >= whole->min.x && label->max.x <= whole->max.x)
+                    << "label " << label->min.x << ".." << label->max.x << " in " << whole->min.x << ".." << whole->max.x;
+            }
+        }
+    }
+}
+
 }  // namespace

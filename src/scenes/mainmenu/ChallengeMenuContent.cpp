@@ -27,7 +27,7 @@ constexpr float kFigureHeight = 140.0f;
 constexpr float kRuleY = 25.0f;
 constexpr float kAccessY = -41.0f;
 constexpr float kRewardY = -107.0f;
-constexpr Vec2 kCardButtonSize{440.0f, 150.0f};
+constexpr Vec2 kCardButtonSize{500.0f, 150.0f};  // room for "WATCH AD" beside its icon
 constexpr float kCardButtonY = -217.0f;
 
 struct ChallengeCard {
