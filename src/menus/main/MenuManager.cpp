@@ -60,9 +60,6 @@ platform::GameObject* childOf(platform::GameObject* parent, std::size_t index) {
     return &parent->child(index);
 }
 
-void setChildActive(platform::GameObject* parent, std::size_t index, bool active) {
-    if (platform::GameObject* c = childOf(parent, index)) c->setActive(active);
-}
 
 void setActive(platform::GameObject* object, bool active) {
     if (object) object->setActive(active);
@@ -410,7 +407,7 @@ void MenuManager::prepareLevelChooser() {
         ActivateZones(level1, openLevels1);
         ActivateChoosedZone(level1, openLevels1);
     }
-    setChildActive(chooseLevel, 0, true);
+    setActive(openLevelItem, true);
 }
 
 void MenuManager::ChooseZone(int zone) {
@@ -436,7 +433,7 @@ void MenuManager::switchLevels(int step) {
     launchFade(cards[shown], cards[next]);
     zoneChoosed = counts[next];
     ActivateChoosedZone(cards[next], counts[next]);
-    setChildActive(chooseLevel, 0, counts[next] > 0);
+    setActive(openLevelItem, counts[next] > 0);
 }
 
 void MenuManager::PlayStoryMode() {
@@ -553,10 +550,7 @@ void MenuManager::handleBack() {
 
 // ---- Helpers ----
 
-platform::TextWidget* MenuManager::actionLabel() const {
-    platform::GameObject* label = childOf(childOf(choosePlyerMenu, 0), 0);
-    return label ? label->get<platform::TextWidget>() : nullptr;
-}
+platform::TextWidget* MenuManager::actionLabel() const { return actionControlLabel; }
 
 std::string MenuManager::actionLabelText() const {
     const platform::TextWidget* label = actionLabel();

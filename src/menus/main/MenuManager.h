@@ -22,18 +22,22 @@ class MenuNotice;
 class MenuManager : public platform::Behaviour {
 public:
     platform::GameObject* mainMenu = nullptr;
-    platform::GameObject* choosePlyerMenu = nullptr;  ///< child 0 of its child 0 carries the action label
-    platform::GameObject* chooseLevel = nullptr;      ///< child 0 is the open-level item
+    platform::GameObject* choosePlyerMenu = nullptr;
+    platform::GameObject* chooseLevel = nullptr;
     platform::GameObject* tutorialMenu = nullptr;
     platform::GameObject* loadingMenu = nullptr;
     platform::GameObject* challengeMenu = nullptr;
     platform::GameObject* priviusMenu = nullptr;
-    platform::GameObject* chooseKickbox = nullptr;    ///< fighter cards: children 0 unselected, 1 selected, 2 locked
+    platform::GameObject* chooseKickbox = nullptr;    ///< fighter cards, each with its CardLooks
     platform::GameObject* chooseKungfu = nullptr;
     platform::GameObject* chooseKarate = nullptr;
     platform::GameObject* level1 = nullptr;           ///< level cards: children 0-9 the zone cards
     platform::GameObject* level2 = nullptr;
     platform::GameObject* level3 = nullptr;
+    /// The fighter menu's action control's label (it tells the mode being prepared), and the level
+    /// chooser's open-level item, made with those panels.
+    platform::TextWidget* actionControlLabel = nullptr;
+    platform::GameObject* openLevelItem = nullptr;
     std::vector<platform::TextWidget*> coinsDisplay;
     platform::TextWidget* highScoreDisplay = nullptr;
     std::vector<platform::TextWidget*> prices;        ///< 0: kungfu's price text, 1: kickbox's

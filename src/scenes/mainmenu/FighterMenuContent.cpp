@@ -132,10 +132,11 @@ void buildFighterMenu(MainMenuBuild& build) {
     GameObject& fighters = panel(scene, "choosePlyerMenu", build.root);
     menu->choosePlyerMenu = &fighters;
 
-    // Child 0: the action control; its child 0 carries the label that tells the mode being prepared.
+    // The action control; its label tells the mode being prepared.
     GameObject& action = forwardButton(scene, "ChooseLevelMenuStart", &fighters, "NEXT", content::Icon::Next,
                                        [menu] { menu->ChooseLevelMenuStart(); });
     action.child(0).setName("actionLabel");
+    menu->actionControlLabel = action.child(0).get<platform::TextWidget>();
 
     title(scene, "fighterMenuTitle", &fighters, "CHOOSE YOUR FIGHTER");
     platform::TextWidget* kungfuPrice = nullptr;

@@ -1,4 +1,4 @@
-// The level chooser: the open-level item (child 0), three level cards showing their city, each with ten
+// The level chooser: the open-level item, three level cards showing their city, each with ten
 // zone cards (children 0-9, three looks each: open, chosen, locked), the arrows that switch levels, and the
 // back and start controls.
 
@@ -169,8 +169,9 @@ void buildLevelChooser(MainMenuBuild& build) {
     GameObject& chooser = panel(scene, "chooseLevel", build.root);
     menu->chooseLevel = &chooser;
 
-    // Child 0: the open-level item, shown while the shown level has a zone to choose.
+    // The open-level item, shown while the shown level has a zone to choose.
     GameObject& openItem = box(scene, "openLevelItem", &chooser, {1300.0f, 90.0f}, {0.0f, kTitleY});
+    menu->openLevelItem = &openItem;
     label(scene, "openLevelItemText", &openItem, {1300.0f, 90.0f}, {0.0f, 0.0f}, "CHOOSE A ZONE", kTitleFontSize,
           palette::gold);
 
