@@ -33,6 +33,14 @@ struct VoiceOptions {
     SoundChannel channel = SoundChannel::Effects;
 };
 
+/// How the stream of the mix to the sound device keeps up, where the game streams it (all zero otherwise).
+struct AudioOutputStats {
+    std::uint64_t underruns = 0;    ///< times the device's queue was found run dry: each is a gap in the sound
+    int queueFrames = 0;            ///< frames the stream keeps queued now (it deepens when it nearly runs dry)
+    double meanQueuedFrames = 0.0;  ///< frames queued on average, seen at each refill: the stream's latency
+    int rate = 0;                   ///< frames per second
+};
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -57,6 +65,7 @@ public:
     virtual void pauseAll() {}
     /// Resumes the voices that pauseAll paused (fading them back in, where the backend fades).
     virtual void resumeAll() {}
+    virtual AudioOutputStats outputStats() const { return {}; }
 };
 
 /// Plays nothing; used for headless runs and when no sound device is present.

@@ -16,11 +16,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "platform/Audio.h"
 #include "platform/DebugLog.h"
@@ -63,9 +72,26 @@ std::string hex(ALenum code) {
 constexpr float kMixCeiling = 0.89f;
 constexpr float kLimiterLookAheadSeconds = 0.004f;
 constexpr float kLimiterReleaseSeconds = 0.15f;
-// Blocks of the mix streamed to the device: 256 frames (5.8 ms at 44.1 kHz), four queued (23 ms).
+// The mix is streamed to the device in blocks of 256 frames (5.8 ms at 44.1 kHz). The device takes a whole
+// period of its own at a time (often 1024 frames), so the queue starts a block deeper than that period: a
+// queue of exactly one period would run dry at every period and leave a gap whenever the feeder woke late.
+// When a refill finds less than a block left (a busy machine woke the feeder late), the queue deepens by a
+// block, by two after a gap, up to 16 blocks (93 ms); after a calm while it gives a block back, down to where
+// it started, so that a touch is heard as soon as the machine allows.
 constexpr int kMixBlockFrames = 256;
-constexpr int kMixBlocks = 4;
+constexpr int kMixBlocksMax = 16;
+constexpr auto kMixCalmWhile = std::chrono::seconds(5);
+
+// The feeder only queues what is mixed: above ordinary threads where the system lets it be (a real-time
+// class, or else a lower nice), so that a busy machine does not starve it; as it is where not.
+void raiseFeederPriority() {
+#if defined(__linux__)
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_RR);
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0) return;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), -10);
+#endif
+}
 
 // The sound device's side of a limited mix: the voices sound on a loopback device, which this renders block
 // by block on a thread of its own, limits, and queues on one streaming source of the real device. The
@@ -88,8 +114,7 @@ public:
     }
 
     ~MixOutput() {
-        running_ = false;
-        if (feeder_.joinable()) feeder_.join();
+        finish();
         if (setThreadContext_ && context_ && setThreadContext_(context_)) {
             if (source_) {
                 alSourceStop(source_);
@@ -112,6 +137,21 @@ public:
     ALCdevice* mixDevice() const { return mixDevice_; }
     ALCcontext* mixContext() const { return mixContext_; }
 
+    /// Fades the stream out and lets what is queued play; the voices may be stopped after that without a click.
+    void finish() {
+        running_ = false;
+        if (feeder_.joinable()) feeder_.join();
+    }
+
+    AudioOutputStats stats() const {
+        AudioOutputStats stats;
+        stats.underruns = underruns_.load(std::memory_order_relaxed);
+        stats.queueFrames = depthFrames_.load(std::memory_order_relaxed);
+        stats.meanQueuedFrames = meanQueued_.load(std::memory_order_relaxed);
+        stats.rate = rate_;
+        return stats;
+    }
+
 private:
     MixOutput(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
 
@@ -130,6 +170,10 @@ private:
         ALCint rate = 44100;
         alcGetIntegerv(device_, ALC_FREQUENCY, 1, &rate);
         if (rate < 8000 || rate > 192000) rate = 44100;
+        ALCint refresh = 0;  // the device's periods per second
+        alcGetIntegerv(device_, ALC_REFRESH, 1, &refresh);
+        const long period = refresh > 0 ? std::lround(static_cast<double>(rate) / refresh) : 1024;
+        startBlocks_ = std::clamp(static_cast<int>(std::lround(static_cast<double>(period) / kMixBlockFrames)) + 1, 2, kMixBlocksMax / 2);
         mixDevice_ = openLoopback(nullptr);
         if (!mixDevice_ || !formatSupported(mixDevice_, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) return false;
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
@@ -141,8 +185,8 @@ private:
         if (!setThreadContext_(context_)) return false;
         alGetError();
         alGenSources(1, &source_);
-        blocks_.assign(kMixBlocks, 0);
-        alGenBuffers(kMixBlocks, blocks_.data());
+        blocks_.assign(kMixBlocksMax, 0);
+        alGenBuffers(kMixBlocksMax, blocks_.data());
         const bool made = alGetError() == AL_NO_ERROR;
         if (made) {
             // The mix is already panned: its two channels go to the device's left and right as they are. (They
@@ -152,7 +196,7 @@ private:
             alGetError();
         } else {
             if (source_) alDeleteSources(1, &source_);
-            alDeleteBuffers(kMixBlocks, blocks_.data());
+            alDeleteBuffers(kMixBlocksMax, blocks_.data());
             alGetError();
             source_ = 0;
             blocks_.clear();
@@ -165,39 +209,90 @@ private:
         return true;
     }
 
-    // The feeder thread: keeps the device's queue full with limited blocks of the mix.
+    // The feeder thread: keeps the device's queue as deep as the machine needs, with limited blocks of the mix.
     void feed() {
+        raiseFeederPriority();
         setThreadContext_(context_);
         std::vector<float> mix(static_cast<std::size_t>(kMixBlockFrames) * 2);
         std::vector<std::int16_t> pcm(mix.size());
-        auto fill = [&](ALuint block) {
+        std::vector<ALuint> spare(blocks_.rbegin(), blocks_.rend());  // the blocks not queued
+        int queued = 0;
+        auto fill = [&](bool last = false) {
+            const ALuint block = spare.back();
+            spare.pop_back();
             render_(mixDevice_, mix.data(), kMixBlockFrames);
             limiter_->process(mix.data(), kMixBlockFrames);
+            for (int f = 0; last && f < kMixBlockFrames; ++f) {  // the stream ends faded out, not mid-wave
+                const float fade = 1.0f - static_cast<float>(f + 1) / kMixBlockFrames;
+                mix[2 * f] *= fade;
+                mix[2 * f + 1] *= fade;
+            }
             for (std::size_t i = 0; i < mix.size(); ++i)
                 pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
             alBufferData(block, AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), rate_);
             alSourceQueueBuffers(source_, 1, &block);
+            ++queued;
         };
-        for (ALuint block : blocks_) fill(block);
-        alSourcePlay(source_);
-        alGetError();
-        // A block plays while the thread rests: each wake finds one or two blocks to refill, two still queued.
-        const auto rest = std::chrono::microseconds(1000000 * kMixBlockFrames / rate_);
-        while (running_) {
-            ALint processed = 0;
-            alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
-            for (; processed > 0; --processed) {
+        auto reclaim = [&](ALint processed) {  // the blocks played take their turn again
+            for (; processed > 0 && queued > 0; --processed) {
                 ALuint block = 0;
                 alSourceUnqueueBuffers(source_, 1, &block);
-                fill(block);
+                spare.push_back(block);
+                --queued;
             }
-            ALint state = AL_PLAYING;
-            alGetSourcei(source_, AL_SOURCE_STATE, &state);
-            if (state != AL_PLAYING) alSourcePlay(source_);  // after a stall emptied the queue
+        };
+        int depth = startBlocks_;
+        while (queued < depth) fill();
+        alSourcePlay(source_);
+        alGetError();
+        // Waking four times a block, a refill follows soon after the device has taken its period.
+        const auto rest = std::chrono::microseconds(1000000 * kMixBlockFrames / rate_ / 4);
+        int calmLeast = INT_MAX;  // the fewest frames left at a wake since calmSince
+        auto calmSince = std::chrono::steady_clock::now();
+        double queuedSum = 0.0;
+        std::uint64_t refills = 0;
+        while (running_) {
+            ALint processed = 0, offset = 0, state = AL_PLAYING;
+            alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+            alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+            alGetSourcei(source_, AL_SOURCE_STATE, &state);  // last: only this thread restarts the source
+            const bool dry = state != AL_PLAYING;
+            const int left = dry ? 0 : std::max(0, queued * kMixBlockFrames - offset);
+            const auto now = std::chrono::steady_clock::now();
+            if (dry || left < kMixBlockFrames) {
+                if (dry) underruns_.fetch_add(1, std::memory_order_relaxed);
+                depth = std::min(kMixBlocksMax, depth + (dry ? 2 : 1));
+                calmLeast = INT_MAX;
+                calmSince = now;
+            } else {
+                calmLeast = std::min(calmLeast, left);
+                if (now - calmSince >= kMixCalmWhile) {
+                    if (calmLeast >= 2 * kMixBlockFrames && depth > startBlocks_) --depth;
+                    calmLeast = INT_MAX;
+                    calmSince = now;
+                }
+            }
+            reclaim(processed);
+            const int before = queued;
+            while (queued < depth && !spare.empty()) fill();
+            if (dry) alSourcePlay(source_);
             alGetError();
+            // What a sound started now waits for: the frames queued ahead of the block it lands in.
+            queuedSum += left + (queued - before) * kMixBlockFrames;
+            ++refills;
+            depthFrames_.store(depth * kMixBlockFrames, std::memory_order_relaxed);
+            meanQueued_.store(queuedSum / static_cast<double>(refills), std::memory_order_relaxed);
             std::this_thread::sleep_for(rest);
         }
-        // What is queued still reaches the speakers (the end of the last sound is not cut off).
+        // What is queued still reaches the speakers, and the sound still playing fades out over one more block.
+        ALint processed = 0;
+        alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+        reclaim(processed);
+        if (!spare.empty()) fill(true);
+        ALint state = AL_PLAYING;
+        alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) alSourcePlay(source_);
+        alGetError();
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
         for (ALint state = AL_PLAYING; state == AL_PLAYING && std::chrono::steady_clock::now() < until;) {
             std::this_thread::sleep_for(rest);
@@ -217,6 +312,10 @@ private:
     ALuint source_ = 0;
     std::vector<ALuint> blocks_;
     std::unique_ptr<MixLimiter> limiter_;
+    int startBlocks_ = 2;
+    std::atomic<std::uint64_t> underruns_{0};
+    std::atomic<int> depthFrames_{0};
+    std::atomic<double> meanQueued_{0.0};
     std::atomic<bool> running_{false};
     std::thread feeder_;
 };
@@ -227,6 +326,8 @@ public:
     static std::unique_ptr<MixOutput> create(ALCdevice*, ALCcontext*) { return nullptr; }
     ALCdevice* mixDevice() const { return nullptr; }
     ALCcontext* mixContext() const { return nullptr; }
+    AudioOutputStats stats() const { return {}; }
+    void finish() {}
 };
 #endif
 
@@ -238,6 +339,7 @@ public:
         : log_(log), device_(device), context_(context), output_(std::move(output)) {}
 
     ~OpenAlBackend() override {
+        if (output_) output_->finish();  // the sound still playing fades out first
         if (makeCurrent()) {
             for (Voice& voice : voices_) {
                 alSourceStop(voice.source);
@@ -383,6 +485,8 @@ public:
         }
         alGetError();
     }
+
+    AudioOutputStats outputStats() const override { return output_ ? output_->stats() : AudioOutputStats{}; }
 
     void resumeAll() override {
         if (!makeCurrent()) return;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -191,6 +192,55 @@ TEST_F(OpenAlBackendTest, ABusyMomentNeverReachesFullScale) {
         for (const float v : out) peak = std::max(peak, std::fabs(v));
         EXPECT_LT(peak, 0.999f) << "the mix clips";
         EXPECT_GT(peak, 0.3f) << "the mix is held far too low";
+    }
+}
+
+// A busy machine (here a few threads of busy work besides the game, on top of whatever else runs) must not
+// starve the stream to the device: a tone held for a few seconds comes out whole, with no gap of silence,
+// and the backend never found its queue run dry.
+TEST_F(OpenAlBackendTest, KeepsSoundingWithoutAGapOnABusyMachine) {
+    if (!fs::exists(output())) GTEST_SKIP() << "OpenAL in this process is not on the wave driver";
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> load;
+    for (int i = 0; i < 4; ++i) {
+        load.emplace_back([&busy] {
+            volatile double x = 1.0;
+            while (busy.load(std::memory_order_relaxed)) x = x * 1.0000001 + 1e-9;
+        });
+    }
+    const VoiceId voice = backend_->play(tone(1.0f, 440.0f, "held"), 1.0f, 1.0f, true);  // 440 whole waves: no seam
+    for (int frame = 0; frame < 600; ++frame) {  // 3 s of a frame loop
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        backend_->update();
+    }
+    const platform::AudioOutputStats stats = backend_->outputStats();
+    backend_->stop(voice);
+    busy = false;
+    for (std::thread& t : load) t.join();
+    backend_.reset();
+
+    const std::vector<float> out = readWav(output());
+    std::size_t first = out.size(), last = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (std::fabs(out[i]) > 0.05f) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    ASSERT_LT(first, last) << "no sound";
+    EXPECT_GT(static_cast<float>(last - first) / kRate, 2.9f);
+    // The sine passes near zero for a sample or two at each crossing; a gap is a longer run of silence.
+    // The stop's fade-out at the end is no gap: only the 2.8 s held are looked at.
+    std::size_t quiet = 0, longest = 0, gaps = 0;
+    for (std::size_t i = first; i <= std::min(last, first + 28 * kRate / 10); ++i) {
+        quiet = std::fabs(out[i]) < 0.02f ? quiet + 1 : 0;
+        gaps += quiet == 4 ? 1 : 0;
+        longest = std::max(longest, quiet);
+    }
+    EXPECT_EQ(gaps, 0u) << "the longest lasted " << 1000.0 * static_cast<double>(longest) / kRate << " ms";
+    if (stats.rate > 0) {  // the game streams its own limited mix here
+        EXPECT_EQ(stats.underruns, 0u);
+        EXPECT_GT(stats.queueFrames, 0);
     }
 }
 
