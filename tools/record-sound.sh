@@ -1,6 +1,6 @@
 #!/bin/bash
 # Records what the windowed game plays, through OpenAL Soft's wave-file driver, and measures it with
-# tools/sound_meter.cpp (peak, samples at full scale, RMS, gated loudness, DC, largest step).
+# tools/sound_meter.cpp (peak, samples at full scale, RMS, gated loudness, DC, largest step, gaps).
 #
 #   tools/record-sound.sh [--seconds N] [--format float32|int16] [--keep DIR] WHAT VOLUMES BINARY [BINARY ...]
 #

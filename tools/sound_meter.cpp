@@ -1,7 +1,9 @@
 // Measures a recorded WAV file (16-bit PCM or 32-bit float, any channel count): sample peak, how many samples
 // reach full scale, RMS, loudness (K-weighted and gated, as broadcast meters measure it, in LUFS), the
-// loudest 3-second stretch, DC offset and the largest step between two samples (a click shows as a step far
-// above what the music's own waves make). Built on its own:
+// loudest 3-second stretch, DC offset, the largest step between two samples (a click shows as a step far
+// above what the music's own waves make) and the gaps: stretches of at least 32 frames (0.7 ms) of exact
+// digital silence between the first and the last sound, which is what a sound device plays when the game's
+// stream to it runs dry (music never holds exact zero that long). Built on its own:
 //   g++ -std=c++20 -O2 tools/sound_meter.cpp -o /tmp/sound_meter
 //   /tmp/sound_meter FILE.wav [FROM_SECONDS [TO_SECONDS]]
 // Prints one line of `name=value` pairs, for tools/record-sound.sh to put in a table.
@@ -180,12 +182,36 @@ int main(int argc, char** argv) {
         for (std::size_t j = i; j < i + 30; ++j) sum += stepPower[j];
         shortTermMax = std::max(shortTermMax, loudness(sum / 30.0));
     }
+    std::size_t gaps = 0, gapFrames = 0;
+    {
+        const auto silent = [&](std::size_t f) {
+            for (std::size_t c = 0; c < channels; ++c)
+                if (wave.frames[f * channels + c] != 0.0f) return false;
+            return true;
+        };
+        std::size_t begin = first, end = last;
+        while (begin < end && silent(begin)) ++begin;
+        while (end > begin && silent(end - 1)) --end;
+        std::size_t run = 0;
+        for (std::size_t f = begin; f <= end; ++f) {
+            if (f < end && silent(f)) {
+                ++run;
+                continue;
+            }
+            if (run >= 32) {
+                ++gaps;
+                gapFrames += run;
+            }
+            run = 0;
+        }
+    }
     double dcWorst = 0.0;
     for (double d : dc) dcWorst = std::max(dcWorst, std::fabs(d / static_cast<double>(n)));
 
     std::printf("seconds=%.1f peak=%.4f peak_dbfs=%.2f full_scale_samples=%zu rms_dbfs=%.1f lufs=%.1f "
-                "short_term_max_lufs=%.1f dc=%.5f max_step=%.3f\n",
+                "short_term_max_lufs=%.1f dc=%.5f max_step=%.3f gaps=%zu gap_ms=%.1f\n",
                 static_cast<double>(n) / wave.rate, peak, 20.0 * std::log10(std::max(peak, 1e-10)), atFullScale,
-                toDb(sumSquares / static_cast<double>(n * channels)), integrated, shortTermMax, dcWorst, biggestStep);
+                toDb(sumSquares / static_cast<double>(n * channels)), integrated, shortTermMax, dcWorst, biggestStep,
+                gaps, 1000.0 * static_cast<double>(gapFrames) / wave.rate);
     return 0;
 }
