@@ -75,9 +75,9 @@ constexpr float kLimiterReleaseSeconds = 0.15f;
 // The mix is streamed to the device in blocks of 256 frames (5.8 ms at 44.1 kHz). The device takes a whole
 // period of its own at a time (often 1024 frames), so the queue starts a block deeper than that period: a
 // queue of exactly one period would run dry at every period and leave a gap whenever the feeder woke late.
-// When a refill finds less than a block left (a busy machine woke the feeder late), the queue deepens by a
-// block, by two after a gap, up to 16 blocks (93 ms); after a calm while it gives a block back, down to where
-// it started, so that a touch is heard as soon as the machine allows.
+// When the feeder wakes later than half a period, or a refill finds less than a block left (a busy machine),
+// the queue deepens by a block, by two after a gap, up to 16 blocks (93 ms); after a calm while it gives a
+// block back, down to where it started, so that a touch is heard as soon as the machine allows.
 constexpr int kMixBlockFrames = 256;
 constexpr int kMixBlocksMax = 16;
 constexpr auto kMixCalmWhile = std::chrono::seconds(5);
@@ -173,7 +173,8 @@ private:
         ALCint refresh = 0;  // the device's periods per second
         alcGetIntegerv(device_, ALC_REFRESH, 1, &refresh);
         const long period = refresh > 0 ? std::lround(static_cast<double>(rate) / refresh) : 1024;
-        startBlocks_ = std::clamp(static_cast<int>(std::lround(static_cast<double>(period) / kMixBlockFrames)) + 1, 2, kMixBlocksMax / 2);
+        periodFrames_ = static_cast<int>(std::clamp(period, 64L, 8192L));
+        startBlocks_ = std::clamp(static_cast<int>(std::lround(static_cast<double>(periodFrames_) / kMixBlockFrames)) + 1, 2, kMixBlocksMax / 2);
         mixDevice_ = openLoopback(nullptr);
         if (!mixDevice_ || !formatSupported(mixDevice_, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) return false;
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
@@ -247,8 +248,11 @@ private:
         alGetError();
         // Waking four times a block, a refill follows soon after the device has taken its period.
         const auto rest = std::chrono::microseconds(1000000 * kMixBlockFrames / rate_ / 4);
+        // A wake later than half the device's period (the queue's margin) warns before the queue runs dry.
+        const auto lateAfter = std::chrono::microseconds(1000000LL * std::max(periodFrames_ / 2, 2 * kMixBlockFrames) / rate_);
         int calmLeast = INT_MAX;  // the fewest frames left at a wake since calmSince
         auto calmSince = std::chrono::steady_clock::now();
+        auto lastWake = calmSince;
         double queuedSum = 0.0;
         std::uint64_t refills = 0;
         while (running_) {
@@ -259,7 +263,9 @@ private:
             const bool dry = state != AL_PLAYING;
             const int left = dry ? 0 : std::max(0, queued * kMixBlockFrames - offset);
             const auto now = std::chrono::steady_clock::now();
-            if (dry || left < kMixBlockFrames) {
+            const bool late = now - lastWake > lateAfter;  // the machine is too busy to wake the feeder in time
+            lastWake = now;
+            if (dry || late || left < kMixBlockFrames) {
                 if (dry) underruns_.fetch_add(1, std::memory_order_relaxed);
                 depth = std::min(kMixBlocksMax, depth + (dry ? 2 : 1));
                 calmLeast = INT_MAX;
@@ -312,6 +318,7 @@ private:
     ALuint source_ = 0;
     std::vector<ALuint> blocks_;
     std::unique_ptr<MixLimiter> limiter_;
+    int periodFrames_ = 1024;
     int startBlocks_ = 2;
     std::atomic<std::uint64_t> underruns_{0};
     std::atomic<int> depthFrames_{0};
