@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FightFixture.h"
+#include "match/Fight.h"
 #include "platform/Camera.h"
 #include "progress/PlayerOptions.h"
 #include "scenes/level100/FightSceneBuild.h"
@@ -99,6 +100,36 @@ TEST_F(ComfortTest, HitsTakenAndTheSuperKickVibrateUnlessVibrationIsOff) {
         const std::vector<std::string> expected =
             on ? std::vector<std::string>{"0.6 0.18", "1 0.35"} : std::vector<std::string>{};
         EXPECT_EQ(since(from, "vibrate"), expected);
+    }
+}
+
+// Only a living fighter's blows buzz: the felling blow and those taken while a victory is under way do, a
+// blow on the fallen body behind the defeat menu does not, though it is still heard.
+TEST_F(ComfortTest, OnlyBlowsOnTheLivingFighterVibrate) {
+    struct Case {
+        const char* name;
+        float health;
+        bool won;
+        bool fallenFirst;
+        bool buzzes;
+    };
+    for (const Case& c : {Case{"a blow at full health", 1.0f, false, false, true},
+                          Case{"the felling blow", 0.2f, false, false, true},
+                          Case{"a blow while the victory is under way", 0.2f, true, false, true},
+                          Case{"a blow on the fallen fighter behind the defeat menu", 0.2f, false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        settledFight();
+        match::Fight& fight = *find<match::Fight>();
+        fight.setHealth(c.health);
+        if (c.won) fight.settle(match::Outcome::Won);
+        if (c.fallenFirst) {
+            hitFromRight();
+            ASSERT_TRUE(stepUntil([&] { return fight.state.menu == match::MenuShown::DefeatMenu; }, 5.0));
+        }
+        const std::size_t from = mark();
+        hitFromRight();
+        EXPECT_EQ(since(from, "vibrate").size(), c.buzzes ? 1u : 0u);
+        EXPECT_FALSE(since(from, "sound").empty()) << "the blow is heard either way";
     }
 }
 

@@ -261,7 +261,9 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
 
     if (slowMoImage && slowMoImage->fill() < 1.0f && slowMoButton) slowMoButton->setActive(false);
 
-    progress::vibrateIfWanted(engine(), kHitVibrationStrength, kHitVibrationSeconds);
+    // The phone buzzes for blows on the living fighter (the felling one too, and those taken while a victory
+    // is under way); blows on the fallen body, behind its defeat menu, still bleed and are heard but not felt.
+    if (!isFallen()) progress::vibrateIfWanted(engine(), kHitVibrationStrength, kHitVibrationSeconds);
 
     const bool zoomed = !progress::motionReduced(engine());
     startRoutine(FreezeTime(zoomed), kFreezeTime);
