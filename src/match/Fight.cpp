@@ -32,8 +32,14 @@ void Fight::spendCoins(int amount) {
 
 void Fight::scorePoint() { state.score = progress::grown(state.score, 1); }
 
+void Fight::announceRound(int quota) {
+    state.announcedQuota = quota;
+    roundAnnounced.emit();
+}
+
 void Fight::startCounting() {
     state.startrScore = state.score;
+    state.announcedQuota = 0;
     countingStarted.emit();
 }
 

@@ -33,6 +33,9 @@ struct FightState {
     /// The fighter's health, 0 to 1 in single precision; a blow costs a fifth. From full the blows leave 0.8,
     /// 0.6, 0.40000004, 0.20000003 (not below a fifth) and then about 3e-8: the fifth blow fells the fighter.
     float health = 1.0f;
+    /// A survive round is announced and not yet set up: its quota, which the enemy counter shows at once
+    /// ("0/" and it) while the strikes of the enemies left from the round before no longer count. 0 otherwise.
+    int announcedQuota = 0;
     MenuShown menu = MenuShown::None;
     Outcome outcome = Outcome::Undecided;
 };
@@ -62,6 +65,8 @@ public:
     void scorePoint();
     /// A new zone or round begins at the running score: its count of struck enemies starts again at 0.
     void startCounting();
+    /// A survive round is announced with `quota` (event roundAnnounced); its count starts at startCounting.
+    void announceRound(int quota);
     /// Enemies struck in the running zone or round.
     int struck() const { return state.score - state.startrScore; }
 
@@ -121,6 +126,8 @@ public:
     Signal<> ultimateChanged;
     /// startCounting: a zone's or round's count starts again.
     Signal<> countingStarted;
+    /// announceRound: a survive round is announced (its quota is in the state).
+    Signal<> roundAnnounced;
 };
 
 }  // namespace match

@@ -53,7 +53,7 @@ void ScoreManager::onFirstFrame() {
         fight->state.startrScore = 0;
     }
     writeScoreText();
-    if (enemiesCounter) enemiesCounter->text = "0/" + std::to_string(spawner ? spawner->maxEnemiesInlevelStart : 0);
+    showCounter();
     animationUltimate = clipOn(ultimateBarObject);
     scoreAnimation = clipOn(scoreDisplay ? &scoreDisplay->gameObject() : nullptr);
     coinsAnimation = clipOn(coinsDisplay ? &coinsDisplay->gameObject() : nullptr);
@@ -67,9 +67,8 @@ void ScoreManager::onFirstFrame() {
     }));
     following.push_back(fight->ultimateChanged.connect([this] { showUltimate(); }));
     following.push_back(fight->enemyStruck.connect([this] { addScore(); }));
-    following.push_back(fight->countingStarted.connect([this] {
-        if (enemiesCounter) enemiesCounter->text = "0/" + std::to_string(spawner ? spawner->maxEnemiesInlevelStart : 0);
-    }));
+    following.push_back(fight->countingStarted.connect([this] { showCounter(); }));
+    following.push_back(fight->roundAnnounced.connect([this] { showCounter(); }));
 }
 
 void ScoreManager::showUltimate() {
@@ -80,6 +79,17 @@ std::string ScoreManager::countText(int struck, int quota) {
     // A super kick can strike an enemy already flying off, which scores again: past the quota the count
     // stays at it, as the zone or round it counts is over.
     return std::to_string(std::min(struck, quota)) + "/" + std::to_string(quota);
+}
+
+void ScoreManager::showCounter() {
+    if (!enemiesCounter) return;
+    // From the moment a survive round is announced the counter is the new round's, still at 0.
+    const int announced = fight ? fight->state.announcedQuota : 0;
+    if (announced > 0) {
+        enemiesCounter->text = countText(0, announced);
+        return;
+    }
+    enemiesCounter->text = countText(fight ? fight->struck() : 0, spawner ? spawner->maxEnemiesInlevelStart : 0);
 }
 
 void ScoreManager::writeScoreText() {
@@ -106,7 +116,7 @@ void ScoreManager::addScore() {
     const int score = fight->state.score;
     const int highscore = fight->state.highscore;
     writeScoreText();
-    if (enemiesCounter) enemiesCounter->text = countText(fight->struck(), quota);
+    showCounter();
 
     // The moment the running score ties the saved record.
     if (!story && score == highscore && scoreAnimation) scoreAnimation->play();

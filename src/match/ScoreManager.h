@@ -47,6 +47,8 @@ private:
     /// `zoomed`: the point zoomed the camera in, and the end of the freeze zooms it back out.
     platform::Routine FreezeTime(bool winGame, bool zoomed);
     void writeScoreText();
+    /// The enemy counter: the running zone's or round's count, or "0/" and an announced round's quota.
+    void showCounter();
     void showUltimate();
 
     Fight* fight = nullptr;

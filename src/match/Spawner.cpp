@@ -72,6 +72,9 @@ constexpr StoryLevel kStoryLevels[] = {
     {"LEVEL 3: WASHINGTON", 20, 8, 3, 4, 6, 15},
 };
 
+/// A survive round's enemy quota.
+int roundQuota(int round) { return kRoundQuotaPerRound * round + kRoundQuotaBase; }
+
 }  // namespace
 
 void Spawner::Pause() { pause = true; }
@@ -182,6 +185,8 @@ platform::Routine Spawner::ChooseRoundDifficultyDelay() {
         if (levelTextAnimation) levelTextAnimation->play();
     }
     if (levelText) levelText->text = "SURVIVE MODE\n ROUND " + std::to_string(round);
+    // The counter under the banner is the announced round's from now on.
+    if (fight) fight->announceRound(roundQuota(round));
     startRoutine(DeleteLevelText(), kDeleteLevelText);
     co_await platform::WaitSeconds{kRoundStartSeconds};
     ChooseRoundDifficulty();
@@ -193,7 +198,7 @@ void Spawner::ChooseRoundDifficulty() {
     rangeEnemyB = kRoundPlainEnd;
     rangeEnemyWeaponA = kRoundArmedFirst;
     rangeEnemyWeaponB = kRoundArmedEnd;
-    maxEnemiesInlevel = maxEnemiesInlevelStart = kRoundQuotaPerRound * n + kRoundQuotaBase;
+    maxEnemiesInlevel = maxEnemiesInlevelStart = roundQuota(n);
     weaponChance = std::max(kRoundWeaponBase - n, kRoundWeaponMin);
     startTimeBtwSpawn = spawnInterval(n, kRoundIntervalStep);
     pause = false;

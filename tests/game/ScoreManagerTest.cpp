@@ -36,9 +36,9 @@ TEST_F(ScoreTest, TheFirstFrameShowsScoreCoinsAndCounter) {
     };
     const Case cases[] = {
         {"set mode \"Story\"\nset level 1\nset zone 3\nset score 37\n", "SCORE: 37", "0/20"},
-        // The saved score carries over in story mode only.
-        {"set mode \"Survive\"\nset score 37\nset highScore 80\n", "SCORE: 0\nHIGHSCORE: 80", "0/0"},
-        {"set mode \"Survive\"\nset challenges 1\nset score 37\n", "SCORE: 0\nROUNDS: 1/10", "0/0"},
+        // The saved score carries over in story mode only; survive shows the announced round 1's quota.
+        {"set mode \"Survive\"\nset score 37\nset highScore 80\n", "SCORE: 0\nHIGHSCORE: 80", "0/10"},
+        {"set mode \"Survive\"\nset challenges 1\nset score 37\n", "SCORE: 0\nROUNDS: 1/10", "0/10"},
     };
     for (const Case& c : cases) {
         restartWithEmptyStore();

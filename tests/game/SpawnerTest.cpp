@@ -297,6 +297,32 @@ TEST_F(FightTest, SurviveRoundEndsPayCoinsAndAnnounceTheNextRound) {
     EXPECT_EQ(s.maxEnemiesInlevelStart, 5 * 15 + 5);
 }
 
+// The counter under a round's banner is already that round's, at 0: the enemies left from the round before
+// still score while it is announced, but they count for neither round.
+TEST_F(FightTest, TheCounterShowsTheAnnouncedRoundFromItsBanner) {
+    startSurvive();
+    EXPECT_EQ(value("text enemiesCounter"), "0/10") << "under the ROUND 1 banner";
+    waitSeconds(3.6);  // round 1 is set up
+    Spawner& s = spawner();
+    for (int i = 0; i < 3; ++i) score().addScore();
+    EXPECT_EQ(value("text enemiesCounter"), "3/10");
+
+    s.maxEnemiesInlevel = 0;  // round 1's last enemy has spawned: the next check ends it
+    s.timeBtwSpawn = 0.0f;
+    frames(1);
+    ASSERT_EQ(s.levelText->text, "SURVIVE MODE\n ROUND 2");
+    EXPECT_EQ(value("text enemiesCounter"), "0/15") << "under the ROUND 2 banner";
+    score().addScore();  // a left-over enemy struck during the announcement
+    EXPECT_EQ(fightState().score, 4);
+    EXPECT_EQ(value("text enemiesCounter"), "0/15");
+
+    waitSeconds(3.6);  // round 2 is set up
+    EXPECT_FALSE(s.isPaused());
+    EXPECT_EQ(value("text enemiesCounter"), "0/15");
+    score().addScore();
+    EXPECT_EQ(value("text enemiesCounter"), "1/15");
+}
+
 TEST_F(FightTest, AChallengeIsWonByPassingRoundTen) {
     startSurvive(1);
     waitSeconds(3.6);
