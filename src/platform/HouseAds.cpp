@@ -118,6 +118,7 @@ public:
     GameObject* close = nullptr;
     TextWidget* closeLabel = nullptr;
     ImageWidget* closeLook = nullptr;
+    HouseAdArtFollow art;
 
     void onCreate() override { startRoutine(kind == AdKind::Rewarded ? RewardCountdown() : CloseDelay(), "card"); }
     // Back (Escape) closes the card as its close control would, once that shows; the game never sees it.
@@ -139,6 +140,7 @@ private:
             co_await WaitSeconds{std::min(1.0f, left)};
         }
         countdown->text = "Reward earned!";
+        if (art.rewardEarned) art.rewardEarned();
         service->rewardEarned();
         closeLabel->text = "CLOSE";
         closeLook->color = kCloseReady;
@@ -303,8 +305,9 @@ void HouseAdService::buildCard(HouseAd& ad) {
     auto& closeLabel = closeText.add<TextWidget>("CLOSE", 56.0f, kLight);
 
     const HouseAdCard info{ad.kind, showings_++};
+    HouseAdArtFollow follow;
     if (cardArt_) {
-        cardArt_(overlay, art, info);
+        follow = cardArt_(overlay, art, info);
     } else {
         art.add<TextWidget>("Your advertisement here", 90.0f, kLight);
     }
@@ -316,6 +319,7 @@ void HouseAdService::buildCard(HouseAd& ad) {
     behaviour.close = &close;
     behaviour.closeLabel = &closeLabel;
     behaviour.closeLook = &closeLook;
+    behaviour.art = std::move(follow);
     card_ = &root;
     // The card's own creation work (its countdown) starts now, not at the next frame.
     overlay.instantiate(Template{"adCardStart", [&root](Scene&) -> GameObject& { return root; }}, {});

@@ -41,7 +41,13 @@ struct HouseAdCard {
     AdKind kind = AdKind::Rewarded;
     std::uint64_t showing = 0;  ///< 0 for the first card shown in the run
 };
-using HouseAdCardArt = std::function<void(Scene& overlay, GameObject& artArea, const HouseAdCard& card)>;
+/// What the art wants to hear of its card once drawn.
+struct HouseAdArtFollow {
+    /// A rewarded card's reward is earned (an art that asks the player to watch to the end stops asking).
+    std::function<void()> rewardEarned;
+};
+using HouseAdCardArt =
+    std::function<HouseAdArtFollow(Scene& overlay, GameObject& artArea, const HouseAdCard& card)>;
 
 class HouseAd;
 

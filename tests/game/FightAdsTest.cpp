@@ -78,6 +78,19 @@ protected:
     }
 };
 
+// The rewarded card asks to be watched to the end only until its reward is earned.
+TEST_F(FightAdsTest, TheRewardedCardStopsAskingToBeWatchedOnceTheRewardIsEarned) {
+    freshStart();
+    startFight();
+    defeat();
+    run("press ShowRewardedAd");
+    ASSERT_EQ(value("active adOverlay"), "true");
+    EXPECT_EQ(value("text adOffer"), "Watch to the end for your reward");
+    EXPECT_EQ(value("active adOffer"), "true");
+    run("until text AdCountdown \"Reward earned!\" 6");
+    EXPECT_EQ(value("active adOffer"), "false");
+}
+
 TEST_F(FightAdsTest, SecondDefeatOffersTheGiftAndOpeningItPaysTwentyToThirty) {
     startFight();
     std::size_t before = mark();
