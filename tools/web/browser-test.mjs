@@ -67,6 +67,19 @@ async function tapInto(page, name, what, value) {
   }, async () => reached(await query(page, what)));
 }
 
+// A lost fight started again from its defeat menu: the restart (locked for a moment after the fall), then
+// the interstitial advertisement that may come before the new fight, closed.
+async function restartLostFight(page) {
+  for (let attempt = 0; attempt < 20; ++attempt) {
+    const advertised = (await query(page, "active adOverlay")) === "true";
+    if (!advertised && (await query(page, "active defeatPanel")) !== "true") return;
+    const at = await whereIs(page, advertised ? "AdClose" : "RestartLevel");
+    if (at) await page.tap(at[0], at[1]);
+    await sleep(1000);
+  }
+  throw new Error("the lost fight could not be restarted from its defeat menu");
+}
+
 // The score shown in the fight ("SCORE: 3\nHIGHSCORE: 7" -> 3).
 async function shownScore(page) {
   const match = /SCORE: (\d+)/.exec(await query(page, "text scoreDisplay"));
@@ -435,7 +448,8 @@ async function main() {
     await tapInto(page, "ResumeGame", "active pausePanel", "false");
     step("turned to portrait, the fight paused under the card; turned back, it resumed");
 
-    // Kick both ways until the score rises.
+    // Kick both ways until the score rises. Blind taps, left and right in turn, sometimes lose the fight
+    // before its first round pays (five blows fell the fighter): then the defeat menu's restart, and on.
     const score0 = await shownScore(page);
     const coins0 = Number(await query(page, "text coinsDisplay"));
     if (!Number.isFinite(score0) || !Number.isFinite(coins0))
@@ -445,6 +459,10 @@ async function main() {
     const kickingSeconds = 90;
     const end = Date.now() + kickingSeconds * 1000;
     for (let i = 0; coins <= coins0 && Date.now() < end; ++i) {
+      if ((await query(page, "active defeatPanel")) === "true") {
+        await restartLostFight(page);
+        step(`the fight was lost at score ${score}: restarted`);
+      }
       await page.tap(i % 2 ? kWidth * 0.8 : kWidth * 0.2, kHeight * 0.6);
       await sleep(120);
       score = await shownScore(page);
