@@ -456,7 +456,7 @@ async function main() {
       throw new Error(`the fight shows no score or coins (score "${score0}", coins "${coins0}")`);
     let score = score0;
     let coins = coins0;
-    const kickingSeconds = 90;
+    const kickingSeconds = 150;  // time for a restarted fight or two (blind taps score slowly)
     const end = Date.now() + kickingSeconds * 1000;
     for (let i = 0; coins <= coins0 && Date.now() < end; ++i) {
       if ((await query(page, "active defeatPanel")) === "true") {
