@@ -164,8 +164,14 @@ Module["sidekickSaves"] = (function() {
       transaction.onabort = function() {
         if (stale) return done(null, true);
         var why = transaction.error;
-        if (why && why.name === "InvalidStateError") database = null;
-        done(why || "the write was abandoned", false, why && why.name === "InvalidStateError");
+        // A connection closed under the write (the site's data cleared, the browser closing it) aborts the
+        // transaction with InvalidStateError or AbortError: open anew and try once more.
+        var closedUnder = !!why && (why.name === "InvalidStateError" || why.name === "AbortError");
+        if (closedUnder && database === db) {
+          database = null;
+          try { db.close(); } catch (e) {}
+        }
+        done(why || "the write was abandoned", false, closedUnder);
       };
     });
   }
