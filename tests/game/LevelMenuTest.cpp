@@ -431,7 +431,7 @@ TEST_F(LevelMenuTest, ContinueAfterARealDeathResumesTheFight) {
     run("press Continue");
     EXPECT_EQ(fightState().coins, 0);
     EXPECT_EQ(value("text coinsDisplay"), "0");
-    EXPECT_EQ(text("coinsTextLose"), "10");  // the defeat menu's own text is left as it was
+    EXPECT_EQ(text("coinsTextLose"), "0");  // the defeat menu's total follows the coins, hidden as it is
     EXPECT_EQ(player->healthBar->fill(), 1.0f);
     EXPECT_EQ(player->animator->speed(), 1.0f);
     EXPECT_EQ(player->animator->currentStateName(), player->gameObject().name() + "_Kick_Super");

@@ -2,7 +2,7 @@
 // the fighter, close together in either order: the zone is won, the victory menu opens and stays, no
 // defeat menu replaces it, no defeat is counted towards a gift, and its next control unlocks the next
 // zone; a last point while the defeat menu is up wins the zone too. Points past the quota leave the
-// counters at it.
+// counters at it. A coin won behind either menu shows in its total.
 
 #include <algorithm>
 #include <string>
@@ -176,6 +176,52 @@ TEST_F(WonFightTest, PointsPastTheQuotaLeaveTheCountersAtIt) {
             find<LevelMenuManager>()->ActivateMenuLose();
         }
         EXPECT_EQ(value("text zoneEnemiesCounter"), full);
+    }
+}
+
+// An enemy struck behind a level-end menu still scores, and a twentieth point still earns its coin: after the
+// fall, a weapon the fighter sent back; after the win, a super kick's last strikes. The menu's total shows the
+// coins the player has (the fight's counter, the continue's price and the disk agree), not the count at the
+// moment the menu opened.
+TEST_F(WonFightTest, ACoinWonBehindALevelEndMenuShowsInItsTotal) {
+    for (const bool won : {false, true}) {
+        SCOPED_TRACE(won ? "the victory menu up" : "the defeat menu up, one coin short of a continue");
+        restartWithEmptyStore();
+        engine->store().setInt("coins", 9);
+        startFight();
+        const int quota = spawner().maxEnemiesInlevelStart;
+        // Nineteen points when the menu opens (the victory's nineteenth is the quota's), so the next one is the
+        // twentieth.
+        if (won) {
+            fightState().score = 18;
+            fightState().startrScore = 19 - quota;
+            lastPoint();
+            run("until active victoryPanel true 5");
+        } else {
+            fightState().score = 19;
+            fightState().startrScore = 19;
+            find<match::Fight>()->setHealth(0.20000003f);
+            lastBlow();
+            run("until active defeatPanel true 5");
+        }
+        const char* total = won ? "coinsTextWin" : "coinsTextLose";
+        const int before = fightState().coins;
+        ASSERT_EQ(value(std::string("text ") + total), std::to_string(before));
+
+        lastPoint();
+        ASSERT_EQ(fightState().score, 20);
+        ASSERT_EQ(fightState().coins, before + 1);
+        EXPECT_EQ(value(std::string("text ") + total), std::to_string(before + 1));
+        EXPECT_EQ(value("text coinsDisplay"), std::to_string(before + 1));
+        if (!won) {
+            // Ten coins: the continue shows as affordable, beside a total that says so.
+            frames(1);
+            EXPECT_EQ(value("colour ContinuePrice"), "255 200 50 255");
+        }
+        ASSERT_TRUE(stepUntil([this] { return menus().buttonsEnabled(); }, 5.0));
+        closeCard();
+        run(won ? "press NextLevel" : "press RestartLevel");
+        EXPECT_EQ(engine->store().getInt("coins"), before + 1);
     }
 }
 

@@ -181,7 +181,18 @@ void LevelMenuManager::onFirstFrame() {
         following.push_back(fight->defeat.connect([this] { ActivateMenuLose(); }));
         following.push_back(fight->victory.connect([this] { ActivateMenuWin(); }));
         following.push_back(fight->leavingOutsideTheMenus.connect([this] { saveOnLeaving(); }));
+        // Both menus' totals show the fight's coins, as the fight's own counter does: whatever changes them
+        // (a reward, a watched video, a continue bought, a coin won behind the menu) shows at once. A gift's
+        // coins wait for its opening to end (Fight::earnCoinsShownLater).
+        showCoins(fight->state.coins);
+        following.push_back(fight->coinsChanged.connect([this](const match::CoinsChanged& change) { showCoins(change.coins); }));
     }
+}
+
+void LevelMenuManager::showCoins(int coins) {
+    const std::string text = std::to_string(coins);
+    setText(coinsTextLose, text);
+    setText(coinsTextWin, text);
 }
 
 // ---- Level-end menus ----
@@ -198,7 +209,6 @@ void LevelMenuManager::ActivateMenuLose() {
     engine().analytics().logEvent("level_defeat");
     startRoutine(ShowAdsDelay(), kShowAdsDelay);
     isWin = false;
-    setText(coinsTextLose, std::to_string(fight->state.coins));
     // A survive score above the saved best is the new best (the way out saves it): shown as such.
     const bool newBest = !isStory(*spawner) && fight->state.score > fight->state.highscore;
     if (isStory(*spawner)) {
@@ -251,7 +261,7 @@ void LevelMenuManager::ActivateMenuWin() {
         setText(levelText, "CHALLENGE COMPLETE!");
     }
     const int before = fight->state.coins;
-    fight->earnCoins(reward, false);  // the fight's own counter follows, seen around the menu
+    fight->earnCoins(reward, false);  // the menu's total and the fight's own counter follow
     if (coinsRewardWin) {
         const int added = fight->state.coins - before;  // less than the reward at the largest stored number
         setText(coinsRewardWin, "+" + std::to_string(added));
@@ -267,7 +277,6 @@ void LevelMenuManager::ActivateMenuWin() {
     }
     if (menuControl) menuControl->setActive(!nextLeadsToMenu);
 
-    setText(coinsTextWin, std::to_string(fight->state.coins));
     setText(coinsScoreWin, "SCORE: " + std::to_string(fight->state.score));
     if (animMenuIn) animMenuIn->play();
     showPanels(panels, fight, kVictoryMenu);
@@ -431,10 +440,7 @@ platform::Routine LevelMenuManager::GiftAfterDelay() {
     showPanels(panels, fight, isWin ? kGiftOpenedAfterAVictory : kDefeatMenuAfterTheGift);
     if (coinsGiftText) coinsGiftText->setActive(false);
     if (animMenuIn) animMenuIn->play(levelclip::kLevelMenuAddCoins);
-    if (fight) {
-        setText(coinsTextLose, std::to_string(fight->state.coins));
-        fight->showCoins();
-    }
+    if (fight) fight->showCoins();
     engine().analytics().logEvent("gift_open");
     defeatsToGift += 1;
     engine().store().setInt(progress::key::defeatsToGift, defeatsToGift);
@@ -479,10 +485,6 @@ void LevelMenuManager::HandleUserEarnedReward(platform::Advertisement&, const pl
     // app swept away) on this menu keeps them.
     saveOnLeaving();
     play(coinsSound);
-    const std::string coins = std::to_string(fight->state.coins);
-    setText(coinsTextLose, coins);
-    // The victory menu shows its own total, which must not fall behind either.
-    if (isWin) setText(coinsTextWin, coins);
     if (animMenuIn) animMenuIn->play(levelclip::kLevelMenuAddCoins);
 }
 

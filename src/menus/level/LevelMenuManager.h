@@ -179,6 +179,8 @@ private:
     /// The unlock rule of a won story zone, written through `write` (key, value).
     void unlock(const std::function<void(std::string_view, int)>& write) const;
     void play(const platform::SoundClipRef& clip);
+    /// Both menus' coin totals show `coins`.
+    void showCoins(int coins);
 
     match::Fight* fight = nullptr;
     std::vector<match::Subscription> following;
