@@ -71,6 +71,7 @@ class MenuNotice;
 class LevelMenuManager : public platform::Behaviour {
 public:
     platform::TextWidget* levelText = nullptr;
+    /// The defeat and victory menus' coin totals: they show the fight's coins and follow every change.
     platform::TextWidget* coinsTextLose = nullptr;
     platform::TextWidget* coinsTextWin = nullptr;
     platform::TextWidget* coinsScoreLose = nullptr;
