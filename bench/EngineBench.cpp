@@ -10,11 +10,11 @@
 #include <random>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 
 namespace {
 

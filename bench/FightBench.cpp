@@ -17,9 +17,9 @@
 #include "fighters/player/PlayerController.h"
 #include "match/FightTime.h"
 #include "match/Spawner.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Widgets.h"
 
 using fighters::EnemyController;
 using fighters::PlayerController;

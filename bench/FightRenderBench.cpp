@@ -14,9 +14,9 @@
 #include "app/Game.h"
 #include "content/SoundBank.h"
 #include "match/FightTime.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/sdl/OffscreenFrame.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/desktop/OffscreenFrame.h"
 #include "scenes/GameScenes.h"
 
 namespace {

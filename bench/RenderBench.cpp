@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
-#include "platform/Scene.h"
-#include "platform/Visual.h"
-#include "platform/Widgets.h"
-#include "platform/sdl/OffscreenFrame.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Visual.h"
+#include "platform/core/Widgets.h"
+#include "platform/desktop/OffscreenFrame.h"
 
 namespace {
 

@@ -43,13 +43,13 @@
 #include "match/Fight.h"
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
-#include "platform/Animation.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/HouseAds.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/core/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/HouseAds.h"
+#include "platform/core/Input.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Widgets.h"
 
 using fighters::EnemyController;
 using fighters::PlayerController;

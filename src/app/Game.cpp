@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "fighters/player/AutoPlayer.h"
-#include "platform/HouseAds.h"
+#include "platform/core/HouseAds.h"
 #include "progress/PlayerOptions.h"
 #include "progress/SavedKeys.h"
 #include "scenes/GameScenes.h"

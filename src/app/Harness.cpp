@@ -7,11 +7,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/Camera.h"
-#include "platform/HouseAds.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
-#include "platform/sdl/OffscreenFrame.h"
+#include "platform/core/Camera.h"
+#include "platform/core/HouseAds.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Widgets.h"
+#include "platform/desktop/OffscreenFrame.h"
 
 namespace app {
 

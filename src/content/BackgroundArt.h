@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "platform/GameObject.h"
-#include "platform/Visual.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Visual.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 #include "content/BloodBurst.h"
 
 #include "content/ParticleBurst.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "progress/PlayerOptions.h"
 
 namespace content {

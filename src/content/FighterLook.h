@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "content/FighterStyles.h"
-#include "platform/Math.h"
+#include "platform/drawing/Math.h"
 
 namespace content {
 

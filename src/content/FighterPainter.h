@@ -7,7 +7,7 @@
 #include "content/FighterLook.h"
 #include "content/RigPose.h"
 #include "content/WeaponArt.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace content {
 

@@ -7,9 +7,9 @@
 
 #include "content/FighterStyles.h"
 #include "content/WeaponArt.h"
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/core/Animation.h"
+#include "platform/core/GameObject.h"
+#include "platform/drawing/Math.h"
 
 namespace content {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Animation.h"
-#include "platform/Widgets.h"
+#include "platform/core/Animation.h"
+#include "platform/core/Widgets.h"
 
 namespace content {
 

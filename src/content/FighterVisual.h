@@ -10,7 +10,7 @@
 #include "content/FighterLook.h"
 #include "content/FighterPainter.h"
 #include "content/WeaponArt.h"
-#include "platform/Visual.h"
+#include "platform/core/Visual.h"
 
 namespace platform {
 class StateAnimator;

@@ -2,7 +2,7 @@
 // A fighter's hair, headwear and hat trims, drawn in the head's own space (its centre at the origin).
 
 #include "content/FighterLook.h"
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace content {
 

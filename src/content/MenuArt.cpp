@@ -1,7 +1,7 @@
 #include "content/MenuArt.h"
 
-#include "platform/Engine.h"
-#include "platform/Widgets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Widgets.h"
 
 namespace content {
 

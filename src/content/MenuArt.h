@@ -2,7 +2,7 @@
 // Pictures for the main menu, drawn from the fight's own art.
 
 #include "content/BackgroundArt.h"
-#include "platform/Visual.h"
+#include "platform/core/Visual.h"
 
 namespace content {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "content/FighterPainter.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Widgets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Widgets.h"
 
 namespace content {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/Scene.h"
-#include "platform/Visual.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Visual.h"
 
 namespace content {
 

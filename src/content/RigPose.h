@@ -6,8 +6,8 @@
 // Limb angles are degrees measured from "hanging straight down", positive swinging forward (towards -x):
 // 90 is a limb held straight out in front, 180 straight up, -90 straight out behind.
 
-#include "platform/Canvas.h"
-#include "platform/Math.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/drawing/Math.h"
 
 namespace content::rig {
 

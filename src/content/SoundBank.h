@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/Audio.h"
+#include "platform/sound/Audio.h"
 
 namespace content {
 

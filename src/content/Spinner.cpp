@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Widgets.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Widgets.h"
 
 namespace content {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/FighterPainter.h"
-#include "platform/Engine.h"
-#include "platform/Widgets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Widgets.h"
 
 namespace content {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The menus' look: the palette, icons drawn by code, and the styling of buttons and panels.
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Visual.h"
+#include "platform/core/GameObject.h"
+#include "platform/drawing/Math.h"
+#include "platform/core/Visual.h"
 
 namespace content {
 

@@ -1,6 +1,6 @@
 #include "content/Vignette.h"
 
-#include "platform/Widgets.h"
+#include "platform/core/Widgets.h"
 
 namespace content {
 

@@ -4,7 +4,7 @@
 // level-end menus show it and hold none of it.
 
 #include "match/Signal.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace match {
 

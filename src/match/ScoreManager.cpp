@@ -7,7 +7,7 @@
 #include "match/FightTags.h"
 #include "match/FightTime.h"
 #include "match/Spawner.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "progress/PlayerOptions.h"
 #include "progress/SavedKeys.h"
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "match/Signal.h"
-#include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/SoundPlayer.h"
-#include "platform/Widgets.h"
+#include "platform/core/Animation.h"
+#include "platform/sound/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SoundPlayer.h"
+#include "platform/core/Widgets.h"
 
 namespace match {
 

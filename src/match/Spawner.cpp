@@ -6,8 +6,8 @@
 #include "fighters/opponents/EnemyController.h"
 #include "match/Fight.h"
 #include "match/FightTags.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
 #include "progress/SavedKeys.h"
 #include "progress/SceneNames.h"
 

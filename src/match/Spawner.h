@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "match/Signal.h"
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/core/Animation.h"
+#include "platform/core/GameObject.h"
+#include "platform/drawing/Math.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Widgets.h"
 
 namespace match {
 

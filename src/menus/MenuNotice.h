@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Widgets.h"
 
 namespace menus {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace menus {
 

@@ -1,6 +1,6 @@
 #include "presentation/BackgroundMusic.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace presentation {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Ties the music's pitch to the global time scale, so slow motion and freezes slow the music too.
 
-#include "platform/GameObject.h"
-#include "platform/SoundPlayer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SoundPlayer.h"
 
 namespace presentation {
 

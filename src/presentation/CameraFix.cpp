@@ -1,8 +1,8 @@
 #include "presentation/CameraFix.h"
 
 #include "match/FightTags.h"
-#include "platform/Camera.h"
-#include "platform/Scene.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Scene.h"
 
 namespace presentation {
 

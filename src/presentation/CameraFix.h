@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the camera on the player's fighter horizontally.
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace presentation {
 

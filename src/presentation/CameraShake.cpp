@@ -1,6 +1,6 @@
 #include "presentation/CameraShake.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "progress/PlayerOptions.h"
 
 namespace presentation {

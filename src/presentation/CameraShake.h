@@ -1,9 +1,9 @@
 #pragma once
 // Shakes the camera, with its sound, when asked.
 
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/SoundPlayer.h"
+#include "platform/core/Animation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SoundPlayer.h"
 
 namespace presentation {
 

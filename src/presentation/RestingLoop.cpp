@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Animation.h"
+#include "platform/core/Animation.h"
 
 namespace presentation {
 

@@ -3,7 +3,7 @@
 // left alone stops changing, so the window stops drawing it (and sleeps). It moves again every time it
 // comes back on screen.
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace platform {
 class StateAnimator;

@@ -1,8 +1,8 @@
 #include "presentation/ScrollingBackground.h"
 
-#include "platform/Camera.h"
-#include "platform/Scene.h"
-#include "platform/Visual.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Visual.h"
 
 namespace presentation {
 

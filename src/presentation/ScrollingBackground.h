@@ -1,7 +1,7 @@
 #pragma once
 // One background tile of a strip of three: jumps three widths ahead of the camera so the strip never ends.
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace presentation {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "match/FightTime.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace presentation {
 

@@ -3,8 +3,8 @@
 // Space key), the cue's picture (a vignette the scene gives it) fades in; it fades out as the world speeds up
 // again. The fades go by real time, so they take as long however slow the world is.
 
-#include "platform/GameObject.h"
-#include "platform/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Widgets.h"
 
 namespace presentation {
 

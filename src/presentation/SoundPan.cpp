@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
 
 namespace presentation {
 

@@ -2,7 +2,7 @@
 // Where a sound of the fight comes from, as a stereo pan: a hit at the left edge of the view plays from the
 // left, one where the fighter stands (mid-screen) from the middle.
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace presentation {
 

@@ -1,8 +1,8 @@
 #include "presentation/WeatherClock.h"
 
 #include "match/Fight.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 namespace presentation {
 

@@ -3,7 +3,7 @@
 // menu left alone, where it stops after a few seconds so that the menu's screen stands still (and the window
 // sleeps). It goes on from where it stood when the fight does.
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace match {
 class Fight;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/SettingsStore.h"
+#include "platform/services/SettingsStore.h"
 
 namespace progress {
 

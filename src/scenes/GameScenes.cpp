@@ -1,6 +1,6 @@
 #include "scenes/GameScenes.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "progress/SceneNames.h"
 #include "scenes/HarnessCheckScene.h"
 #include "scenes/level100/FightSceneBuild.h"

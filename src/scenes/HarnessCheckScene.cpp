@@ -1,10 +1,10 @@
 #include "scenes/HarnessCheckScene.h"
 
 #include "content/SoundBank.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/SoundPlayer.h"
-#include "platform/Widgets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SoundPlayer.h"
+#include "platform/core/Widgets.h"
 
 namespace scenes {
 

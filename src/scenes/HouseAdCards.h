@@ -2,7 +2,7 @@
 // What the house advertisements show: the game advertising itself, one card after another (a fighter in a
 // city, and a mode to try).
 
-#include "platform/HouseAds.h"
+#include "platform/core/HouseAds.h"
 
 namespace scenes {
 

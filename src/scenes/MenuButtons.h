@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "content/UiArt.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/drawing/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Widgets.h"
 
 namespace menus {
 class MenuNotice;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/SoundPlayer.h"
+#include "platform/core/SoundPlayer.h"
 
 namespace scenes {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/sound/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace scenes {
 

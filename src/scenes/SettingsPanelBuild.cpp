@@ -5,8 +5,8 @@
 #include "content/SoundBank.h"
 #include "content/UiArt.h"
 #include "menus/settings/SettingsMenu.h"
-#include "platform/SoundPlayer.h"
-#include "platform/Widgets.h"
+#include "platform/core/SoundPlayer.h"
+#include "platform/core/Widgets.h"
 #include "scenes/MenuButtons.h"
 #include "scenes/UiBuilding.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The settings panel both scenes show: built once per scene, hidden until opened.
 
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace menus {
 class SettingsMenu;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/Widgets.h"
+#include "platform/core/Widgets.h"
 
 namespace scenes {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "content/UiArt.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/drawing/Math.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Widgets.h"
 
 namespace scenes {
 

@@ -17,8 +17,8 @@
 #include "content/ParticleBurst.h"
 #include "content/UiArt.h"
 #include "content/WeaponArt.h"
-#include "platform/Animation.h"
-#include "platform/Widgets.h"
+#include "platform/core/Animation.h"
+#include "platform/core/Widgets.h"
 
 using enginetest::TestEngine;
 using platform::Affine2;

@@ -4,7 +4,7 @@
 #include "FightFixture.h"
 #include "fighters/player/AutoPlayer.h"
 #include "menus/level/LevelMenuManager.h"
-#include "platform/Widgets.h"
+#include "platform/core/Widgets.h"
 
 using fighters::EnemyController;
 

@@ -9,7 +9,7 @@
 
 #include "FightFixture.h"
 #include "match/Fight.h"
-#include "platform/Camera.h"
+#include "platform/core/Camera.h"
 #include "progress/PlayerOptions.h"
 #include "scenes/level100/FightSceneBuild.h"
 

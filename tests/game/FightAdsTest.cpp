@@ -11,8 +11,8 @@
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
 #include "menus/level/LevelMenuManager.h"
-#include "platform/DebugLog.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/DebugLog.h"
+#include "platform/services/SettingsStore.h"
 
 using match::ScoreManager;
 using match::Spawner;

@@ -19,12 +19,12 @@
 #include "match/FightTags.h"
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
-#include "platform/Animation.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/core/Animation.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Widgets.h"
 
 class FightTest : public GameHarness {
 protected:

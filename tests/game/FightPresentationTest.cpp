@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "FightFixture.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
+#include "platform/sound/Audio.h"
+#include "platform/core/Camera.h"
 #include "presentation/BackgroundMusic.h"
 #include "presentation/SoundPan.h"
 #include "presentation/ScrollingBackground.h"

@@ -17,8 +17,8 @@
 #include "app/Harness.h"
 #include "app/Trace.h"
 #include "match/Fight.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "scenes/GameScenes.h"
 
 class GameHarness : public ::testing::Test {

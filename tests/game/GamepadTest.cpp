@@ -11,7 +11,7 @@
 
 #include "GameHarness.h"
 #include "fighters/player/PlayerController.h"
-#include "platform/sdl/SdlInput.h"
+#include "platform/desktop/SdlInput.h"
 
 using fighters::PlayerController;
 

@@ -15,10 +15,10 @@
 
 #include "GameHarness.h"
 #include "content/ParticleBurst.h"
-#include "platform/Viewport.h"
-#include "platform/Visual.h"
-#include "platform/Widgets.h"
-#include "platform/sdl/TextCache.h"
+#include "platform/drawing/Viewport.h"
+#include "platform/core/Visual.h"
+#include "platform/core/Widgets.h"
+#include "platform/desktop/TextCache.h"
 
 namespace {
 

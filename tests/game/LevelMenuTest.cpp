@@ -12,10 +12,10 @@
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
 #include "menus/level/LevelMenuManager.h"
-#include "platform/Animation.h"
-#include "platform/DebugLog.h"
-#include "platform/SettingsStore.h"
-#include "platform/Widgets.h"
+#include "platform/core/Animation.h"
+#include "platform/services/DebugLog.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/core/Widgets.h"
 
 using fighters::EnemyController;
 using fighters::PlayerController;

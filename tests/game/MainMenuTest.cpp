@@ -11,10 +11,10 @@
 #include "match/Spawner.h"
 #include "menus/level/LevelMenuManager.h"
 #include "menus/main/MenuManager.h"
-#include "platform/Animation.h"
-#include "platform/DebugLog.h"
-#include "platform/SettingsStore.h"
-#include "platform/Widgets.h"
+#include "platform/core/Animation.h"
+#include "platform/services/DebugLog.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/core/Widgets.h"
 #include "scenes/SceneMusic.h"
 
 using match::Spawner;

@@ -10,7 +10,7 @@
 
 #include "GameHarness.h"
 #include "KeptFrame.h"
-#include "platform/sdl/OffscreenFrame.h"
+#include "platform/desktop/OffscreenFrame.h"
 
 namespace {
 

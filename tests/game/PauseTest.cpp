@@ -10,7 +10,7 @@
 #include "FightFixture.h"
 #include "fighters/player/PlayerController.h"
 #include "menus/level/LevelMenuManager.h"
-#include "platform/Widgets.h"
+#include "platform/core/Widgets.h"
 
 using fighters::PlayerController;
 using menus::LevelMenuManager;

@@ -7,7 +7,7 @@
 #include "FightFixture.h"
 #include "app/Harness.h"
 #include "menus/level/LevelMenuManager.h"
-#include "platform/Camera.h"
+#include "platform/core/Camera.h"
 
 using fighters::EnemyController;
 using fighters::WeaponController;

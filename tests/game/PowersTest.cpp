@@ -7,9 +7,9 @@
 
 #include "FightFixture.h"
 #include "RecordingTarget.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Renderer.h"
+#include "platform/core/Camera.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/core/Renderer.h"
 #include "presentation/BackgroundMusic.h"
 
 using fighters::EnemyController;

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/DebugLog.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/DebugLog.h"
+#include "platform/services/SettingsStore.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "GameHarness.h"
-#include "platform/DebugLog.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/DebugLog.h"
+#include "platform/services/SettingsStore.h"
 #include "progress/SavedKeys.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "FightFixture.h"
 #include "menus/level/LevelMenuManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "scenes/level100/FightSceneBuild.h"
 
 using match::ScoreManager;

@@ -7,7 +7,7 @@
 
 #include "FightFixture.h"
 #include "fighters/player/PlayerController.h"
-#include "platform/Audio.h"
+#include "platform/sound/Audio.h"
 #include "progress/PlayerOptions.h"
 
 using fighters::PlayerController;

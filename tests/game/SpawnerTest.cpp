@@ -7,7 +7,7 @@
 
 #include "FightFixture.h"
 #include "app/Game.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/SettingsStore.h"
 
 using match::Spawner;
 

@@ -9,7 +9,7 @@
 
 #include "FightFixture.h"
 #include "menus/level/LevelMenuManager.h"
-#include "platform/HouseAds.h"
+#include "platform/core/HouseAds.h"
 
 using menus::LevelMenuManager;
 

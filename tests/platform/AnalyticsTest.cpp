@@ -1,5 +1,5 @@
-#include "platform/Analytics.h"
-#include "platform/DebugLog.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/DebugLog.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

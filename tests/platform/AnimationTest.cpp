@@ -1,4 +1,4 @@
-#include "platform/Animation.h"
+#include "platform/core/Animation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 
 using enginetest::Hooks;
 using enginetest::TestEngine;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/BandPlanner.h"
+#include "platform/drawing/BandPlanner.h"
 
 using platform::BandPlanner;
 

@@ -11,16 +11,16 @@
 
 #include <SDL.h>
 
-#include "platform/Camera.h"
-#include "platform/FrameRecorder.h"
-#include "platform/Engine.h"
-#include "platform/Renderer.h"
-#include "platform/Scene.h"
-#include "platform/Visual.h"
-#include "platform/Widgets.h"
-#include "platform/sdl/OffscreenFrame.h"
-#include "platform/sdl/RasterTarget.h"
-#include "platform/sdl/TextCache.h"
+#include "platform/core/Camera.h"
+#include "platform/drawing/FrameRecorder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Visual.h"
+#include "platform/core/Widgets.h"
+#include "platform/desktop/OffscreenFrame.h"
+#include "platform/desktop/RasterTarget.h"
+#include "platform/desktop/TextCache.h"
 #include "KeptFrame.h"
 #include "TestFolder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/DebugLog.h"
+#include "platform/services/DebugLog.h"
 
 #include <gtest/gtest.h>
 

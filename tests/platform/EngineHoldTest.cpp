@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "EngineTestSupport.h"
-#include "platform/Audio.h"
-#include "platform/Physics.h"
-#include "platform/Routine.h"
-#include "platform/SoundPlayer.h"
-#include "platform/Widgets.h"
+#include "platform/sound/Audio.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SoundPlayer.h"
+#include "platform/core/Widgets.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "platform/Haptics.h"
+#include "platform/services/Haptics.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/FrameRecorder.h"
-#include "platform/Renderer.h"
-#include "platform/sdl/RasterTarget.h"
-#include "platform/sdl/TextCache.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/core/Engine.h"
+#include "platform/drawing/FrameRecorder.h"
+#include "platform/core/Renderer.h"
+#include "platform/desktop/RasterTarget.h"
+#include "platform/desktop/TextCache.h"
 
 namespace sidekick_test {
 

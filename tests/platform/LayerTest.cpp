@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -60,6 +61,28 @@ std::vector<std::string> gameFolders() {
 TEST(LayerTest, TheEngineIncludesNoGameHeader) {
     ASSERT_FALSE(gameFolders().empty());
     EXPECT_GT(expectOnlyIncludes(kSource / "platform", gameFolders(), {"platform/"}), 20);
+}
+
+// The engine's own folders are layered: each includes only itself and the folders before it here. The store,
+// the sound and the drawing libraries know no scene; the scene engine sits on them; the window and the web
+// page's front end sit on top.
+TEST(LayerTest, TheEnginesFoldersIncludeOnlyTheLayersBelowThem) {
+    const std::vector<std::string> layers = {"services", "sound", "drawing", "core", "desktop", "web"};
+    std::vector<std::string> listed;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kSource / "platform")) {
+        EXPECT_TRUE(entry.is_directory()) << entry.path() << ": an engine file belongs in one of the layers";
+        if (entry.is_directory()) listed.push_back(entry.path().filename().string());
+    }
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> expected = layers;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        SCOPED_TRACE(layers[i]);
+        std::vector<std::string> above;
+        for (std::size_t j = i + 1; j < layers.size(); ++j) above.push_back("platform/" + layers[j] + "/");
+        EXPECT_GT(expectOnlyIncludes(kSource / "platform" / layers[i], above), 0);
+    }
 }
 
 TEST(LayerTest, BehavioursKnowScenesOnlyByName) {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "platform/Input.h"
-#include "platform/MenuFocus.h"
-#include "platform/Widgets.h"
+#include "platform/core/Input.h"
+#include "platform/core/MenuFocus.h"
+#include "platform/core/Widgets.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/MixLimiter.h"
+#include "platform/sound/MixLimiter.h"
 
 namespace {
 

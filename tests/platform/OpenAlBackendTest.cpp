@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/DebugLog.h"
+#include "platform/sound/Audio.h"
+#include "platform/services/DebugLog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/Physics.h"
+#include "platform/core/Physics.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 using enginetest::TestEngine;
 using platform::BodyKind;

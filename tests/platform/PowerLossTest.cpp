@@ -11,9 +11,9 @@
 // The same check run on saves that skip the flush of the file before its rename, or the flushes of the
 // folder, must find states that lose a write: the test sees what those flushes are for.
 
-#include "platform/DebugLog.h"
-#include "platform/FileSystem.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/DebugLog.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl/PresentEstimate.h"
+#include "platform/desktop/PresentEstimate.h"
 
 namespace {
 

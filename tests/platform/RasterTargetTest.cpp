@@ -1,6 +1,6 @@
-#include "platform/Rasterizer.h"
-#include "platform/sdl/RasterTarget.h"
-#include "platform/sdl/SdlRenderTarget.h"
+#include "platform/drawing/Rasterizer.h"
+#include "platform/desktop/RasterTarget.h"
+#include "platform/desktop/SdlRenderTarget.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/drawing/Canvas.h"
 
 namespace sidekick_test {
 

@@ -1,4 +1,4 @@
-#include "platform/Renderer.h"
+#include "platform/core/Renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 
 #include "RecordingTarget.h"
 #include "TestFolder.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Visual.h"
-#include "platform/Widgets.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Visual.h"
+#include "platform/core/Widgets.h"
 
 using platform::Canvas;
 using platform::Color;

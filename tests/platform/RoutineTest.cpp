@@ -1,4 +1,4 @@
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 using enginetest::Hooks;
 using enginetest::TestEngine;

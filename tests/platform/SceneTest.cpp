@@ -1,4 +1,4 @@
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 
 using enginetest::Hooks;
 using enginetest::TestEngine;

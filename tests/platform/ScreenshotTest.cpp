@@ -1,4 +1,4 @@
-#include "platform/sdl/Screenshot.h"
+#include "platform/desktop/Screenshot.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Visual.h"
-#include "platform/Widgets.h"
-#include "platform/sdl/OffscreenFrame.h"
-#include "platform/sdl/SdlRenderTarget.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Visual.h"
+#include "platform/core/Widgets.h"
+#include "platform/desktop/OffscreenFrame.h"
+#include "platform/desktop/SdlRenderTarget.h"
 #include "TestFolder.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
-#include "platform/AppIdentity.h"
-#include "platform/DebugLog.h"
-#include "platform/Engine.h"
-#include "platform/SettingsStore.h"
+#include "platform/services/AppIdentity.h"
+#include "platform/services/DebugLog.h"
+#include "platform/core/Engine.h"
+#include "platform/services/SettingsStore.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

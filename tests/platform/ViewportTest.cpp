@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Viewport.h"
+#include "platform/drawing/Viewport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/Widgets.h"
+#include "platform/core/Widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "TestFolder.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/UiPlacement.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/UiPlacement.h"
 
 using platform::Rect;
 using platform::Vec2;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/WorkerPool.h"
+#include "platform/drawing/WorkerPool.h"
 
 using platform::WorkerPool;
 

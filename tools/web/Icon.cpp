@@ -15,14 +15,14 @@
 #include "content/FighterLook.h"
 #include "content/FighterPainter.h"
 #include "content/FighterVisual.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Visual.h"
-#include "platform/Widgets.h"
-#include "platform/sdl/OffscreenFrame.h"
-#include "platform/sdl/TextCache.h"
+#include "platform/core/Camera.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Visual.h"
+#include "platform/core/Widgets.h"
+#include "platform/desktop/OffscreenFrame.h"
+#include "platform/desktop/TextCache.h"
 
 namespace {
 

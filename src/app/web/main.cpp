@@ -15,9 +15,9 @@
 #include "app/Game.h"
 #include "app/Harness.h"
 #include "content/SoundBank.h"
-#include "platform/Engine.h"
-#include "platform/SettingsStore.h"
-#include "platform/Widgets.h"
+#include "platform/core/Engine.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/core/Widgets.h"
 #include "platform/web/WebApp.h"
 #include "scenes/GameScenes.h"
 

@@ -6,8 +6,8 @@
 #include "match/Fight.h"
 #include "match/FightTags.h"
 #include "match/StateNames.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
 #include "presentation/SoundPan.h"
 
 namespace fighters {

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/SoundPlayer.h"
+#include "platform/core/Animation.h"
+#include "platform/sound/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SoundPlayer.h"
 
 namespace match {
 class Fight;

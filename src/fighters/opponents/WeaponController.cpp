@@ -2,9 +2,9 @@
 
 #include "fighters/opponents/EnemyController.h"
 #include "fighters/player/PlayerController.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 namespace fighters {
 

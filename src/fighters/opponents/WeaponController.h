@@ -2,10 +2,10 @@
 // One thrown weapon: flies spinning towards the player, hurts it or is kicked back, and then strikes the
 // first enemy it meets.
 
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/Routine.h"
-#include "platform/SoundPlayer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SoundPlayer.h"
 
 namespace fighters {
 

@@ -9,13 +9,13 @@
 #include "fighters/player/PlayerController.h"
 #include "match/FightTags.h"
 #include "match/StateNames.h"
-#include "platform/Animation.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/core/Animation.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Widgets.h"
 
 namespace fighters {
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Input.h"
+#include "platform/core/Input.h"
 
-#include "platform/Math.h"
+#include "platform/drawing/Math.h"
 
 namespace platform {
 class Engine;

@@ -11,7 +11,7 @@
 #include "match/FightTags.h"
 #include "match/FightTime.h"
 #include "match/StateNames.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "presentation/CameraShake.h"
 #include "presentation/SoundPan.h"
 #include "progress/PlayerOptions.h"

@@ -1,7 +1,7 @@
 #include "menus/level/ContinueAffordance.h"
 
 #include "match/Fight.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 #include "progress/Prices.h"
 
 using match::Fight;

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "match/Signal.h"
-#include "platform/Ads.h"
-#include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/SoundPlayer.h"
-#include "platform/Widgets.h"
+#include "platform/services/Ads.h"
+#include "platform/core/Animation.h"
+#include "platform/sound/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SoundPlayer.h"
+#include "platform/core/Widgets.h"
 
 namespace match {
 class Fight;

@@ -2,7 +2,7 @@
 
 #include "match/Spawner.h"
 #include "match/Fight.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 using match::Spawner;
 

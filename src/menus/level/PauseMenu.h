@@ -3,9 +3,9 @@
 // open the pause panel, which resumes, opens the settings, or leaves for the main menu. The fight also
 // pauses on its own when the game loses the player's attention (focus, minimised, sent to the background).
 
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/SoundPlayer.h"
+#include "platform/sound/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SoundPlayer.h"
 
 namespace match {
 class Fight;

@@ -1,7 +1,7 @@
 #pragma once
 // The looks of a fighter card or of a zone card, made with the card: one of them shows at a time.
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace menus {
 

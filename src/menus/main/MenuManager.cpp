@@ -7,8 +7,8 @@
 
 #include "menus/MenuNotice.h"
 #include "menus/main/CardLooks.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "progress/Prices.h"
 #include "progress/SavedKeys.h"
 #include "progress/SceneNames.h"

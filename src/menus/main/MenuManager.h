@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ads.h"
-#include "platform/Analytics.h"
-#include "platform/Animation.h"
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/SoundPlayer.h"
-#include "platform/Widgets.h"
+#include "platform/services/Ads.h"
+#include "platform/services/Analytics.h"
+#include "platform/core/Animation.h"
+#include "platform/sound/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SoundPlayer.h"
+#include "platform/core/Widgets.h"
 
 namespace menus {
 

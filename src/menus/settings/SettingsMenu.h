@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/SoundPlayer.h"
-#include "platform/Widgets.h"
+#include "platform/sound/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SoundPlayer.h"
+#include "platform/core/Widgets.h"
 
 namespace menus {
 

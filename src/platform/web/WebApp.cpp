@@ -11,12 +11,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Renderer.h"
-#include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlRenderTarget.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Renderer.h"
+#include "platform/desktop/SdlInput.h"
+#include "platform/desktop/SdlRenderTarget.h"
 #include "platform/web/WebVibration.h"
 
 // ---- The page's side (JavaScript) ----

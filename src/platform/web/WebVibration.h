@@ -3,7 +3,7 @@
 // with the phone's motor. Browsers without it (most desktops, iOS Safari) and a page the player has not
 // touched yet ignore the call.
 
-#include "platform/Haptics.h"
+#include "platform/services/Haptics.h"
 
 namespace platform {
 

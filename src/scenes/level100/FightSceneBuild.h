@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "match/FightTags.h"
-#include "platform/GameObject.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Widgets.h"
 
 namespace fighters {
 class PlayerController;

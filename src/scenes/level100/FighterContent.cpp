@@ -8,9 +8,9 @@
 #include "content/SoundBank.h"
 #include "content/UiArt.h"
 #include "fighters/player/PlayerController.h"
-#include "platform/Physics.h"
-#include "platform/SoundPlayer.h"
-#include "platform/Widgets.h"
+#include "platform/core/Physics.h"
+#include "platform/core/SoundPlayer.h"
+#include "platform/core/Widgets.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
 

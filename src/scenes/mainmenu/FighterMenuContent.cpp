@@ -3,8 +3,8 @@
 
 #include "menus/main/CardLooks.h"
 #include "menus/main/MenuManager.h"
-#include "platform/Engine.h"
-#include "platform/Visual.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Visual.h"
 #include "progress/Prices.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 

@@ -7,7 +7,7 @@
 #include "content/MenuArt.h"
 #include "menus/main/CardLooks.h"
 #include "menus/main/MenuManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
 using menus::MenuManager;

@@ -21,9 +21,9 @@
 #include "content/FighterStyles.h"
 #include "content/UiArt.h"
 #include "match/StateNames.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Widgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Widgets.h"
 #include "scenes/UiBuilding.h"
 
 namespace menus {

@@ -5,7 +5,7 @@
 #include "content/FighterClips.h"
 #include "content/FighterLook.h"
 #include "content/FighterVisual.h"
-#include "platform/Animation.h"
+#include "platform/core/Animation.h"
 #include "presentation/RestingLoop.h"
 #include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
