@@ -61,7 +61,7 @@ set(SIDEKICK_WEB_INCLUDES ${CMAKE_SOURCE_DIR}/src/platform/web/compat ${CMAKE_SO
 
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 # The desktop window and the PNG screenshots stay out (no libpng here); the web front end replaces them.
-list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/desktop/(DesktopApp|Screenshot)\\.cpp$")
+list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/desktop/(DesktopApp|Screenshot|PngFile)\\.cpp$")
 add_library(sidekick_platform STATIC ${WEB_PLATFORM_SOURCES})
 target_include_directories(sidekick_platform BEFORE PUBLIC ${SIDEKICK_WEB_INCLUDES})
 target_include_directories(sidekick_platform SYSTEM PUBLIC ${SIDEKICK_HOST_INCLUDE})

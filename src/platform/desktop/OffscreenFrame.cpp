@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "platform/core/Engine.h"
-#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/PngFile.h"
 
 namespace platform {
 

@@ -1,8 +1,6 @@
 #pragma once
 // Screenshots of the running scene, drawn offscreen (no display needed) and saved as PNG.
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <string>
 
@@ -20,8 +18,5 @@ bool writeScreenshot(Engine& engine, const std::filesystem::path& pngPath, const
 /// (see Viewport.h), which must be the engine's screen size, with black bars around it.
 bool writeScreenshot(Engine& engine, const std::filesystem::path& pngPath, const std::string& fontPath,
                      std::string& error, int windowWidth, int windowHeight);
-
-/// Writes a 32-bit surface as an 8-bit RGB PNG (alpha dropped). False with `error` set on failure.
-bool writePng(const SDL_Surface& surface, const std::filesystem::path& pngPath, std::string& error);
 
 }  // namespace platform
