@@ -417,3 +417,61 @@ TEST_F(RoutineTest, TheNextTimedWakeIsTheFirstWaitingRoutinesInRealSeconds) {
     EXPECT_NE(second, 0u);
     EXPECT_NEAR(engine()->secondsUntilTimedWake(), 2.0 - 31.0 / 60.0, 1e-3);
 }
+
+// A stepped routine acts in its owner's turn of the frame, between the behaviours before and after it and
+// before the scene's routines; set() does not run it, the owner's first step does.
+TEST_F(RoutineTest, ASteppedRoutineActsInItsOwnersTurn) {
+    platform::SteppedRoutine stepped;
+    host_->frame = [&] {
+        note(&log_, "host", engine());
+        stepped.step();
+    };
+    other_->frame = [&] { note(&log_, "other", engine()); };
+    start(other_, "scene");
+    stepped.set(noteFrames(&log_, "stepped", 2, engine()), scene());
+    EXPECT_TRUE(stepped.running());
+    EXPECT_EQ(log_, (Log{"scene@0"}));
+    tx_.frames(3);
+    EXPECT_EQ(log_, (Log{"scene@0", "host@1", "stepped@1", "other@1", "scene@1", "host@2", "stepped@2", "other@2",
+                         "scene@2", "host@3", "other@3", "scene@3"}));
+    EXPECT_FALSE(stepped.running()) << "its body has returned";
+    EXPECT_EQ(scene().routines().runningCount(), 1u) << "the scene's routines know nothing of it";
+    host_->frame = nullptr;
+}
+
+// A stepped routine's waits count the game clock as any routine's do, but only the owner's steps move it: a
+// frame in which the owner is inactive goes by without it. It may end or replace itself from inside.
+TEST_F(RoutineTest, ASteppedRoutineWaitsInItsOwnersSteps) {
+    platform::SteppedRoutine stepped;
+    host_->frame = [&] { stepped.step(); };
+    std::uint64_t resumed = 0;
+    stepped.set(waitThenNote(0.1f, &resumed, engine()), scene());
+    tx_.frames(1);  // the first step: the wait begins in frame 1
+    tx_.frames(5);
+    EXPECT_EQ(resumed, 0u);
+    tx_.frames(1);
+    EXPECT_EQ(resumed, 7u) << "six frames of 1/60 s after the frame it began in, as a scene routine";
+
+    stepped.set(noteFrames(&log_, "walk", -1, engine()), scene());
+    tx_.frames(2);
+    host_->gameObject().setActive(false);
+    tx_.frames(3);
+    host_->gameObject().setActive(true);
+    tx_.frames(1);
+    EXPECT_EQ(log_, (Log{"walk@8", "walk@9", "walk@13"}));
+
+    // From inside: the first routine stops itself in its second step, the second replaces itself by a third.
+    log_.clear();
+    stepped.set(noteAndActInSecondStep(
+                    &log_, "A", [&] { stepped.stop(); }, engine()),
+                scene());
+    tx_.frames(3);
+    EXPECT_FALSE(stepped.running());
+    stepped.set(noteAndActInSecondStep(
+                    &log_, "B", [&] { stepped.set(noteFrames(&log_, "C", -1, engine()), scene()); }, engine()),
+                scene());
+    tx_.frames(3);
+    EXPECT_TRUE(stepped.running());
+    EXPECT_EQ(log_, (Log{"A@14", "A@15", "B@17", "B@18", "C@19"}));
+    host_->frame = nullptr;
+}

@@ -188,4 +188,30 @@ double RoutineScheduler::nextTimedWake() const {
     return first;
 }
 
+void SteppedRoutine::set(Routine routine, const RoutineClock& clock) {
+    if (scheduler_ && &scheduler_->clock() == &clock) stop();
+    else scheduler_ = std::make_unique<RoutineScheduler>(clock);
+    pending_ = std::move(routine);
+    hasPending_ = true;
+}
+
+void SteppedRoutine::step() {
+    if (!scheduler_) return;
+    if (hasPending_) {
+        hasPending_ = false;
+        id_ = scheduler_->start(std::move(pending_), this, {});
+        return;
+    }
+    scheduler_->advance();
+}
+
+void SteppedRoutine::stop() {
+    hasPending_ = false;
+    pending_ = {};
+    if (scheduler_ && id_ != 0) scheduler_->stop(id_);
+    id_ = 0;
+}
+
+bool SteppedRoutine::running() const { return hasPending_ || (scheduler_ && scheduler_->isRunning(id_)); }
+
 }  // namespace platform

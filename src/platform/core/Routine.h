@@ -19,6 +19,12 @@
 // routines were started (a child routine in its parent's turn). A wait always ends in a later frame, never in the frame it began (WaitUntil and a
 // child routine excepted: they do not wait when there is nothing to wait for). A routine ends when its
 // body returns, when its owner stops it, or when its owner's object is destroyed.
+//
+// A SteppedRoutine is one that its owner resumes itself, from its own per-frame work, for a timeline whose
+// every step must keep its place among the behaviours of a frame:
+//
+//     void onFirstFrame() override { spawning.set(Spawning(), scene()); }
+//     void onFrame() override { spawning.step(); }
 
 #include <coroutine>
 #include <cstdint>
@@ -198,6 +204,8 @@ public:
     /// The clock at which the first routine waiting a number of seconds wakes; +infinity when none does.
     /// (Routines waiting for a frame or a condition wake whenever a frame runs.)
     double nextTimedWake() const;
+    /// What this scheduler's waits are measured against.
+    const RoutineClock& clock() const { return clock_; }
 
 private:
     struct Entry {
@@ -221,6 +229,37 @@ private:
     std::vector<std::unique_ptr<Entry>> entries_;
     RoutineId nextId_ = 1;
     int advancing_ = 0;
+};
+
+/// A routine resumed by its owner, from the owner's own per-frame work, rather than by the scene after every
+/// behaviour's: what it does in a frame happens in the owner's turn, between the behaviours before and after
+/// it (what it draws from a shared random stream, what it makes before the next behaviour looks). Its waits
+/// are those of any routine, measured against the clock it is set on; a wait that is over goes on in the
+/// owner's first step after it, and a frame in which the owner takes no step (its object inactive, the scene
+/// held) goes by without it. Its timed waits do not wake a sleeping window: it is stepped in frames that run
+/// anyway. It ends when its body returns, on stop(), or with this object.
+class SteppedRoutine {
+public:
+    SteppedRoutine() = default;
+    SteppedRoutine(const SteppedRoutine&) = delete;
+    SteppedRoutine& operator=(const SteppedRoutine&) = delete;
+
+    /// Takes `routine` to run on `clock`'s time, ending the one held before (safe from inside that one). It
+    /// does not run before the next step.
+    void set(Routine routine, const RoutineClock& clock);
+    /// The first step after set() runs the routine from its start to its first wait; each later one goes on
+    /// with it if its wait is over. Call it once per frame; a second step in a frame finds nothing due.
+    void step();
+    /// Ends the routine (safe from inside it).
+    void stop();
+    /// True from set() until the routine has ended.
+    bool running() const;
+
+private:
+    std::unique_ptr<RoutineScheduler> scheduler_;
+    Routine pending_;  // set and not yet stepped
+    bool hasPending_ = false;
+    RoutineId id_ = 0;
 };
 
 }  // namespace platform
