@@ -120,6 +120,7 @@ void Spawner::onFirstFrame() {
     else if (challenge >= 1)
         analytics.logEvent("challenges_start_" + std::to_string(challenge));
 
+    spawning.set(Spawning(), scene());
     levelTextAnimation = levelText ? levelText->gameObject().get<platform::ClipAnimation>() : nullptr;
     fight = scene().findObjectOfType<Fight>();
     // A won zone or challenge and the fighter's fall stop the spawning.
@@ -206,18 +207,32 @@ void Spawner::ChooseRoundDifficulty() {
     if (fight) fight->startCounting();
 }
 
-void Spawner::onFrame() {
-    if (timeBtwSpawn > 0.0f) {
-        timeBtwSpawn -= engine().time().deltaTime();
-        return;
+void Spawner::onFrame() { spawning.step(); }
+
+// The spawning's timeline. It is stepped from the spawner's own per-frame work, not with the scene's routines
+// after every behaviour's, so that each spawn and its random draws keep their place in the frame.
+platform::Routine Spawner::Spawning() {
+    for (;;) {
+        // The countdown runs in game time, so it slows with the world; the first frame that finds it run
+        // out is a spawn check.
+        while (timeBtwSpawn > 0.0f) {
+            timeBtwSpawn -= engine().time().deltaTime();
+            co_await platform::NextFrame{};
+        }
+        spawnCheck();
+        // Whatever the check found (a full scene, a paused spawner), the next one is a whole interval later.
+        timeBtwSpawn = startTimeBtwSpawn;
+        co_await platform::NextFrame{};
     }
+}
+
+void Spawner::spawnCheck() {
     const std::size_t n = scene().countWithTag(match::tag::kEnemy);
     if (static_cast<int>(n) < maxEnemiesInScene && maxEnemiesInlevel >= 1) {
         if (!pause) spawnEnemy();
     } else if (maxEnemiesInlevel == 0 && mode == progress::kSurviveMode && !pause) {
         roundEnd();
     }
-    timeBtwSpawn = startTimeBtwSpawn;
 }
 
 void Spawner::spawnEnemy() {

@@ -57,10 +57,12 @@ public:
     bool isPaused() const { return pause; }
 
 private:
+    platform::Routine Spawning();
     platform::Routine DeleteLevelText();
     platform::Routine ChooseRoundDifficultyDelay();
     void storySetUp();
     void surviveSetUp();
+    void spawnCheck();
     void spawnEnemy();
     void roundEnd();
     /// Shows the counter emblem of story level `level` (1 to 3), or survive's (0), and hides the others.
@@ -70,6 +72,8 @@ private:
     bool pause = false;
     Fight* fight = nullptr;
     std::vector<Subscription> following;
+    /// Spawning(), stepped in the spawner's own turn of each frame.
+    platform::SteppedRoutine spawning;
 };
 
 }  // namespace match
