@@ -7,6 +7,7 @@
 
 #include "menus/MenuNotice.h"
 #include "menus/main/CardLooks.h"
+#include "menus/main/ZoneCards.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "progress/Prices.h"
@@ -55,11 +56,11 @@ void setLookActive(platform::GameObject* card, Look look, bool active) {
     if (platform::GameObject* shown = lookOf(card, look)) shown->setActive(active);
 }
 
-platform::GameObject* childOf(platform::GameObject* parent, std::size_t index) {
-    if (!parent || index >= parent->children().size()) return nullptr;
-    return &parent->child(index);
+// The card of zone `zone` of a level card.
+platform::GameObject* zoneCard(const platform::GameObject* level, int zone) {
+    const auto* zones = level ? level->get<ZoneCards>() : nullptr;
+    return zones ? zones->card(zone) : nullptr;
 }
-
 
 void setActive(platform::GameObject* object, bool active) {
     if (object) object->setActive(active);
@@ -359,7 +360,7 @@ void MenuManager::showCoins() {
 void MenuManager::ActivateZones(platform::GameObject* level, int openLevels) {
     zoneChoosed = openLevels;
     for (int k = 0; k < openLevels; ++k) {
-        platform::GameObject* zone = childOf(level, static_cast<std::size_t>(k));
+        platform::GameObject* zone = zoneCard(level, k + 1);
         setLookActive(zone, kLocked, false);
         setLookActive(zone, kSelected, false);
         setLookActive(zone, kUnselected, true);
@@ -369,7 +370,7 @@ void MenuManager::ActivateZones(platform::GameObject* level, int openLevels) {
 void MenuManager::ActivateChoosedZone(platform::GameObject* level, int openLevels) {
     if (zoneChoosed > openLevels || openLevels < 1) return;
     for (int k = 0; k < openLevels; ++k) {
-        platform::GameObject* zone = childOf(level, static_cast<std::size_t>(k));
+        platform::GameObject* zone = zoneCard(level, k + 1);
         if (k + 1 == zoneChoosed) {
             setLookActive(zone, kUnselected, false);
             setLookActive(zone, kLocked, false);

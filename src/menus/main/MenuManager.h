@@ -31,7 +31,7 @@ public:
     platform::GameObject* chooseKickbox = nullptr;    ///< fighter cards, each with its CardLooks
     platform::GameObject* chooseKungfu = nullptr;
     platform::GameObject* chooseKarate = nullptr;
-    platform::GameObject* level1 = nullptr;           ///< level cards: children 0-9 the zone cards
+    platform::GameObject* level1 = nullptr;           ///< level cards, each with its ZoneCards
     platform::GameObject* level2 = nullptr;
     platform::GameObject* level3 = nullptr;
     /// The fighter menu's action control's label (it tells the mode being prepared), and the level

@@ -1,5 +1,5 @@
 // The level chooser: the open-level item, three level cards showing their city, each with ten
-// zone cards (children 0-9, three looks each: open, chosen, locked), the arrows that switch levels, and the
+// zone cards (its ZoneCards; three looks each: open, chosen, locked), the arrows that switch levels, and the
 // back and start controls.
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "content/MenuArt.h"
 #include "menus/main/CardLooks.h"
 #include "menus/main/MenuManager.h"
+#include "menus/main/ZoneCards.h"
 #include "platform/core/Engine.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
@@ -25,7 +26,7 @@ constexpr float kZoneRowBottomY = -125.0f;
 constexpr float kArrowSize = 170.0f;
 constexpr float kArrowX = kLevelCardSize.x * 0.5f + 120.0f;
 constexpr float kStageWidth = 2.0f * (kArrowX + kArrowSize * 0.5f) + 40.0f;
-constexpr int kZones = 10;
+constexpr int kZones = progress::kZonesPerLevel;
 
 constexpr Color kOpenZone{40, 140, 232, 255};
 constexpr Color kLockedZone{58, 56, 72, 235};
@@ -139,15 +140,15 @@ GameObject& levelCard(platform::Scene& scene, GameObject& chooser, const LevelCa
     card.add<platform::GroupAlpha>();
     card.add<content::CityPictureVisual>(entry.city, variant);
     card.add<GridShade>();
-    const GameObject* firstZoneLocked = nullptr;
+    auto& zones = card.add<menus::ZoneCards>();
     for (int zone = 1; zone <= kZones; ++zone) {
         const int column = (zone - 1) % 5;
         const bool top = zone <= 5;
-        GameObject& made =
-            zoneCard(scene, card, zone, {(column - 2) * kZoneSpacingX, top ? kZoneRowTopY : kZoneRowBottomY}, menu);
-        if (zone == 1) firstZoneLocked = made.get<menus::CardLooks>()->locked;
+        zones.cards[static_cast<std::size_t>(zone - 1)] =
+            &zoneCard(scene, card, zone, {(column - 2) * kZoneSpacingX, top ? kZoneRowTopY : kZoneRowBottomY}, menu);
     }
-    // Child 10: the frame and the level's name with its emblem.
+    const GameObject* firstZoneLocked = zones.card(1)->get<menus::CardLooks>()->locked;
+    // Over the zones: the frame and the level's name with its emblem.
     GameObject& frame = box(scene, std::string(entry.objectName) + "Frame", &card, kLevelCardSize, {0.0f, 0.0f});
     plate(frame, Color{0, 0, 0, 0}, palette::panelEdge, 8.0f, 20.0f);
     GameObject& banner = box(scene, std::string(entry.objectName) + "Name", &frame, {860.0f, 100.0f},
@@ -155,7 +156,7 @@ GameObject& levelCard(platform::Scene& scene, GameObject& chooser, const LevelCa
     plate(banner, palette::panel, palette::panelEdge, 5.0f, 50.0f);
     icon(scene, std::string(entry.objectName) + "Emblem", &banner, 84.0f, {-370.0f, 0.0f}, entry.emblem);
     label(scene, std::string(entry.objectName) + "Title", &banner, {720.0f, 70.0f}, {40.0f, 0.0f}, entry.shownName, 58.0f);
-    // Child 11: shown over a level that is still locked.
+    // Over everything: shown over a level that is still locked.
     GameObject& note = box(scene, std::string(entry.objectName) + "LockedNote", &card, {860.0f, 190.0f}, {0.0f, -30.0f});
     note.add<LockedLevelNote>(entry.unlockHint, firstZoneLocked);
     return card;
@@ -202,7 +203,8 @@ void buildLevelChooser(MainMenuBuild& build) {
 
     backButton(scene, "BackToChoosePlayerMenu", &chooser, [menu] { menu->BackToChoosePlayerMenu(); });
     GameObject& start =
-        forwardButton(scene, "PlayStoryMode", &chooser, "FIGHT!", content::Icon::Play, [menu] { menu->PlayStoryMode(); });
+        forwardButton(scene, "PlayStoryMode", &chooser, "FIGHT!", content::Icon::Play, [menu] { menu->PlayStoryMode(); })
+            .object;
     const platform::Vec2 startSize = start.get<platform::UiRect>()->size;
     box(scene, "PlayStoryModeUnavailable", &start, startSize, {0.0f, 0.0f}).add<StartUnavailableWash>(openItem);
 }
