@@ -27,7 +27,7 @@ void makeFocusable(GameObject& root, std::initializer_list<std::string_view> def
     for (GameObject* child : root.children()) makeFocusable(*child, defaults);
 }
 
-GameObject& menuButton(platform::Scene& scene, const std::string& name, GameObject* parent, Vec2 position,
+ButtonParts menuButton(platform::Scene& scene, const std::string& name, GameObject* parent, Vec2 position,
                        const MenuButtonLook& look, std::function<void()> onClick) {
     GameObject& button = box(scene, name, parent, look.size, position);
     content::styleButton(button, look.color);
@@ -35,16 +35,14 @@ GameObject& menuButton(platform::Scene& scene, const std::string& name, GameObje
     control.focusable = true;
     control.capturesTouch = true;
     const float iconSize = look.size.y * kIconShare;
-    if (look.label.empty()) {
-        icon(scene, name + "Icon", &button, iconSize, {}, look.icon, content::palette::textLight);
-        return button;
-    }
+    if (look.label.empty())
+        return {.object = button, .icon = icon(scene, name + "Icon", &button, iconSize, {}, look.icon, content::palette::textLight)};
     const float iconX = -look.size.x * 0.5f + look.size.y * 0.5f;
-    icon(scene, name + "Icon", &button, iconSize, {iconX, 0.0f}, look.icon, content::palette::textLight);
+    GameObject& symbol = icon(scene, name + "Icon", &button, iconSize, {iconX, 0.0f}, look.icon, content::palette::textLight);
     const float labelWidth = look.size.x - look.size.y - 20.0f;
-    label(scene, name + "Label", &button, {labelWidth, look.fontSize * 1.3f}, {look.size.y * 0.5f - 10.0f, 0.0f},
-          look.label, look.fontSize);
-    return button;
+    platform::TextWidget& caption = label(scene, name + "Label", &button, {labelWidth, look.fontSize * 1.3f},
+                                          {look.size.y * 0.5f - 10.0f, 0.0f}, look.label, look.fontSize);
+    return {.object = button, .icon = symbol, .label = &caption};
 }
 
 void showVideoReadiness(platform::Scene& scene, GameObject& button, GameObject& iconChild, platform::Color base,

@@ -12,6 +12,7 @@
 #include "platform/drawing/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Widgets.h"
+#include "scenes/UiBuilding.h"
 
 namespace menus {
 class MenuNotice;
@@ -27,10 +28,10 @@ struct MenuButtonLook {
     float fontSize = 54.0f;
 };
 
-/// A focusable button named `name` centred at `position` on `parent`, calling `onClick`. Its label (if any)
-/// is the child `name + "Label"`, its icon the child `name + "Icon"`. The touch that presses it never
-/// reaches the fight.
-platform::GameObject& menuButton(platform::Scene& scene, const std::string& name, platform::GameObject* parent,
+/// A focusable button named `name` centred at `position` on `parent`, calling `onClick`, with its icon
+/// (`name + "Icon"`) and its label (`name + "Label"`, none when the look has no text). The touch that presses
+/// it never reaches the fight.
+ButtonParts menuButton(platform::Scene& scene, const std::string& name, platform::GameObject* parent,
                                  platform::Vec2 position, const MenuButtonLook& look, std::function<void()> onClick);
 
 /// Gives a control that shows a rewarded video its waiting look while no video has loaded: the control

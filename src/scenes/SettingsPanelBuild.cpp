@@ -50,22 +50,24 @@ constexpr float kBackY = -330.0f;
 
 struct VolumeRow {
     platform::TextWidget* value = nullptr;
-    GameObject* muteLook = nullptr;
+    menus::TwoLooks muteLook;
 };
 
-// Gives a button's icon two looks, child 0 `first` (shown) and child 1 `second`, in place of its own.
-GameObject& twoLooks(platform::Scene& scene, GameObject& button, const std::string& name, content::Icon first,
-                     content::Icon second) {
-    GameObject& look = *button.findChild(name + "Icon");
+// Gives a button's icon two looks, `first` (shown) and `second`, in place of its own.
+menus::TwoLooks twoLooks(platform::Scene& scene, const ButtonParts& button, const std::string& name,
+                         content::Icon first, content::Icon second) {
+    GameObject& look = button.icon;
     const Vec2 size = look.get<platform::UiRect>()->size;
+    menus::TwoLooks made;
     for (content::Icon icon : {first, second}) {
         GameObject& child = uiObject(scene, name + (icon == first ? "First" : "Second"), &look, size, {0.5f, 0.5f},
                                      {0.5f, 0.5f}, {});
         child.add<content::IconVisual>(icon, palette::textLight);
         child.setActive(icon == first);
+        (icon == first ? made.first : made.second) = &child;
     }
     if (auto* own = look.get<content::IconVisual>()) own->visible = false;
-    return look;
+    return made;
 }
 
 // A volume: its caption over the step down, the value, the step up and the mute, in the column at `x`.
@@ -82,18 +84,18 @@ VolumeRow volumeRow(platform::Scene& scene, GameObject& panel, const std::string
     VolumeRow row;
     row.value = &label(scene, name + "Value", &panel, {170.0f, kControlHeight}, {x + kValueX, y}, "100%", kValueFont,
                        palette::gold);
-    GameObject& muteButton = menuButton(scene, name + "Mute", &panel, {x + kMuteX, y},
+    const ButtonParts muteButton = menuButton(scene, name + "Mute", &panel, {x + kMuteX, y},
                                         {{kControlHeight + 20.0f, kControlHeight}, palette::panelInner,
                                          content::Icon::Speaker, ""},
                                         [menu, mute] { (menu->*mute)(); });
     // The button's icon shows the speaker, or the muted speaker.
-    row.muteLook = &twoLooks(scene, muteButton, name + "Mute", content::Icon::Speaker, content::Icon::Mute);
+    row.muteLook = twoLooks(scene, muteButton, name + "Mute", content::Icon::Speaker, content::Icon::Mute);
     return row;
 }
 
 struct Switch {
     platform::TextWidget* label = nullptr;
-    GameObject* button = nullptr;
+    ButtonParts button;
 };
 
 // A switch of the row: its caption above a button that shows the setting's value.
@@ -101,9 +103,9 @@ Switch switchCell(platform::Scene& scene, GameObject& panel, const std::string& 
                   content::Icon icon, std::function<void()> onClick) {
     const float x = kSwitchColumnX[column];
     label(scene, name + "Title", &panel, kSwitchCaptionSize, {x, kSwitchCaptionY}, caption, kCaptionFont);
-    GameObject& button = menuButton(scene, name, &panel, {x, kSwitchY},
-                                    {kSwitchSize, palette::action, icon, "ON", kValueFont}, std::move(onClick));
-    return {button.findChild(name + "Label")->get<platform::TextWidget>(), &button};
+    const ButtonParts button = menuButton(scene, name, &panel, {x, kSwitchY},
+                                          {kSwitchSize, palette::action, icon, "ON", kValueFont}, std::move(onClick));
+    return {button.label, button};
 }
 
 }  // namespace
@@ -130,14 +132,14 @@ SettingsMenu& buildSettingsPanel(platform::Scene& scene, GameObject& parent) {
                                       [m] { m->ToggleFullscreen(); }).label;
     const Switch gore = switchCell(scene, panel, "Gore", "HITS\nSHOW", 1, content::Icon::Drop, [m] { m->ToggleGore(); });
     menu.goreLabel = gore.label;
-    menu.goreLook = &twoLooks(scene, *gore.button, "Gore", content::Icon::Drop, content::Icon::Spark);
+    menu.goreLook = twoLooks(scene, gore.button, "Gore", content::Icon::Drop, content::Icon::Spark);
     menu.reduceMotionLabel = switchCell(scene, panel, "ReduceMotion", "REDUCE\nMOTION", 2, content::Icon::Motion,
                                         [m] { m->ToggleReduceMotion(); }).label;
     menu.vibrationLabel = switchCell(scene, panel, "Vibration", "VIBRATION", 3, content::Icon::Vibration,
                                      [m] { m->ToggleVibration(); }).label;
     GameObject& back = menuButton(scene, "CloseSettings", &panel, {0.0f, kBackY},
                                   {kBackSize, palette::success, content::Icon::Check, "DONE", 60.0f},
-                                  [m] { m->CloseSettings(); });
+                                  [m] { m->CloseSettings(); }).object;
     auto& backControl = *back.get<platform::Control>();
     backControl.shortcuts = {platform::Key::Escape};
     backControl.defaultFocus = true;

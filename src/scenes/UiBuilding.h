@@ -31,6 +31,13 @@ platform::GameObject& icon(platform::Scene& scene, std::string name, platform::G
 platform::GameObject& icon(platform::Scene& scene, std::string name, platform::GameObject* parent, float size,
                            platform::Vec2 position, content::Icon iconShape, platform::Color color);
 
+/// A button as its builder made it: the control's object, its icon and its label (none on an icon alone).
+struct ButtonParts {
+    platform::GameObject& object;
+    platform::GameObject& icon;
+    platform::TextWidget* label = nullptr;
+};
+
 float clamp01(float v);
 /// Fast start, soft landing.
 float easeOutCubic(float u);

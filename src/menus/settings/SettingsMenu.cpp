@@ -14,11 +14,11 @@ void setText(platform::TextWidget* widget, const std::string& text) {
     if (widget && widget->text != text) widget->text = text;
 }
 
-// Shows child 1 of a two-look icon when `second`, child 0 otherwise.
-void showLook(platform::GameObject* look, bool second) {
-    if (!look || look->children().size() < 2) return;
-    if (look->child(0).activeSelf() == second) look->child(0).setActive(!second);
-    if (look->child(1).activeSelf() != second) look->child(1).setActive(second);
+// Shows the second look of a two-look icon when `second`, the first otherwise.
+void showLook(const TwoLooks& look, bool second) {
+    if (!look.first || !look.second) return;
+    if (look.first->activeSelf() == second) look.first->setActive(!second);
+    if (look.second->activeSelf() != second) look.second->setActive(second);
 }
 
 const char* onOff(bool on) { return on ? "ON" : "OFF"; }

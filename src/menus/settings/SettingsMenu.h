@@ -11,17 +11,23 @@
 
 namespace menus {
 
+/// A control's icon with two looks, one shown at a time.
+struct TwoLooks {
+    platform::GameObject* first = nullptr;
+    platform::GameObject* second = nullptr;
+};
+
 class SettingsMenu : public platform::Behaviour {
 public:
     platform::TextWidget* musicValue = nullptr;
     platform::TextWidget* effectsValue = nullptr;
-    /// The mute controls' looks: child 0 sounding, child 1 muted.
-    platform::GameObject* musicMuteLook = nullptr;
-    platform::GameObject* effectsMuteLook = nullptr;
+    /// The mute controls' looks: first sounding, second muted.
+    TwoLooks musicMuteLook;
+    TwoLooks effectsMuteLook;
     platform::TextWidget* fullscreenLabel = nullptr;
     platform::TextWidget* goreLabel = nullptr;
-    /// The gore switch's icon: child 0 a blood drop, child 1 a spark.
-    platform::GameObject* goreLook = nullptr;
+    /// The gore switch's icon: first a blood drop, second a spark.
+    TwoLooks goreLook;
     platform::TextWidget* reduceMotionLabel = nullptr;
     platform::TextWidget* vibrationLabel = nullptr;
     platform::SoundClipRef clickSound;

@@ -69,7 +69,7 @@ void buildPause(FightSceneBuild& build) {
     label(scene, "pauseTitle", &panel, {700.0f, 130.0f}, {0.0f, kTitleY}, "PAUSED", kTitleFont, palette::gold);
     GameObject& resume = menuButton(scene, "ResumeGame", &panel, {0.0f, kFirstButtonY},
                                     {kButtonSize, palette::success, content::Icon::Play, "RESUME", kButtonFont},
-                                    [pm] { pm->ResumeGame(); });
+                                    [pm] { pm->ResumeGame(); }).object;
     auto& resumeControl = *resume.get<platform::Control>();
     resumeControl.shortcuts = {Key::Escape, Key::Start};
     resumeControl.defaultFocus = true;

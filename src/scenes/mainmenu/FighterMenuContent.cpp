@@ -133,10 +133,10 @@ void buildFighterMenu(MainMenuBuild& build) {
     menu->choosePlyerMenu = &fighters;
 
     // The action control; its label tells the mode being prepared.
-    GameObject& action = forwardButton(scene, "ChooseLevelMenuStart", &fighters, "NEXT", content::Icon::Next,
-                                       [menu] { menu->ChooseLevelMenuStart(); });
-    action.child(0).setName("actionLabel");
-    menu->actionControlLabel = action.child(0).get<platform::TextWidget>();
+    const ButtonParts action = forwardButton(scene, "ChooseLevelMenuStart", &fighters, "NEXT", content::Icon::Next,
+                                             [menu] { menu->ChooseLevelMenuStart(); });
+    action.label->gameObject().setName("actionLabel");
+    menu->actionControlLabel = action.label;
 
     title(scene, "fighterMenuTitle", &fighters, "CHOOSE YOUR FIGHTER");
     platform::TextWidget* kungfuPrice = nullptr;

@@ -77,14 +77,14 @@ platform::GameObject& panel(platform::Scene& scene, std::string name, platform::
 platform::ImageWidget& plate(platform::GameObject& object, platform::Color color, platform::Color outline,
                              float outlineWidth, float cornerRadius);
 /// A big button: an icon on the left of its label. Named after the operation it calls.
-platform::GameObject& button(platform::Scene& scene, std::string name, platform::GameObject* parent,
+ButtonParts button(platform::Scene& scene, std::string name, platform::GameObject* parent,
                              platform::Vec2 size, platform::Vec2 position, platform::Vec2 anchor, platform::Color base,
                              content::Icon iconShape, std::string text, std::function<void()> onClick);
 /// A bottom-corner button: back on the left, forward on the right.
-platform::GameObject& backButton(platform::Scene& scene, std::string name, platform::GameObject* parent,
-                                 std::function<void()> onClick);
-platform::GameObject& forwardButton(platform::Scene& scene, std::string name, platform::GameObject* parent,
-                                    std::string text, content::Icon iconShape, std::function<void()> onClick);
+ButtonParts backButton(platform::Scene& scene, std::string name, platform::GameObject* parent,
+                       std::function<void()> onClick);
+ButtonParts forwardButton(platform::Scene& scene, std::string name, platform::GameObject* parent, std::string text,
+                          content::Icon iconShape, std::function<void()> onClick);
 /// A fighter standing with its feet at `feet`, `height` tall, facing right (`facing` 1) or left (-1), looping
 /// the clip `clip` (one of match::state's names), with a soft shadow under it.
 platform::GameObject& playerFigure(platform::Scene& scene, std::string name, platform::GameObject* parent,

@@ -66,27 +66,27 @@ platform::ImageWidget& plate(GameObject& object, Color color, Color outline, flo
     return image;
 }
 
-GameObject& button(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position, Vec2 anchor,
+ButtonParts button(platform::Scene& scene, std::string name, GameObject* parent, Vec2 size, Vec2 position, Vec2 anchor,
                    Color base, content::Icon iconShape, std::string text, std::function<void()> onClick) {
     GameObject& object = box(scene, name, parent, size, position, anchor);
     content::styleButton(object, base);
     object.add<platform::Control>(std::move(onClick));
     const float iconSize = size.y * 0.46f;
     const float fontSize = size.y * 0.42f;
-    label(scene, name + "Label", &object, {size.x - iconSize - 40.0f, size.y * 0.6f}, {iconSize * 0.5f + 10.0f, 0.0f},
-          std::move(text), fontSize);
-    icon(scene, name + "Icon", &object, iconSize, {-size.x * 0.5f + iconSize * 0.5f + 34.0f, 0.0f}, iconShape,
-         palette::textLight);
-    return object;
+    platform::TextWidget& caption = label(scene, name + "Label", &object, {size.x - iconSize - 40.0f, size.y * 0.6f},
+                                        {iconSize * 0.5f + 10.0f, 0.0f}, std::move(text), fontSize);
+    GameObject& symbol = icon(scene, name + "Icon", &object, iconSize, {-size.x * 0.5f + iconSize * 0.5f + 34.0f, 0.0f},
+                             iconShape, palette::textLight);
+    return {.object = object, .icon = symbol, .label = &caption};
 }
 
-GameObject& backButton(platform::Scene& scene, std::string name, GameObject* parent, std::function<void()> onClick) {
+ButtonParts backButton(platform::Scene& scene, std::string name, GameObject* parent, std::function<void()> onClick) {
     return button(scene, std::move(name), parent, {kBackButtonWidth, kBottomButtonHeight},
                   {kEdgeMargin + kBackButtonWidth * 0.5f, kEdgeMargin + kBottomButtonHeight * 0.5f}, {0.0f, 0.0f},
                   palette::action, content::Icon::Back, "BACK", std::move(onClick));
 }
 
-GameObject& forwardButton(platform::Scene& scene, std::string name, GameObject* parent, std::string text,
+ButtonParts forwardButton(platform::Scene& scene, std::string name, GameObject* parent, std::string text,
                           content::Icon iconShape, std::function<void()> onClick) {
     return button(scene, std::move(name), parent, {kForwardButtonWidth, kBottomButtonHeight},
                   {-kEdgeMargin - kForwardButtonWidth * 0.5f, kEdgeMargin + kBottomButtonHeight * 0.5f}, {1.0f, 0.0f},
