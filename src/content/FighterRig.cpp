@@ -62,7 +62,7 @@ platform::StateAnimator& addEnemyArt(platform::GameObject& enemy, EnemyStyle sty
 }
 
 platform::GameObject& addWeaponInHand(platform::GameObject& enemy, EnemyStyle style) {
-    platform::GameObject& child = enemy.scene().createObject("weaponInHand", &enemy);
+    platform::GameObject& child = enemy.scene().createObject(std::string(kWeaponInHand), &enemy);
     const RigClip* clip = enemyClips().find(std::string(match::state::kEnemyThrow));
     Vec2 position{-0.8f, 0.5f};
     if (clip) {

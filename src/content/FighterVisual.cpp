@@ -54,7 +54,7 @@ rig::Pose FighterVisual::poseAt(const std::string& stateName, float seconds) con
 
 bool FighterVisual::holdsWeapon() const {
     if (!weapon_) return false;
-    const platform::GameObject* child = gameObject().findChild("weaponInHand");
+    const platform::GameObject* child = gameObject().findChild(kWeaponInHand);
     return child && !child->destroyed() && child->activeSelf();
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "content/FighterClips.h"
 #include "content/FighterLook.h"
@@ -18,11 +19,14 @@ class StateAnimator;
 
 namespace content {
 
+/// The name of an armed enemy's child that holds its weapon until the throw (addWeaponInHand makes it).
+inline constexpr std::string_view kWeaponInHand = "weaponInHand";
+
 class FighterVisual : public platform::Visual {
 public:
     /// `clips` must outlive the visual (the shared sets of FighterClips.h do). A state named
     /// `statePrefix` + a clip's name plays that clip; unknown states show the first clip.
-    /// `weapon`: drawn in the near hand while the object has a living, active child "weaponInHand".
+    /// `weapon`: drawn in the near hand while the object has a living, active child kWeaponInHand.
     FighterVisual(FighterLook look, const ClipSet& clips, std::string statePrefix,
                   std::optional<WeaponKind> weapon = std::nullopt);
 

@@ -176,14 +176,13 @@ Meter buildUltimateMeter(platform::Scene& scene, GameObject& hud) {
     // The meter is full: it swells and flashes white (unless the player asked for less motion: the power's
     // button coming up says it as well).
     auto& clips = object.add<platform::ClipAnimation>();
-    clips.addClip({"ultimateGlow", kGlowSeconds, false, [](GameObject& target, float t) {
+    platform::ImageWidget* glowing = &bar;
+    clips.addClip({"ultimateGlow", kGlowSeconds, false, [glowing](GameObject& target, float t) {
                        const float u = clamp01(t / kGlowSeconds);
                        const bool still = progress::motionReduced(target.scene().engine());
                        const float wave = still ? 0.0f : std::sin(u * platform::kPi);
                        setScale(target, 1.0f + 0.18f * wave);
-                       if (GameObject* child = target.findChild("ultimateBar"))
-                           if (auto* image = child->get<platform::ImageWidget>())
-                               image->color = mix(palette::ultimate, palette::textLight, wave);
+                       glowing->color = mix(palette::ultimate, palette::textLight, wave);
                    }});
     return {&object, &bar};
 }

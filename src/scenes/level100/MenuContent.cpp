@@ -100,6 +100,8 @@ constexpr float kGiftButtonBottom = 60.0f;
 constexpr Vec2 kNoticeSize{620.0f, 112.0f};
 constexpr float kNoticeX = -265.0f;  // on the left half, clear of the coin total and the +10 control
 
+// The menus coming in: the menu root's default clip.
+constexpr const char* kLevelMenuIn = "LevelMenuIn";
 // Clip timings, seconds of game time.
 constexpr float kMenuInSeconds = 0.55f;
 constexpr float kPulseSeconds = 0.9f;
@@ -180,6 +182,7 @@ CardPanel buildResultCard(platform::Scene& scene, GameObject& root, LevelMenuMan
     auto& resultAlpha = result.add<platform::GroupAlpha>();
     lm->menuControl = &cardButton(scene, "BackToMenu", &result, kMenuButtonWidth, kMenuButtonX, palette::action,
                                   content::Icon::Menu, "MENU", [lm] { lm->BackToMenu(); });
+    lm->menuControl->get<platform::Control>()->shortcuts = {platform::Key::Escape};  // the way back
     GameObject& adCoins = box(scene, "ShowRewardedAd", &result, kAdCoinsSize, kAdCoinsAt);
     content::styleButton(adCoins, palette::action);
     adCoins.add<platform::Control>([lm] { lm->ShowRewardedAd(); });
@@ -386,6 +389,7 @@ GameObject& buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuMa
         return &button;
     };
     GameObject* closeGift = giftButton("CloseGiftMenu", -kGiftButtonX, palette::locked, [lm] { lm->CloseGiftMenu(); });
+    closeGift->get<platform::Control>()->shortcuts = {platform::Key::Escape};  // the way back
     label(scene, "CloseGiftMenuLabel", closeGift, {340.0f, 80.0f}, {0.0f, 0.0f}, "NO THANKS", kButtonFont);
     GameObject* openGift = giftButton("ShowRewardedAd", kGiftButtonX, palette::success, [lm] { lm->ShowRewardedAd(); });
     label(scene, "ShowRewardedAdLabel", openGift, {270.0f, 80.0f}, {38.0f, 0.0f}, "OPEN", kButtonFont);
@@ -420,7 +424,7 @@ void addMenuClips(platform::ClipAnimation& clips, LevelMenuManager& menu, platfo
 
     // The menu comes in: the fight darkens, the card rises into place with a small bounce and the zone bar
     // drops in from the top.
-    clips.addClip({"LevelMenuIn", kMenuInSeconds, false,
+    clips.addClip({kLevelMenuIn, kMenuInSeconds, false,
                    [backdropAlpha, cardSlides, zoneSlide, restButtons, restCoins](GameObject&, float t) {
                        restButtons();
                        restCoins();
@@ -463,7 +467,7 @@ void addMenuClips(platform::ClipAnimation& clips, LevelMenuManager& menu, platfo
              coinsLose->transform().setLocalScale({s, s, 1.0f});
              coinsLoseText->color = mix(palette::textLight, palette::gold, u);
          }});
-    clips.setDefaultClip("LevelMenuIn");
+    clips.setDefaultClip(kLevelMenuIn);
 }
 
 }  // namespace
@@ -504,11 +508,9 @@ void buildMenus(FightSceneBuild& build) {
     // 7: why a tap did nothing, over the coin total.
     menu.notice = &menuNotice(scene, "menuNotice", &root, kNoticeSize, {0.5f, 0.5f}, {kNoticeX, kCardY + kDefeatCoinsAt.y});
 
-    // Keyboard and pad: the arrows move between the menus' controls; Escape / B is the way back.
+    // Keyboard and pad: the arrows move between the menus' controls; Escape / B is the way back (the main-menu
+    // control and the gift's "NO THANKS" take it as they are made).
     makeFocusable(root, {"NextLevel", "RestartLevel", "ShowRewardedAd"});
-    for (auto [panelName, back] : {std::pair{"resultPanel", "BackToMenu"}, std::pair{"giftPanel", "CloseGiftMenu"}})
-        if (GameObject* panel = root.findChild(panelName))
-            if (GameObject* control = panel->findChild(back)) control->get<platform::Control>()->shortcuts = {platform::Key::Escape};
 
     for (GameObject* panel : root.children()) panel->setActive(false);
 
