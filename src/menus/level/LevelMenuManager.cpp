@@ -271,9 +271,7 @@ void LevelMenuManager::ActivateMenuWin() {
         setText(nextLabel, "MENU");
         // It is the one way to the main menu on screen: the back key (Escape, a phone's back, a pad's B),
         // which the hidden main-menu control answers elsewhere, presses it.
-        platform::GameObject* next = nextLabel ? nextLabel->gameObject().parent() : nullptr;
-        if (platform::Control* control = next ? next->get<platform::Control>() : nullptr)
-            control->shortcuts = {platform::Key::Escape};
+        if (nextControl) nextControl->shortcuts = {platform::Key::Escape};
     }
     if (menuControl) menuControl->setActive(!nextLeadsToMenu);
 

@@ -109,12 +109,13 @@ public:
     platform::TextWidget* coinsRewardWin = nullptr;
     /// The defeat menu's "NEW HIGHSCORE!", shown when a survive score beat the saved best.
     platform::TextWidget* newHighscoreLose = nullptr;
-    /// The menu root's panels, and the label of the victory panel's next control (it reads "MENU" after the
+    /// The menu root's panels, and the victory panel's next control and its label (it reads "MENU" after the
     /// game's last zone and after a challenge).
     LevelMenuPanels panels;
     ZoneEmblems zoneEmblems;
     ZoneMarkers zoneMarkers;
     platform::TextWidget* nextLabel = nullptr;
+    platform::Control* nextControl = nullptr;
     /// Says why a tap did nothing: too few coins for a continue, no video loaded yet.
     MenuNotice* notice = nullptr;
     /// The main-menu control both menus share; hidden when the next control itself leads to the main menu

@@ -244,7 +244,7 @@ ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenu
     menu.coinsRewardWin->align = platform::TextAlign::Right;
     GameObject& next = box(scene, "NextLevel", &victory, kNextSize, {kNextX, kButtonRowY}, {0.5f, 0.0f});
     content::styleButton(next, palette::success);
-    next.add<platform::Control>([lm] { lm->NextLevel(); });
+    menu.nextControl = &next.add<platform::Control>([lm] { lm->NextLevel(); });
     menu.nextLabel = &label(scene, "NextLevelLabel", &next, {320.0f, 90.0f}, {-30.0f, 0.0f}, "NEXT", 64.0f);
     icon(scene, "NextLevelIcon", &next, 76.0f, {150.0f, 0.0f}, content::Icon::Next, palette::textLight);
     icon(scene, "victoryStarLeft", &victory, 110.0f, {-kStarAt.x, kStarAt.y}, content::Icon::Star);
