@@ -131,12 +131,11 @@ void MenuManager::showChallengeBadge() {
     const int challenge =
         progress::readInt(engine().store(), progress::key::challenges, progress::defaults::challenges);
     const bool on = challenge != 0 && actionLabelText() == "PLAY";
-    platform::GameObject& badge = challengeBadge->gameObject();
     if (on) {
         const std::string text = "CHALLENGE " + std::to_string(challenge);
         if (challengeBadge->text != text) challengeBadge->text = text;
     }
-    platform::GameObject& shown = badge.parent() ? *badge.parent() : badge;
+    platform::GameObject& shown = challengeBadgePlate ? *challengeBadgePlate : challengeBadge->gameObject();
     if (shown.activeSelf() != on) shown.setActive(on);
 }
 

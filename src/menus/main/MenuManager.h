@@ -59,8 +59,10 @@ public:
     std::string rewardedAdUnitId;
     /// Says why a tap did nothing: too few coins for a fighter, no video loaded yet.
     MenuNotice* notice = nullptr;
-    /// On the fighter menu: which challenge the coming fight is ("CHALLENGE 1"); shown while one is chosen.
+    /// On the fighter menu: which challenge the coming fight is ("CHALLENGE 1"), on its plate
+    /// (`challengeBadgePlate`, shown while one is chosen).
     platform::TextWidget* challengeBadge = nullptr;
+    platform::GameObject* challengeBadgePlate = nullptr;
 
     // Mode choice and panels.
     void StoryModeStart();

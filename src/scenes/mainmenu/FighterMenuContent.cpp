@@ -159,6 +159,7 @@ void buildFighterMenu(MainMenuBuild& build) {
     icon(scene, "challengeBadgeIcon", &badge, 58.0f, {-kBadgeSize.x * 0.5f + 56.0f, 0.0f}, content::Icon::Star);
     menu->challengeBadge = &label(scene, "challengeBadgeText", &badge, {kBadgeSize.x - 120.0f, 64.0f}, {36.0f, 0.0f},
                                   "CHALLENGE 1", 46.0f, palette::gold);
+    menu->challengeBadgePlate = &badge;
     badge.setActive(false);
 }
 
