@@ -97,8 +97,7 @@ std::vector<const WeaponController*> incomingWeapons(platform::Scene& scene) {
     return out;
 }
 
-bool clickControl(platform::Scene& scene, const char* name) {
-    platform::GameObject* o = scene.find(name);
+bool clickControl(platform::GameObject* o) {
     if (!o || !o->activeInHierarchy()) return false;
     auto* control = o->get<platform::Control>();
     return control && control->click();
@@ -176,7 +175,7 @@ void AutoPlayer::usePowers(platform::Scene& scene, const PlayerController& fight
     // by, with several weapons in the air, or to get out of trouble.
     if (fighter.superKickButton && fighter.superKickButton->activeInHierarchy()) {
         if (near >= 2 || enemies.size() >= 4 || weapons.size() >= 2 || (hurt && !enemies.empty())) {
-            if (clickControl(scene, "SuperKick")) {
+            if (clickControl(fighter.superKickButton)) {
                 powerCooldown_ = kPowerCooldownFrames;
                 return;
             }
@@ -186,7 +185,7 @@ void AutoPlayer::usePowers(platform::Scene& scene, const PlayerController& fight
     if (fighter.slowMoButton && fighter.slowMoButton->activeInHierarchy() && fighter.slowMoImage &&
         fighter.slowMoImage->fill() >= 1.0f) {
         if (enemies.size() >= 3 || (hurt && enemies.size() >= 2)) {
-            if (clickControl(scene, "SlowMoKick")) powerCooldown_ = kPowerCooldownFrames;
+            if (clickControl(fighter.slowMoButton)) powerCooldown_ = kPowerCooldownFrames;
         }
     }
 }
