@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "content/FighterPainter.h"
+#include "content/ColorShades.h"
 #include "platform/core/Engine.h"
 
 namespace content {

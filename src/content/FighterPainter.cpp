@@ -1,5 +1,6 @@
 #include "content/FighterPainter.h"
 
+#include "content/ColorShades.h"
 #include "content/HairAndHats.h"
 #include "content/OutlinedShapes.h"
 
@@ -13,20 +14,6 @@ using platform::Affine2;
 using platform::Canvas;
 using platform::Color;
 using platform::Vec2;
-
-Color shade(Color c, float factor) {
-    auto channel = [factor](std::uint8_t v) {
-        return static_cast<std::uint8_t>(std::clamp(std::lround(v * factor), 0L, 255L));
-    };
-    return {channel(c.r), channel(c.g), channel(c.b), c.a};
-}
-
-Color lighten(Color c, float amount) {
-    auto channel = [amount](std::uint8_t v) {
-        return static_cast<std::uint8_t>(std::clamp(std::lround(v + (255 - v) * amount), 0L, 255L));
-    };
-    return {channel(c.r), channel(c.g), channel(c.b), c.a};
-}
 
 namespace {
 

@@ -22,8 +22,4 @@ void paintFighter(platform::Canvas& canvas, const FighterLook& look, const rig::
 /// A soft ground shadow under a fighter whose feet are `heightAboveGround` units up in the air.
 void paintGroundShadow(platform::Canvas& canvas, float groundLocalY, float heightAboveGround, float bulk);
 
-/// Colour helpers shared by the art.
-platform::Color shade(platform::Color c, float factor);
-platform::Color lighten(platform::Color c, float amount);
-
 }  // namespace content

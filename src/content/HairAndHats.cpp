@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/FighterPainter.h"
+#include "content/ColorShades.h"
 #include "content/OutlinedShapes.h"
 #include "content/RigPose.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/FighterPainter.h"
+#include "content/ColorShades.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Widgets.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "content/FighterPainter.h"
+#include "content/ColorShades.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Widgets.h"
 

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "content/FighterPainter.h"
-
 namespace content {
 
 using platform::Canvas;
