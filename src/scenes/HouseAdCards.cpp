@@ -12,14 +12,14 @@
 #include "content/FighterVisual.h"
 #include "content/UiArt.h"
 #include "match/StateNames.h"
-#include "platform/drawing/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Visual.h"
 #include "platform/core/Widgets.h"
+#include "platform/drawing/Canvas.h"
 #include "progress/SavedKeys.h"
 #include "progress/SceneNames.h"
-#include "scenes/UiBuilding.h"
+#include "scenes/shared/UiBuilding.h"
 
 namespace scenes {
 

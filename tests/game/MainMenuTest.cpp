@@ -12,10 +12,10 @@
 #include "menus/level/LevelMenuManager.h"
 #include "menus/main/MenuManager.h"
 #include "platform/core/Animation.h"
+#include "platform/core/Widgets.h"
 #include "platform/services/DebugLog.h"
 #include "platform/services/SettingsStore.h"
-#include "platform/core/Widgets.h"
-#include "scenes/SceneMusic.h"
+#include "scenes/shared/SceneMusic.h"
 
 using match::Spawner;
 using menus::LevelMenuManager;

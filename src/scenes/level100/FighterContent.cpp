@@ -11,8 +11,8 @@
 #include "platform/core/Physics.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/core/Widgets.h"
-#include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
+#include "scenes/shared/UiBuilding.h"
 
 using fighters::PlayerController;
 

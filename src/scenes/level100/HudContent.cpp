@@ -17,8 +17,8 @@
 #include "platform/core/Widgets.h"
 #include "presentation/SlowMotionCue.h"
 #include "progress/PlayerOptions.h"
-#include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
+#include "scenes/shared/UiBuilding.h"
 
 using match::ScoreManager;
 using presentation::SlowMotionCue;

@@ -19,10 +19,10 @@
 #include "platform/core/SoundPlayer.h"
 #include "platform/core/Widgets.h"
 #include "progress/Prices.h"
-#include "scenes/AdUnits.h"
-#include "scenes/MenuButtons.h"
-#include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
+#include "scenes/shared/AdUnits.h"
+#include "scenes/shared/MenuButtons.h"
+#include "scenes/shared/UiBuilding.h"
 
 using menus::ContinueAffordance;
 using menus::LevelMenuManager;

@@ -7,10 +7,10 @@
 #include "menus/settings/SettingsMenu.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/core/Widgets.h"
-#include "scenes/MenuButtons.h"
-#include "scenes/SettingsPanelBuild.h"
-#include "scenes/UiBuilding.h"
 #include "scenes/level100/FightSceneBuild.h"
+#include "scenes/shared/MenuButtons.h"
+#include "scenes/shared/SettingsPanelBuild.h"
+#include "scenes/shared/UiBuilding.h"
 
 using menus::PauseMenu;
 using menus::SettingsMenu;

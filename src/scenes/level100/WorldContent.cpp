@@ -20,10 +20,10 @@
 #include "presentation/BackgroundMusic.h"
 #include "presentation/CameraFix.h"
 #include "presentation/CameraShake.h"
-#include "presentation/WeatherClock.h"
 #include "presentation/ScrollingBackground.h"
-#include "scenes/SceneMusic.h"
+#include "presentation/WeatherClock.h"
 #include "scenes/level100/FightSceneBuild.h"
+#include "scenes/shared/SceneMusic.h"
 
 using fighters::EnemyController;
 using fighters::WeaponController;

@@ -7,9 +7,9 @@
 #include "match/StateNames.h"
 #include "menus/main/MenuManager.h"
 #include "progress/Prices.h"
-#include "scenes/MenuButtons.h"
-#include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
+#include "scenes/shared/MenuButtons.h"
+#include "scenes/shared/UiBuilding.h"
 
 using menus::MenuManager;
 

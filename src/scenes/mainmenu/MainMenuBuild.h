@@ -24,7 +24,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Widgets.h"
-#include "scenes/UiBuilding.h"
+#include "scenes/shared/UiBuilding.h"
 
 namespace menus {
 class MenuManager;
@@ -69,7 +69,7 @@ void buildChallengeMenu(MainMenuBuild& build);
 /// Builds the whole main-menu scene.
 void buildMainMenu(platform::Scene& scene);
 
-// ---- Helpers (with box, label and icon from scenes/UiBuilding.h) ----
+// ---- Helpers (with box, label and icon from scenes/shared/UiBuilding.h) ----
 
 /// A full-screen panel with a group alpha, so it can cross-fade.
 platform::GameObject& panel(platform::Scene& scene, std::string name, platform::GameObject* parent);

@@ -10,12 +10,12 @@
 #include "menus/settings/SettingsMenu.h"
 #include "platform/core/Animation.h"
 #include "platform/core/SoundPlayer.h"
-#include "scenes/AdUnits.h"
-#include "scenes/MenuButtons.h"
-#include "scenes/SceneMusic.h"
-#include "scenes/SettingsPanelBuild.h"
-#include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
+#include "scenes/shared/AdUnits.h"
+#include "scenes/shared/MenuButtons.h"
+#include "scenes/shared/SceneMusic.h"
+#include "scenes/shared/SettingsPanelBuild.h"
+#include "scenes/shared/UiBuilding.h"
 
 using menus::MenuManager;
 using menus::SettingsMenu;

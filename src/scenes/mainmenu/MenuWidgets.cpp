@@ -7,8 +7,8 @@
 #include "content/FighterVisual.h"
 #include "platform/core/Animation.h"
 #include "presentation/RestingLoop.h"
-#include "scenes/UiBuilding.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
+#include "scenes/shared/UiBuilding.h"
 
 namespace scenes::mainmenu {
 

@@ -1,9 +1,9 @@
-#include "scenes/MenuButtons.h"
+#include "scenes/shared/MenuButtons.h"
 
 #include "content/Spinner.h"
 #include "menus/MenuNotice.h"
 #include "menus/VideoReadiness.h"
-#include "scenes/UiBuilding.h"
+#include "scenes/shared/UiBuilding.h"
 
 namespace scenes {
 

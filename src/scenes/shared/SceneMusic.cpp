@@ -1,4 +1,4 @@
-#include "scenes/SceneMusic.h"
+#include "scenes/shared/SceneMusic.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "scenes/SettingsPanelBuild.h"
+#include "scenes/shared/SettingsPanelBuild.h"
 
 #include <string>
 
@@ -7,8 +7,8 @@
 #include "menus/settings/SettingsMenu.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/core/Widgets.h"
-#include "scenes/MenuButtons.h"
-#include "scenes/UiBuilding.h"
+#include "scenes/shared/MenuButtons.h"
+#include "scenes/shared/UiBuilding.h"
 
 using menus::SettingsMenu;
 

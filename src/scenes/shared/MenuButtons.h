@@ -12,7 +12,7 @@
 #include "platform/drawing/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Widgets.h"
-#include "scenes/UiBuilding.h"
+#include "scenes/shared/UiBuilding.h"
 
 namespace menus {
 class MenuNotice;

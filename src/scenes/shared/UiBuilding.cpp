@@ -1,4 +1,4 @@
-#include "scenes/UiBuilding.h"
+#include "scenes/shared/UiBuilding.h"
 
 #include <algorithm>
 #include <cmath>
