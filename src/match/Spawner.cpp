@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "fighters/opponents/EnemyController.h"
 #include "match/Fight.h"
 #include "match/FightTags.h"
+#include "match/Opponent.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "progress/SavedKeys.h"
 #include "progress/SceneNames.h"
-
-using fighters::EnemyController;
 
 namespace match {
 
@@ -130,7 +128,7 @@ void Spawner::onFirstFrame() {
         // A bought continue: the enemies present stand down for good, and spawning resumes with the quota left.
         following.push_back(fight->continued.connect([this] {
             for (platform::GameObject* enemy : scene().findAllWithTag(match::tag::kEnemy))
-                if (auto* controller = enemy->get<EnemyController>()) controller->standDown();
+                if (auto* opponent = enemy->get<Opponent>()) opponent->standDown();
             Restart();
         }));
     }
@@ -252,7 +250,7 @@ void Spawner::spawnEnemy() {
     platform::GameObject& enemy = scene().instantiate(enemies[static_cast<std::size_t>(index)],
                                                       {screenBounds.x + offset, transform().position().y, 0.0f});
     if (armed)
-        if (auto* controller = enemy.get<EnemyController>()) controller->arm();
+        if (auto* opponent = enemy.get<Opponent>()) opponent->arm();
 
     if (random.range(0, 2) == 1) spawnLeft = !spawnLeft;
     maxEnemiesInlevel -= 1;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "fighters/player/PlayerController.h"
 #include "match/Fight.h"
 #include "match/FightTags.h"
+#include "match/Player.h"
 #include "match/StateNames.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -158,7 +158,7 @@ void EnemyController::onKicking() {
     isKickingStart = false;
     const platform::Vec2 q = hits.front().point;
     platform::playRandomOneShot(audioSource, hitsSound, engine().random(), presentation::soundPanAt(scene(), q.x));
-    if (auto* fighter = hits.front().object().get<PlayerController>()) fighter->TakeDamage(q, isLeftSide);
+    if (auto* fighter = hits.front().object().get<match::Player>()) fighter->TakeDamage(q, isLeftSide);
 }
 
 platform::Routine EnemyController::OnKickingEnd() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "match/Opponent.h"
 #include "platform/core/Animation.h"
 #include "platform/sound/Audio.h"
 #include "platform/core/GameObject.h"
@@ -19,7 +20,7 @@ class Fight;
 
 namespace fighters {
 
-class EnemyController : public platform::Behaviour {
+class EnemyController : public platform::Behaviour, public match::Opponent {
 public:
     float speed = 0.0f;             ///< walking speed, world units per second of game time
     float jumpForce = 0.0f;         ///< upward velocity of the kick lunge
@@ -50,25 +51,18 @@ public:
     std::vector<platform::SoundClipRef> hurtsSound;
     platform::Transform* thisTransform = nullptr;
 
-    void TakeDamage(platform::Vec2 pointHitten);
+    void TakeDamage(platform::Vec2 pointHitten) override;
     void onStartKicking();
     void onKicking();
     void onTouching();
     void Throwing();
-    /// A continue was bought: this enemy, there before it, walks, kicks and throws no more (its pace is set to
-    /// the one the super kick that follows expects, and its kicks and throws under way end).
-    void standDown();
-    /// The spawner made this enemy armed: it throws its weapon once, one world unit inside the screen.
-    void arm() { isWeaponActive = true; }
-    /// What the fighter's super kick does to the enemies on screen: at its start they slow to 1/`factor` of
-    /// their pace and animation; a hit on the fighter that cancels it gives a slowed one its pace back (its
-    /// animation at normal speed); at its end every enemy gets `factor` times its pace (its animation stays as
-    /// it is) and is struck where it stands.
-    void slowForSuperKick(float factor);
-    void speedUpAfterSuperKick(float factor);
-    void struckBySuperKick(float factor);
-    /// The fighter has fallen: the enemy stands frozen, its animation too.
-    void standStill();
+    // What the fight does to an enemy (see match::Opponent).
+    void standDown() override;
+    void arm() override { isWeaponActive = true; }
+    void slowForSuperKick(float factor) override;
+    void speedUpAfterSuperKick(float factor) override;
+    void struckBySuperKick(float factor) override;
+    void standStill() override;
 
     void onFirstFrame() override;
     void onFrame() override;

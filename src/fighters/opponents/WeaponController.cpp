@@ -1,7 +1,7 @@
 #include "fighters/opponents/WeaponController.h"
 
-#include "fighters/opponents/EnemyController.h"
-#include "fighters/player/PlayerController.h"
+#include "match/Opponent.h"
+#include "match/Player.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -92,7 +92,7 @@ void WeaponController::KickPlayer() {
     isKicked = true;
     speed = speed / kStrikeSlowDown;
     const platform::Vec2 q = hits.front().point;
-    if (auto* fighter = hits.front().object().get<PlayerController>()) fighter->TakeDamage(q, !isLeftSide);
+    if (auto* fighter = hits.front().object().get<match::Player>()) fighter->TakeDamage(q, !isLeftSide);
     startRoutine(DestroyWeapon(), kDestroyWeapon);
 }
 
@@ -103,7 +103,7 @@ void WeaponController::KickEnemy() {
     isKicked = true;
     speed = speed / kStrikeSlowDown;
     const platform::Vec2 q = hits.front().point;
-    if (auto* enemy = hits.front().object().get<EnemyController>()) enemy->TakeDamage(q);
+    if (auto* enemy = hits.front().object().get<match::Opponent>()) enemy->TakeDamage(q);
     startRoutine(DestroyWeapon(), kDestroyWeapon);
 }
 

@@ -2,6 +2,7 @@
 // One thrown weapon: flies spinning towards the player, hurts it or is kicked back, and then strikes the
 // first enemy it meets.
 
+#include "match/ThrownWeapon.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Routine.h"
@@ -9,7 +10,7 @@
 
 namespace fighters {
 
-class WeaponController : public platform::Behaviour {
+class WeaponController : public platform::Behaviour, public match::ThrownWeapon {
 public:
     bool goForward = true;
     bool isLeftSide = false;
@@ -21,7 +22,7 @@ public:
     /// A weapon this far (world units) beyond the screen's side or top edge is removed; 0 keeps it.
     float removeBeyondScreen = 0.0f;
 
-    void KickWeapon();
+    void KickWeapon() override;
     void KickPlayer();
     void KickEnemy();
 

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "fighters/opponents/EnemyController.h"
-#include "fighters/opponents/WeaponController.h"
 #include "match/Fight.h"
 #include "match/FightTags.h"
 #include "match/FightTime.h"
+#include "match/Opponent.h"
 #include "match/StateNames.h"
+#include "match/ThrownWeapon.h"
 #include "platform/core/Engine.h"
 #include "presentation/CameraShake.h"
 #include "presentation/SoundPan.h"
@@ -66,11 +66,11 @@ constexpr platform::RoutineName kPlayerDeath{"PlayerDeath"};
 constexpr platform::RoutineName kDamageDelay{"DamageDelay"};
 constexpr platform::RoutineName kSlowMoTimer{"SlowMoTimer"};
 
-// Calls `act` with every enemy of the fight.
+// Calls `act` with every enemy of the fight: its object and what the fight can do to it.
 template <class Act>
 void forEachEnemy(const platform::Scene& scene, Act&& act) {
     for (platform::GameObject* object : scene.findAllWithTag(match::tag::kEnemy))
-        if (auto* enemy = object->get<EnemyController>()) act(*enemy);
+        if (auto* enemy = object->get<match::Opponent>()) act(*object, *enemy);
 }
 
 // The behaviour of type T on the struck collider's object, or on the nearest parent that has one (a
@@ -225,7 +225,7 @@ void PlayerController::OnKicking() {
     setVelocity({isLeftSide ? -kStrikePush : kStrikePush, 0.0f});
     const Vec2 q = hits.front().point;
     playOneShot(hitsSound, q.x);
-    if (auto* struck = ownerOf<EnemyController>(hits.front().object())) struck->TakeDamage(q);
+    if (auto* struck = ownerOf<match::Opponent>(hits.front().object())) struck->TakeDamage(q);
 }
 
 void PlayerController::OnKickingWeapon() {
@@ -234,7 +234,7 @@ void PlayerController::OnKickingWeapon() {
     isKickingWeapon = true;
     setVelocity({isLeftSide ? -kStrikePush : kStrikePush, 0.0f});
     playOneShot(hitsSound, hits.front().point.x);
-    if (auto* struck = ownerOf<WeaponController>(hits.front().object())) struck->KickWeapon();
+    if (auto* struck = ownerOf<match::ThrownWeapon>(hits.front().object())) struck->KickWeapon();
 }
 
 // ---- Damage and death ----
@@ -246,9 +246,8 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
     // where it would hold a place of the fight for good.
     if (isCurrentStateNamed(state::kPlayerKickSuper)) {
         stopRoutines(kOnSuperKickEnd);
-        forEachEnemy(scene(), [this](EnemyController& slowed) {
-            if (std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), slowed.gameObject().id()) ==
-                slowedBySuperKick.end())
+        forEachEnemy(scene(), [this](const platform::GameObject& object, match::Opponent& slowed) {
+            if (std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), object.id()) == slowedBySuperKick.end())
                 return;
             slowed.speedUpAfterSuperKick(kSuperKickSlowFactor);
         });
@@ -299,7 +298,7 @@ void PlayerController::TakeDamage(Vec2 pointHitten, bool isEnemyLeftSide) {
         startRoutine(PlayerDeath(), kPlayerDeath);
         if (superKickButton) superKickButton->setActive(false);
         if (slowMoButton) slowMoButton->setActive(false);
-        forEachEnemy(scene(), [](EnemyController& standing) { standing.standStill(); });
+        forEachEnemy(scene(), [](platform::GameObject&, match::Opponent& standing) { standing.standStill(); });
         for (platform::GameObject* w : scene().findAllWithTag(match::tag::kWeapon)) scene().destroy(*w);
     } else if (!menuBackdropShown()) {
         startRoutine(DamageDelay(), kDamageDelay);
@@ -375,7 +374,7 @@ void PlayerController::SuperKick() {
     if (audioSource && superKickSound) audioSource->playOneShot(superKickSound);
 
     for (platform::GameObject* w : scene().findAllWithTag(match::tag::kWeapon))
-        if (auto* thrown = w->get<WeaponController>()) thrown->KickWeapon();
+        if (auto* thrown = w->get<match::ThrownWeapon>()) thrown->KickWeapon();
 
     match::restoreTimeScale(engine());
     if (animator) animator->setSpeed(1.0f);
@@ -393,9 +392,9 @@ void PlayerController::SuperKick() {
     isKicking = true;
     isKickingEnemy = true;
 
-    forEachEnemy(scene(), [this](EnemyController& slowed) {
+    forEachEnemy(scene(), [this](const platform::GameObject& object, match::Opponent& slowed) {
         slowed.slowForSuperKick(kSuperKickSlowFactor);
-        const std::uint64_t id = slowed.gameObject().id();
+        const std::uint64_t id = object.id();
         if (std::find(slowedBySuperKick.begin(), slowedBySuperKick.end(), id) == slowedBySuperKick.end())
             slowedBySuperKick.push_back(id);
     });
@@ -422,7 +421,9 @@ platform::Routine PlayerController::OnSuperKickEnd() {
     slowedBySuperKick.clear();
     if (cameraShake) cameraShake->CameraShakeFunction();
     progress::vibrateIfWanted(engine(), kSuperKickVibrationStrength, kSuperKickVibrationSeconds);
-    forEachEnemy(scene(), [](EnemyController& struck) { struck.struckBySuperKick(kSuperKickSlowFactor); });
+    forEachEnemy(scene(), [](platform::GameObject&, match::Opponent& struck) {
+        struck.struckBySuperKick(kSuperKickSlowFactor);
+    });
 }
 
 void PlayerController::SlowMoKick() {

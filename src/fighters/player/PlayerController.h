@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "match/Player.h"
 #include "match/Signal.h"
 #include "platform/core/Animation.h"
 #include "platform/sound/Audio.h"
@@ -27,7 +28,7 @@ class CameraShake;
 
 namespace fighters {
 
-class PlayerController : public platform::Behaviour {
+class PlayerController : public platform::Behaviour, public match::Player {
 public:
     float jumpForce = 0.0f;
     float speed = 0.0f;
@@ -57,7 +58,7 @@ public:
     void KickLeft();
     void OnKicking();
     void OnKickingWeapon();
-    void TakeDamage(platform::Vec2 pointHitten, bool isEnemyLeftSide);
+    void TakeDamage(platform::Vec2 pointHitten, bool isEnemyLeftSide) override;
     void SuperKick();
     void SlowMoKick();
 
