@@ -186,6 +186,7 @@ CardPanel buildResultCard(platform::Scene& scene, GameObject& root, LevelMenuMan
     GameObject& adCoins = box(scene, "ShowRewardedAd", &result, kAdCoinsSize, kAdCoinsAt);
     content::styleButton(adCoins, palette::action);
     adCoins.add<platform::Control>([lm] { lm->ShowRewardedAd(); });
+    focusFirst(adCoins);
     GameObject& play =
         icon(scene, "ShowRewardedAdIcon", &adCoins, 56.0f, {-102.0f, 0.0f}, content::Icon::Play, palette::textLight);
     label(scene, "ShowRewardedAdLabel", &adCoins, {130.0f, 70.0f}, {-4.0f, 0.0f},
@@ -207,8 +208,8 @@ ButtonPanel buildDefeatMenu(platform::Scene& scene, GameObject& root, LevelMenuM
     menu.newHighscoreLose =
         &label(scene, "newHighscoreLose", &defeat, kNewBestSize, kNewBestAt, "NEW HIGHSCORE!", kButtonFont, palette::gold);
     menu.newHighscoreLose->gameObject().setActive(false);
-    cardButton(scene, "RestartLevel", &defeat, kRetryWidth, kRetryX, palette::accent, content::Icon::Restart, "RETRY",
-               [lm] { lm->RestartLevel(); });
+    focusFirst(cardButton(scene, "RestartLevel", &defeat, kRetryWidth, kRetryX, palette::accent, content::Icon::Restart,
+                          "RETRY", [lm] { lm->RestartLevel(); }));
     GameObject& continueButton =
         box(scene, "Continue", &defeat, kContinueSize, {kContinueX, kButtonRowY}, {0.5f, 0.0f});
     content::styleButton(continueButton, palette::success);
@@ -245,6 +246,7 @@ ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenu
     GameObject& next = box(scene, "NextLevel", &victory, kNextSize, {kNextX, kButtonRowY}, {0.5f, 0.0f});
     content::styleButton(next, palette::success);
     menu.nextControl = &next.add<platform::Control>([lm] { lm->NextLevel(); });
+    focusFirst(next);
     menu.nextLabel = &label(scene, "NextLevelLabel", &next, {320.0f, 90.0f}, {-30.0f, 0.0f}, "NEXT", 64.0f);
     icon(scene, "NextLevelIcon", &next, 76.0f, {150.0f, 0.0f}, content::Icon::Next, palette::textLight);
     icon(scene, "victoryStarLeft", &victory, 110.0f, {-kStarAt.x, kStarAt.y}, content::Icon::Star);
@@ -392,6 +394,7 @@ GameObject& buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuMa
     closeGift->get<platform::Control>()->shortcuts = {platform::Key::Escape};  // the way back
     label(scene, "CloseGiftMenuLabel", closeGift, {340.0f, 80.0f}, {0.0f, 0.0f}, "NO THANKS", kButtonFont);
     GameObject* openGift = giftButton("ShowRewardedAd", kGiftButtonX, palette::success, [lm] { lm->ShowRewardedAd(); });
+    focusFirst(*openGift);
     label(scene, "ShowRewardedAdLabel", openGift, {270.0f, 80.0f}, {38.0f, 0.0f}, "OPEN", kButtonFont);
     GameObject& openIcon =
         icon(scene, "ShowRewardedAdIcon", openGift, 64.0f, {-120.0f, 0.0f}, content::Icon::Play, palette::textLight);
@@ -508,9 +511,10 @@ void buildMenus(FightSceneBuild& build) {
     // 7: why a tap did nothing, over the coin total.
     menu.notice = &menuNotice(scene, "menuNotice", &root, kNoticeSize, {0.5f, 0.5f}, {kNoticeX, kCardY + kDefeatCoinsAt.y});
 
-    // Keyboard and pad: the arrows move between the menus' controls; Escape / B is the way back (the main-menu
+    // Keyboard and pad: the arrows move between the menus' controls, the focus starting where each menu says
+    // (retry, next, the advertisement's coins, the gift's opening); Escape / B is the way back (the main-menu
     // control and the gift's "NO THANKS" take it as they are made).
-    makeFocusable(root, {"NextLevel", "RestartLevel", "ShowRewardedAd"});
+    makeFocusable(root);
 
     for (GameObject* panel : root.children()) panel->setActive(false);
 

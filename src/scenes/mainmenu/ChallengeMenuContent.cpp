@@ -100,7 +100,7 @@ void buildChallengeMenu(MainMenuBuild& build) {
     button(scene, "ChallengeTwo", &two, kCardButtonSize, {0.0f, kCardButtonY}, {0.5f, 0.5f}, palette::accent,
            content::Icon::Play, "WATCH AD", [menu] { menu->ChallengeTwo(); });
 
-    backButton(scene, "CloseChallengesMenu", &challenges, [menu] { menu->CloseChallengesMenu(); });
+    focusFirst(backButton(scene, "CloseChallengesMenu", &challenges, [menu] { menu->CloseChallengesMenu(); }).object);
 }
 
 }  // namespace scenes::mainmenu

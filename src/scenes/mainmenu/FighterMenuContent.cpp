@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Visual.h"
 #include "progress/Prices.h"
+#include "scenes/MenuButtons.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
 using menus::MenuManager;
@@ -135,6 +136,7 @@ void buildFighterMenu(MainMenuBuild& build) {
     // The action control; its label tells the mode being prepared.
     const ButtonParts action = forwardButton(scene, "ChooseLevelMenuStart", &fighters, "NEXT", content::Icon::Next,
                                              [menu] { menu->ChooseLevelMenuStart(); });
+    focusFirst(action.object);
     action.label->gameObject().setName("actionLabel");
     menu->actionControlLabel = action.label;
 

@@ -9,6 +9,7 @@
 #include "menus/main/MenuManager.h"
 #include "menus/main/ZoneCards.h"
 #include "platform/core/Engine.h"
+#include "scenes/MenuButtons.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
 using menus::MenuManager;
@@ -205,6 +206,7 @@ void buildLevelChooser(MainMenuBuild& build) {
     GameObject& start =
         forwardButton(scene, "PlayStoryMode", &chooser, "FIGHT!", content::Icon::Play, [menu] { menu->PlayStoryMode(); })
             .object;
+    focusFirst(start);
     const platform::Vec2 startSize = start.get<platform::UiRect>()->size;
     box(scene, "PlayStoryModeUnavailable", &start, startSize, {0.0f, 0.0f}).add<StartUnavailableWash>(openItem);
 }

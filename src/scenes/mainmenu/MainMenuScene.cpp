@@ -79,8 +79,8 @@ void buildMainPanel(MainMenuBuild& build) {
     playerFigure(scene, "heroFigure", &middle, content::PlayerStyle::Karate, {-kFigureX, kStreetY}, kHeroHeight, 1.0f);
     enemyFigure(scene, "thugFigure", &middle, content::EnemyStyle::TokyoYakuza, {kFigureX, kStreetY}, kHeroHeight, -1.0f);
 
-    modeButton(scene, "StoryModeStart", &middle, kStoryButtonY, palette::accent, content::Icon::Flag, "STORY",
-               "3 CITIES, 30 ZONES", [menu] { menu->StoryModeStart(); });
+    focusFirst(modeButton(scene, "StoryModeStart", &middle, kStoryButtonY, palette::accent, content::Icon::Flag, "STORY",
+                          "3 CITIES, 30 ZONES", [menu] { menu->StoryModeStart(); }));
     modeButton(scene, "SurviveModeStart", &middle, kSurviveButtonY, palette::action, content::Icon::Survive,
                "SURVIVE", "ENDLESS ROUNDS", [menu] { menu->SurviveModeStart(); });
 }
@@ -188,9 +188,10 @@ void buildMainMenu(platform::Scene& scene) {
     buildCornerDisplays(build);
 
     buildSettingsAccess(build);
-    // Keyboard and pad: the arrows move between the controls, Enter / A presses, Escape / B goes back.
-    // On the challenge menu the focus starts on the way on that leaves the choice as it was (no challenge).
-    makeFocusable(root, {"StoryModeStart", "ChooseLevelMenuStart", "PlayStoryMode", "PlayGame", "CloseChallengesMenu"});
+    // Keyboard and pad: the arrows move between the controls, Enter / A presses, Escape / B goes back. The
+    // focus starts where each panel says as it is built: the story mode, each panel's way on, and on the
+    // challenge menu the way on that leaves the choice as it was (no challenge).
+    makeFocusable(root);
 
     // The main menu shows first; the other panels wait.
     for (GameObject* p : {menu.choosePlyerMenu, menu.chooseLevel, menu.tutorialMenu, menu.loadingMenu, menu.challengeMenu})

@@ -4,6 +4,7 @@
 #include "content/WeaponArt.h"
 #include "match/StateNames.h"
 #include "menus/main/MenuManager.h"
+#include "scenes/MenuButtons.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
 
 using menus::MenuManager;
@@ -126,7 +127,7 @@ void buildTutorial(MainMenuBuild& build) {
     reachTip(scene, tips, 1.5f * kTipSpacing);
 
     backButton(scene, "BackFromTutorial", &tutorial, [menu] { menu->BackFromTutorial(); });
-    forwardButton(scene, "PlayGame", &tutorial, "FIGHT!", content::Icon::Play, [menu] { menu->PlayGame(); });
+    focusFirst(forwardButton(scene, "PlayGame", &tutorial, "FIGHT!", content::Icon::Play, [menu] { menu->PlayGame(); }).object);
 }
 
 void buildLoading(MainMenuBuild& build) {

@@ -18,13 +18,13 @@ constexpr float kIconShare = 0.56f;  // of the button's height
 constexpr double kSpinSeconds = 4.0;
 }  // namespace
 
-void makeFocusable(GameObject& root, std::initializer_list<std::string_view> defaults) {
-    if (auto* control = root.get<platform::Control>()) {
-        control->focusable = true;
-        for (std::string_view name : defaults)
-            if (root.name() == name) control->defaultFocus = true;
-    }
-    for (GameObject* child : root.children()) makeFocusable(*child, defaults);
+void makeFocusable(GameObject& root) {
+    if (auto* control = root.get<platform::Control>()) control->focusable = true;
+    for (GameObject* child : root.children()) makeFocusable(*child);
+}
+
+void focusFirst(GameObject& object) {
+    if (auto* control = object.get<platform::Control>()) control->defaultFocus = true;
 }
 
 ButtonParts menuButton(platform::Scene& scene, const std::string& name, GameObject* parent, Vec2 position,

@@ -3,9 +3,7 @@
 // an icon and a label, taking keyboard and pad focus.
 
 #include <functional>
-#include <initializer_list>
 #include <string>
-#include <string_view>
 
 #include "content/UiArt.h"
 #include "platform/core/GameObject.h"
@@ -44,9 +42,10 @@ void showVideoReadiness(platform::Scene& scene, platform::GameObject& button, pl
 menus::MenuNotice& menuNotice(platform::Scene& scene, const std::string& name, platform::GameObject* parent,
                               platform::Vec2 size, platform::Vec2 anchor, platform::Vec2 position);
 
-/// Every control under `root` (and on it) takes the keyboard and pad focus; those named in `defaults` are
-/// where the focus lands first when their panel comes up.
-void makeFocusable(platform::GameObject& root, std::initializer_list<std::string_view> defaults = {});
+/// Every control under `root` (and on it) takes the keyboard and pad focus.
+void makeFocusable(platform::GameObject& root);
+/// The control on `object` is where the keyboard and pad focus lands first when its panel comes up.
+void focusFirst(platform::GameObject& object);
 
 
 }  // namespace scenes
