@@ -6,8 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Visual.h"
 #include "progress/Prices.h"
-#include "scenes/MenuButtons.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
+#include "scenes/shared/MenuButtons.h"
 
 using menus::MenuManager;
 

@@ -9,8 +9,8 @@
 #include "menus/main/MenuManager.h"
 #include "menus/main/ZoneCards.h"
 #include "platform/core/Engine.h"
-#include "scenes/MenuButtons.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
+#include "scenes/shared/MenuButtons.h"
 
 using menus::MenuManager;
 

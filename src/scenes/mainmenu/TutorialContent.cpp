@@ -4,8 +4,8 @@
 #include "content/WeaponArt.h"
 #include "match/StateNames.h"
 #include "menus/main/MenuManager.h"
-#include "scenes/MenuButtons.h"
 #include "scenes/mainmenu/MainMenuBuild.h"
+#include "scenes/shared/MenuButtons.h"
 
 using menus::MenuManager;
 
