@@ -91,3 +91,44 @@ TEST(LayerTest, BehavioursKnowScenesOnlyByName) {
         expectOnlyIncludes(kSource / folder, {"scenes/", "content/", "app/"});
     }
 }
+
+// The game's folders are layered too, so that no two of them include each other, directly or round a loop:
+// each includes only itself and the folders before it here. The fight's model and its contracts (match/)
+// know no fighter: the enemies, the fighter and the thrown weapons reach each other through them, and the
+// enemies know nothing of the player's fighter. The builders both scenes use (scenes/shared/) know neither
+// scene; the scene list (scenes/) and the entry points sit on top.
+TEST(LayerTest, TheGamesFoldersIncludeOnlyTheFoldersBelowThem) {
+    const std::vector<std::string> layers = {
+        "progress",        "match",          "content",    "presentation", "fighters/opponents", "fighters/player",
+        "menus",           "menus/settings", "menus/main", "menus/level",  "scenes/shared",      "scenes/level100",
+        "scenes/mainmenu", "scenes",         "app",        "app/web"};
+    std::vector<std::string> listed;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kSource)) {
+        const std::string folder = fs::relative(entry.path(), kSource).generic_string();
+        if (entry.is_directory() && folder.rfind("platform", 0) != 0 && folder != "fighters") listed.push_back(folder);
+    }
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> expected = layers;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected) << "a new folder of the game takes its place in the layers";
+
+    const std::regex include(R"re(^\s*#\s*include\s*"([^"]*)/[^"/]*")re");  // the folder of a quoted include
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        int files = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(kSource / layers[i])) {
+            if (!entry.is_regular_file()) continue;
+            ++files;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int number = 1; std::getline(in, line); ++number) {
+                std::smatch found;
+                if (!std::regex_search(line, found, include)) continue;
+                const auto above =
+                    std::find(layers.begin() + static_cast<std::ptrdiff_t>(i) + 1, layers.end(), found[1].str());
+                EXPECT_TRUE(above == layers.end()) << entry.path().string() << ":" << number << ": " << line << " ("
+                                                   << layers[i] << " is below " << found[1] << ")";
+            }
+        }
+        EXPECT_GT(files, 0) << layers[i];
+    }
+}
