@@ -27,8 +27,6 @@ constexpr float kCoinStepSeconds = 0.001f;
 constexpr platform::RoutineName kFadeObjects{"FadeObjects"};
 constexpr platform::RoutineName kCoinsTimer{"CoinsTimer"};
 
-constexpr const char* kPlayLabel = "PLAY";
-constexpr const char* kNextLabel = "NEXT";
 
 // Looks of a fighter card and of a zone card.
 enum class Look { Unselected /* zone card: open */, Selected /* zone card: chosen */, Locked };
@@ -130,7 +128,7 @@ void MenuManager::showChallengeBadge() {
     // A challenge is played when the fight is a survive one ("PLAY") with a challenge chosen.
     const int challenge =
         progress::readInt(engine().store(), progress::key::challenges, progress::defaults::challenges);
-    const bool on = challenge != 0 && actionLabelText() == "PLAY";
+    const bool on = challenge != 0 && actionLabelText() == kPlayLabel;
     if (on) {
         const std::string text = "CHALLENGE " + std::to_string(challenge);
         if (challengeBadge->text != text) challengeBadge->text = text;
@@ -183,14 +181,14 @@ void MenuManager::launchFade(platform::GameObject* obj1, platform::GameObject* o
 void MenuManager::StoryModeStart() {
     click();
     launchFade(mainMenu, choosePlyerMenu);
-    setActionLabel(kNextLabel);
+    setActionLabel(std::string(kNextLabel));
     showOwnershipLooks();
 }
 
 void MenuManager::SurviveModeStart() {
     click();
     launchFade(mainMenu, choosePlyerMenu);
-    setActionLabel(kPlayLabel);
+    setActionLabel(std::string(kPlayLabel));
     showOwnershipLooks();
     offerChallenges(choosePlyerMenu);
 }
@@ -474,7 +472,7 @@ void MenuManager::HandleUserEarnedReward(platform::Advertisement&, const platfor
     if (isChallengeChoose) {
         engine().store().setInt(progress::key::challenges, 2);
         launchFade(challengeMenu, choosePlyerMenu);
-        setActionLabel(kPlayLabel);
+        setActionLabel(std::string(kPlayLabel));
         isChallengeChoose = false;
         return;
     }
@@ -500,7 +498,7 @@ void MenuManager::ChallengeOne() {
     isChallengeChoose = false;
     engine().store().setInt(progress::key::challenges, 1);
     launchFade(challengeMenu, choosePlyerMenu);
-    setActionLabel(kPlayLabel);
+    setActionLabel(std::string(kPlayLabel));
 }
 
 void MenuManager::ChallengeTwo() {

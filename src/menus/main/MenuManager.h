@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services/Ads.h"
@@ -18,6 +19,11 @@
 namespace menus {
 
 class MenuNotice;
+
+/// The fighter menu's action label: on the story path it leads on to the level chooser, otherwise it starts
+/// a survive fight. The menu tells the mode being prepared by it.
+inline constexpr std::string_view kNextLabel = "NEXT";
+inline constexpr std::string_view kPlayLabel = "PLAY";
 
 class MenuManager : public platform::Behaviour {
 public:

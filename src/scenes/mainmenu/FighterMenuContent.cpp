@@ -134,8 +134,8 @@ void buildFighterMenu(MainMenuBuild& build) {
     menu->choosePlyerMenu = &fighters;
 
     // The action control; its label tells the mode being prepared.
-    const ButtonParts action = forwardButton(scene, "ChooseLevelMenuStart", &fighters, "NEXT", content::Icon::Next,
-                                             [menu] { menu->ChooseLevelMenuStart(); });
+    const ButtonParts action = forwardButton(scene, "ChooseLevelMenuStart", &fighters, std::string(menus::kNextLabel),
+                                             content::Icon::Next, [menu] { menu->ChooseLevelMenuStart(); });
     focusFirst(action.object);
     action.label->gameObject().setName("actionLabel");
     menu->actionControlLabel = action.label;
