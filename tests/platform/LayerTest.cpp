@@ -18,33 +18,43 @@ namespace {
 
 const fs::path kSource = fs::path(SIDEKICK_SOURCE_DIR) / "src";
 
+// Calls `check(path, line, where)` with every include of the files in `folder` (and in its subfolders unless
+// `withSubfolders` is false): the path included, the whole line, and the file and line number. Returns the
+// number of files read.
+template <class Check>
+int forEachInclude(const fs::path& folder, bool withSubfolders, Check&& check) {
+    const std::regex include(R"re(^\s*#\s*include\s*["<]([^">]*)[">])re");
+    int files = 0;
+    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
+        if (!withSubfolders && entry->is_directory()) entry.disable_recursion_pending();
+        if (!entry->is_regular_file()) continue;
+        ++files;
+        std::ifstream in(entry->path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch found;
+            if (std::regex_search(line, found, include))
+                check(found[1].str(), line, entry->path().string() + ":" + std::to_string(number) + ": " + line);
+        }
+    }
+    return files;
+}
+
 // Fails every include, in the files under `folder`, of a path that starts with one of `forbidden`, that
 // climbs up with "..", or (when `allowedOnly` is given) a quoted one that starts with none of
 // `allowedOnly`. Returns the number of files read.
 int expectOnlyIncludes(const fs::path& folder, const std::vector<std::string>& forbidden,
                        const std::vector<std::string>& allowedOnly = {}) {
-    const std::regex include(R"re(^\s*#\s*include\s*["<]([^">]*)[">])re");
-    int files = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) continue;
-        ++files;
-        std::ifstream in(entry.path());
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            std::smatch found;
-            if (!std::regex_search(line, found, include)) continue;
-            const std::string path = found[1];
-            const std::string where = entry.path().string() + ":" + std::to_string(number) + ": " + line;
-            EXPECT_EQ(path.find(".."), std::string::npos) << where;
-            for (const std::string& prefix : forbidden) EXPECT_NE(path.rfind(prefix, 0), 0u) << where;
-            if (!allowedOnly.empty() && line.find('"') != std::string::npos) {
-                bool allowed = false;
-                for (const std::string& prefix : allowedOnly) allowed = allowed || path.rfind(prefix, 0) == 0;
-                EXPECT_TRUE(allowed) << where;
-            }
+    const auto check = [&](const std::string& path, const std::string& line, const std::string& where) {
+        EXPECT_EQ(path.find(".."), std::string::npos) << where;
+        for (const std::string& prefix : forbidden) EXPECT_NE(path.rfind(prefix, 0), 0u) << where;
+        if (!allowedOnly.empty() && line.find('"') != std::string::npos) {
+            bool allowed = false;
+            for (const std::string& prefix : allowedOnly) allowed = allowed || path.rfind(prefix, 0) == 0;
+            EXPECT_TRUE(allowed) << where;
         }
-    }
-    return files;
+    };
+    return forEachInclude(folder, true, check);
 }
 
 // The game's folders: everything under src/ but platform/.
@@ -112,23 +122,17 @@ TEST(LayerTest, TheGamesFoldersIncludeOnlyTheFoldersBelowThem) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(listed, expected) << "a new folder of the game takes its place in the layers";
 
-    const std::regex include(R"re(^\s*#\s*include\s*"([^"]*)/[^"/]*")re");  // the folder of a quoted include
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        int files = 0;
-        for (const fs::directory_entry& entry : fs::directory_iterator(kSource / layers[i])) {
-            if (!entry.is_regular_file()) continue;
-            ++files;
-            std::ifstream in(entry.path());
-            std::string line;
-            for (int number = 1; std::getline(in, line); ++number) {
-                std::smatch found;
-                if (!std::regex_search(line, found, include)) continue;
-                const auto above =
-                    std::find(layers.begin() + static_cast<std::ptrdiff_t>(i) + 1, layers.end(), found[1].str());
-                EXPECT_TRUE(above == layers.end()) << entry.path().string() << ":" << number << ": " << line << " ("
-                                                   << layers[i] << " is below " << found[1] << ")";
-            }
-        }
+        const auto above = layers.begin() + static_cast<std::ptrdiff_t>(i) + 1;
+        // A quoted include from a folder above this one fails.
+        const auto check = [&](const std::string& path, const std::string& line, const std::string& where) {
+            const std::size_t slash = path.rfind('/');
+            if (line.find('"') == std::string::npos || slash == std::string::npos) return;
+            const std::string folder = path.substr(0, slash);
+            EXPECT_TRUE(std::find(above, layers.end(), folder) == layers.end())
+                << where << " (" << layers[i] << " is below " << folder << ")";
+        };
+        const int files = forEachInclude(kSource / layers[i], false, check);
         EXPECT_GT(files, 0) << layers[i];
     }
 }
