@@ -19,6 +19,11 @@ class MenuNotice : public platform::Behaviour {
 public:
     /// The message's text; the notice's own object fades (its group alpha).
     platform::TextWidget* text = nullptr;
+    /// True: a message of several words shows on two lines, broken at the space nearest its middle.
+    bool breakInTwo = false;
+    /// What the notice stands over when it shows (a line it has no room beside): hidden while the notice
+    /// shows, back when it goes, if it showed when the notice came.
+    platform::GameObject* makesWay = nullptr;
 
     /// Shows `message` from now on (a notice already showing takes the new text and starts again).
     void Show(std::string message);
@@ -27,6 +32,9 @@ public:
 
 private:
     platform::Routine ShowFor();
+    void GiveWayBack();
+
+    bool madeWay_ = false;
 };
 
 }  // namespace menus

@@ -15,6 +15,7 @@
 
 #include "GameHarness.h"
 #include "content/ParticleBurst.h"
+#include "content/UiArt.h"
 #include "platform/drawing/Viewport.h"
 #include "platform/core/Visual.h"
 #include "platform/core/Widgets.h"
@@ -88,7 +89,12 @@ const std::vector<Panel>& panels() {
         add(list, "survive's defeat menu, a new best",
             "set coins 12\nset highScore 0\nset mode \"Survive\"\nscene Level100\nframes 2\nbot on\nwait 12\nbot off\n"
             "until active defeatPanel true 120\nwait 1.5", 3.0);
+        add(list, "survive's defeat menu, a new best and a continue the coins do not pay for",
+            "set coins 4\nset highScore 0\nset mode \"Survive\"\nscene Level100\nframes 2\nbot on\nwait 12\nbot off\n"
+            "until active defeatPanel true 120\nwait 4\npress Continue\nframes 6");
         add(list, "victory menu and zone panel", story + "bot on\nuntil active victoryPanel true 100\nbot off\nwait 1.5", 3.0);
+        add(list, "victory menu, a +10 with no video loaded",
+            story + "bot on\nuntil active victoryPanel true 100\nbot off\nwait 4\npress ShowRewardedAd\nframes 6");
         add(list, "gift panel",
             "set coins 12\nset defeats 4\nset defeatsToGift 2\nset mode \"Story\"\nset level 1\nset zone 1\nads fill 0\n"
             "scene Level100\nframes 2\nuntil active giftPanel true 120\nwait 1", 1.5);
@@ -272,6 +278,10 @@ protected:
                     found.push_back(describe(a) + " runs over the edge of " + describe(b));
                 if (text && b.kind == Kind::Picture && !covered(a, b))
                     found.push_back(describe(a) + " runs over the picture " + describe(b));
+                // A plate drawn over an icon hides part of it (a notice over the coin beside it).
+                if (a.kind == Kind::Picture && a.object->get<content::IconVisual>() && b.kind == Kind::Plate &&
+                    b.order > a.order)
+                    found.push_back(describe(b) + " covers the picture " + describe(a));
             }
         // A text showing through the cover must not run into what is on it, where no opaque plate hides it.
         const auto hidden = [&](Rect where) {

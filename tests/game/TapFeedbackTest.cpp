@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GameHarness.h"
+#include "match/Fight.h"
 #include "match/Spawner.h"
 #include "menus/level/LevelMenuManager.h"
 
@@ -34,8 +35,9 @@ TEST_F(TapFeedbackTest, ARefusedTapSaysWhatIsMissingAndTheNoticeGoesAgain) {
         {"the dearer fighter", "set coins 60\nframes 1\npress StoryModeStart\nwait 0.9", "ChooseKickboxPlayer",
          "NEED 100 COINS"},
         {"the main menu's +10 with no video loaded", "ads fill never\nframes 2", "ShowRewardedAd", "VIDEO STILL LOADING"},
-        {"a continue the coins do not pay for", "fight: set coins 4", "Continue", "NEED 10 COINS"},
-        {"the defeat menu's +10 with no video loaded", "fight: set coins 40", "ShowRewardedAd", "VIDEO STILL LOADING"},
+        // The level-end menus say it on two lines, beside the coin total.
+        {"a continue the coins do not pay for", "fight: set coins 4", "Continue", "NEED 10\\nCOINS"},
+        {"the defeat menu's +10 with no video loaded", "fight: set coins 40", "ShowRewardedAd", "VIDEO STILL\\nLOADING"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +78,27 @@ TEST_F(TapFeedbackTest, ANoticeGoesWithThePanelItSpokeFor) {
         run(std::string("press ") + c.leave + "\nframes 1");
         EXPECT_EQ(value("active menuNotice"), "false");
     }
+}
+
+// On the defeat menu the notice stands where survive's "NEW HIGHSCORE!" does: the line makes way while it
+// shows and comes back after; a continue bought after a refused one takes the notice away with the menu.
+TEST_F(TapFeedbackTest, ALevelEndNoticeGivesBackWhatItStoodOverAndGoesWithTheMenu) {
+    start(1);
+    run("set coins 4\nset highScore 0\nset mode \"Survive\"\nscene Level100\nframes 2\nbot on\nwait 12\nbot off\n"
+        "until active defeatPanel true 120\nwait 4");
+    ASSERT_EQ(value("active newHighscoreLose"), "true");
+    run("press Continue\nframes 2");
+    EXPECT_EQ(value("active menuNotice"), "true");
+    EXPECT_EQ(value("active newHighscoreLose"), "false");
+    run("wait 2.5");
+    EXPECT_EQ(value("active menuNotice"), "false");
+    EXPECT_EQ(value("active newHighscoreLose"), "true");
+
+    run("press Continue\nframes 2");
+    ASSERT_EQ(value("active menuNotice"), "true");
+    find<match::Fight>()->earnCoins(10, false);
+    run("press Continue\nframes 1");
+    EXPECT_EQ(value("active menuNotice"), "false") << "no notice over the fight taken up again";
 }
 
 TEST_F(TapFeedbackTest, AVideoControlShowsItWaitsUntilTheVideoHasLoaded) {

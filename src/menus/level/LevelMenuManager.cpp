@@ -321,6 +321,7 @@ void LevelMenuManager::Continue() {
     play(coinsSound);
     engine().analytics().logEvent("level_defeat_buy_continue");
     fight->spendCoins(progress::price::kContinue);
+    if (notice) notice->Hide();  // a refused tap's notice goes with the menu
     showPanels(panels, fight, kBackToTheFight);
     // The fight decides what that does: full health, the enemies present stand down, the fighter gets up with
     // a super kick and spawning resumes.

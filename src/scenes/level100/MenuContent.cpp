@@ -12,6 +12,7 @@
 #include "content/BloodBurst.h"
 #include "content/SoundBank.h"
 #include "content/UiArt.h"
+#include "menus/MenuNotice.h"
 #include "menus/level/ContinueAffordance.h"
 #include "menus/level/LevelMenuManager.h"
 #include "platform/core/Animation.h"
@@ -58,7 +59,9 @@ constexpr Vec2 kAdCoinsAt{410.0f, -60.0f};
 // the larger continue.
 constexpr float kDefeatTitleY = 292.0f;
 constexpr float kDefeatScoreY = 124.0f;
-constexpr Vec2 kDefeatCoinsAt{110.0f, kAdCoinsAt.y};
+// Both menus' coin totals stand here, so the notice has the same free place on the left of them on both.
+constexpr float kCoinsX = 110.0f;
+constexpr Vec2 kDefeatCoinsAt{kCoinsX, kAdCoinsAt.y};
 // "NEW HIGHSCORE!" on the left of the coin total, across from the advertisement's coins.
 constexpr Vec2 kNewBestSize{500.0f, 64.0f};
 constexpr Vec2 kNewBestAt{-320.0f, kAdCoinsAt.y};
@@ -96,9 +99,10 @@ constexpr float kGiftButtonWidth = 380.0f;
 constexpr float kGiftButtonX = 215.0f;  // close at −x, open at +x
 constexpr float kGiftButtonBottom = 60.0f;
 
-// The notice that says why a tap did nothing, over the coin total.
-constexpr Vec2 kNoticeSize{620.0f, 112.0f};
-constexpr float kNoticeX = -265.0f;  // on the left half, clear of the coin total and the +10 control
+// The notice that says why a tap did nothing, on two lines at the coin total's height: left of it on both
+// menus, clear of the coin icon and the victory's "+N", above the main-menu control.
+constexpr Vec2 kNoticeSize{400.0f, 150.0f};
+constexpr float kNoticeX = -360.0f;
 
 // The menus coming in: the menu root's default clip.
 constexpr const char* kLevelMenuIn = "LevelMenuIn";
@@ -238,7 +242,7 @@ ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenu
                             "LEVEL 1 ZONE 1\nCOMPLETE!", 78.0f, palette::gold);
     menu.coinsScoreWin =
         &label(scene, "coinsScoreWin", &victory, {1000.0f, 100.0f}, {0.0f, kVictoryScoreY}, "SCORE: 0", 70.0f);
-    menu.coinsTextWin = &coinRow(scene, "coinsRowWin", "coinsTextWin", &victory, {0.0f, kVictoryCoinsY}, 76.0f);
+    menu.coinsTextWin = &coinRow(scene, "coinsRowWin", "coinsTextWin", &victory, {kCoinsX, kVictoryCoinsY}, 76.0f);
     // What the victory added, in green just before the coin of the new balance: "+3 (coin) 43".
     menu.coinsRewardWin = &label(scene, "coinsRewardWin", menu.coinsTextWin->gameObject().parent(),
                                  kRewardBox, {kRewardX, 0.0f}, "+0", kRewardFont, palette::success);
@@ -508,8 +512,10 @@ void buildMenus(FightSceneBuild& build) {
                    .loading = &loading,
                    .zone = zone.panel,
                    .gift = &giftPanel};
-    // 7: why a tap did nothing, over the coin total.
-    menu.notice = &menuNotice(scene, "menuNotice", &root, kNoticeSize, {0.5f, 0.5f}, {kNoticeX, kCardY + kDefeatCoinsAt.y});
+    // 7: why a tap did nothing, beside the coin total.
+    menu.notice =
+        &menuNotice(scene, "menuNotice", &root, kNoticeSize, {0.5f, 0.5f}, {kNoticeX, kCardY + kDefeatCoinsAt.y}, 2);
+    menu.notice->makesWay = &menu.newHighscoreLose->gameObject();  // survive's "NEW HIGHSCORE!" stands there
 
     // Keyboard and pad: the arrows move between the menus' controls, the focus starting where each menu says
     // (retry, next, the advertisement's coins, the gift's opening); Escape / B is the way back (the main-menu

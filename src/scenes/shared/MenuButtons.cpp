@@ -63,7 +63,7 @@ void showVideoReadiness(platform::Scene& scene, GameObject& button, GameObject& 
 }
 
 menus::MenuNotice& menuNotice(platform::Scene& scene, const std::string& name, GameObject* parent, Vec2 size,
-                              Vec2 anchor, Vec2 position) {
+                              Vec2 anchor, Vec2 position, int lines) {
     GameObject& plate = uiObject(scene, name, parent, size, anchor, anchor, position);
     auto& image = plate.add<platform::ImageWidget>(content::palette::ink.withAlpha(225),
                                                    platform::ImageWidget::Shape::RoundedRect);
@@ -72,7 +72,9 @@ menus::MenuNotice& menuNotice(platform::Scene& scene, const std::string& name, G
     image.outlineWidth = 4.0f;
     plate.add<platform::GroupAlpha>();
     auto& notice = plate.add<menus::MenuNotice>();
-    notice.text = &label(scene, name + "Text", &plate, {size.x - 40.0f, size.y * 0.8f}, {}, "", size.y * 0.5f);
+    const float lineHeight = lines > 1 ? size.y * 0.75f / static_cast<float>(lines) : size.y * 0.5f;
+    notice.text = &label(scene, name + "Text", &plate, {size.x - 40.0f, size.y * 0.8f}, {}, "", lineHeight);
+    notice.breakInTwo = lines > 1;
     plate.setActive(false);
     return notice;
 }

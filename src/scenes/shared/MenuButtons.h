@@ -38,9 +38,10 @@ void showVideoReadiness(platform::Scene& scene, platform::GameObject& button, pl
                         platform::Color base, std::function<bool()> ready);
 
 /// A notice (menus::MenuNotice) named `name`, hidden until shown: a dark plate of `size` with one line of
-/// text, placed as uiObject places it.
+/// text, or two (a message of several words broken near its middle, for a narrow plate), placed as uiObject
+/// places it.
 menus::MenuNotice& menuNotice(platform::Scene& scene, const std::string& name, platform::GameObject* parent,
-                              platform::Vec2 size, platform::Vec2 anchor, platform::Vec2 position);
+                              platform::Vec2 size, platform::Vec2 anchor, platform::Vec2 position, int lines = 1);
 
 /// Every control under `root` (and on it) takes the keyboard and pad focus.
 void makeFocusable(platform::GameObject& root);
