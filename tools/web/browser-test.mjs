@@ -318,6 +318,64 @@ async function checkTwoTabs(browser, page, url, coins) {
   step("the first tab took the game back at \"play here\"");
 }
 
+// Holds a push's IndexedDB transaction open (a chain of reads on its store keeps it alive) until
+// kReleaseHeld: `what` "write" holds the next readwrite transaction once it has made its writes, "open"
+// the upgrade that opening a store no longer there makes (after the page's own upgrade handler has made the
+// files' store). window.sidekickHold tells whether it is held and how it ended ("complete", or the name
+// of the error that aborted it).
+const holdNext = (what) => `(function () {
+  var hold = window.sidekickHold = { what: ${JSON.stringify(what)}, open: false, puts: 0, ended: "", release: false };
+  var keepOpen = function (transaction, store) {
+    hold.open = true;
+    transaction.addEventListener("complete", function () { hold.open = false; hold.ended = "complete"; });
+    transaction.addEventListener("abort", function () {
+      hold.open = false;
+      hold.ended = transaction.error ? transaction.error.name : "abort";
+    });
+    (function read() {
+      if (hold.release) return;
+      var request = store.get("sidekick-hold");
+      request.onsuccess = read;
+      request.onerror = function (event) { event.preventDefault(); };
+    })();
+  };
+  var transact = IDBDatabase.prototype.sidekickTransaction || IDBDatabase.prototype.transaction;
+  var open = IDBFactory.prototype.sidekickOpen || IDBFactory.prototype.open;
+  IDBDatabase.prototype.sidekickTransaction = transact;
+  IDBFactory.prototype.sidekickOpen = open;
+  IDBDatabase.prototype.transaction = function (stores, mode) {
+    var transaction = transact.apply(this, arguments);
+    if (hold.what !== "write" || mode !== "readwrite") return transaction;
+    hold.what = "";
+    var store = transaction.objectStore(Array.isArray(stores) ? stores[0] : stores);
+    var put = store.put;
+    store.put = function () { hold.puts++; return put.apply(this, arguments); };
+    keepOpen(transaction, store);
+    return transaction;
+  };
+  IDBFactory.prototype.open = function () {
+    var request = open.apply(this, arguments);
+    if (hold.what !== "open") return request;
+    var upgrade = null;
+    Object.defineProperty(request, "onupgradeneeded", {
+      get: function () { return upgrade; },
+      set: function (handler) {
+        upgrade = handler;
+        request.addEventListener("upgradeneeded", function (event) {
+          handler.call(request, event);
+          if (hold.what !== "open") return;
+          hold.what = "";
+          keepOpen(request.transaction, request.transaction.objectStore(request.result.objectStoreNames[0]));
+        });
+      }
+    });
+    return request;
+  };
+})()`;
+const kReleaseHeld = `window.sidekickHold.release = true;
+  IDBDatabase.prototype.transaction = IDBDatabase.prototype.sidekickTransaction;
+  IDBFactory.prototype.open = IDBFactory.prototype.sidekickOpen`;
+
 // The browser's storage in trouble: without Web Locks two tabs can both run, but the one whose saves are
 // older than the stored ones never writes over them; a database closed under the page is opened anew; with
 // no IndexedDB (or none that takes writes) the game plays on and tells the player once.
@@ -331,6 +389,47 @@ async function checkStorageTrouble(browser, page, url, port, coins) {
   const restored = Number(await query(page, "store coins"));
   if (restored !== coins) throw new Error(`after the site's data was cleared and saved again, the store holds ${restored} coins`);
   step(`the site's data cleared under the page: the store was opened anew and kept the ${coins} coins`);
+
+  // The site's data cleared while a push's transaction is open (held open here): while it writes, or
+  // while it makes the store anew (opening after the data was cleared). The transaction is aborted under
+  // the push, which opens the store anew and writes again; the player is told nothing, and a reload finds
+  // the coins.
+  for (const what of ["write", "open"]) {
+    if (what === "open") {
+      // The store gone (deleted here, the page's connection closed for it), so the next push makes it anew.
+      await page.evaluate(`indexedDB.databases().then(function (all) {
+        return Promise.all(all.map(function (db) { return new Promise(function (done) {
+          var request = indexedDB.deleteDatabase(db.name);
+          request.onsuccess = request.onerror = done;
+        }); }));
+      })`);
+    }
+    await page.evaluate(holdNext(what));
+    try {
+      const before = await page.evaluate(`Module.sidekickStorage`);
+      await page.evaluate(`Module.sidekickSaves.push()`);
+      await page.until(`window.sidekickHold.open && (window.sidekickHold.puts > 0 || ${what === "open"})`, 10000,
+                       `no push's transaction was held open (${what})`);
+      await page.send("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb" });
+      await page.until(`!window.sidekickHold.open`, 10000, `clearing the site's data did not end the held push (${what})`);
+      const ended = await page.evaluate(`window.sidekickHold.ended`);
+      if (ended === "complete") throw new Error(`clearing the site's data did not abort the held push (${what})`);
+      await page.until(`!Module.sidekickStorage.running`, 10000, `the aborted push did not finish (${what})`);
+      const after = await page.evaluate(`Module.sidekickStorage`);
+      if (after.failures !== before.failures || after.pushes !== before.pushes + 1)
+        throw new Error(`a push aborted by clearing the site's data (${what}) went ${JSON.stringify(after)} (before: ${JSON.stringify(before)})`);
+      const notice = await page.evaluate(`document.getElementById("notice").classList.contains("shown") &&
+                                          document.getElementById("notice").textContent`);
+      if (notice) throw new Error(`a push aborted by clearing the site's data (${what}) told the player "${notice}"`);
+      step(`the site's data cleared during a push (${what}; aborted with ${ended}): the push was made again`);
+    } finally {
+      await page.evaluate(kReleaseHeld);
+    }
+    await openGame(page, url);
+    const rewritten = Number(await query(page, "store coins"));
+    if (rewritten !== coins) throw new Error(`after the site's data was cleared during a push (${what}), the store holds ${rewritten} coins`);
+    step(`after a reload the store holds the ${coins} coins that push wrote`);
+  }
 
   // Storage that refuses writes (full: emulated by a refusing IndexedDB, as the browser's quota override
   // lets these few kilobytes through): the player is told, once.

@@ -9,7 +9,8 @@
 // The database is the one the page always used (named after the folder, files keyed by their path), so
 // saves made before carry over. Without IndexedDB, or when the browser refuses it, the game plays on the
 // folder in memory, and the player is told once that progress is kept only for this visit. A database
-// closed under the page (the site's data cleared) is opened anew at the next push.
+// closed under the page (the site's data cleared), before or during a push, is opened anew and the push
+// made once more.
 Module["sidekickSaves"] = (function() {
   var kStoreName = "FILE_DATA";
   var kVersion = 21;
@@ -136,8 +137,7 @@ Module["sidekickSaves"] = (function() {
       try {
         transaction = db.transaction([kStoreName], "readwrite");
       } catch (e) {
-        database = null;  // closed under us: open anew and try again
-        return done(e, false, true);
+        return done(e);
       }
       var files = transaction.objectStore(kStoreName);
       var stale = false;
@@ -163,24 +163,35 @@ Module["sidekickSaves"] = (function() {
       };
       transaction.onabort = function() {
         if (stale) return done(null, true);
-        var why = transaction.error;
-        // A connection closed under the write (the site's data cleared, the browser closing it) aborts the
-        // transaction with InvalidStateError or AbortError: open anew and try once more.
-        var closedUnder = !!why && (why.name === "InvalidStateError" || why.name === "AbortError");
-        if (closedUnder && database === db) {
-          database = null;
-          try { db.close(); } catch (e) {}
-        }
-        done(why || "the write was abandoned", false, closedUnder);
+        done(transaction.error || "the write was abandoned");
       };
     });
   }
 
+  // Drops the connection: the next write opens the database anew.
+  function forgetDatabase() {
+    var db = database;
+    database = null;
+    if (db) try { db.close(); } catch (e) {}
+  }
+
+  // A write that fails is made again, on a connection opened anew, after a pause (ms each time). The site's
+  // data cleared while a push runs closes the connection under it: the write is aborted (Chromium:
+  // UnknownError, "force close"), or the opening that makes the store anew is (AbortError), or the
+  // transaction cannot start (InvalidStateError); for a few milliseconds after, while the browser deletes
+  // the data, an opening is aborted too. The database made anew then takes the folder whole. Only a write
+  // that fails every time counts as failed (a full or refused store).
+  var kRetryPauses = [50, 250, 1000];
+
   function pushOnce(finished) {
-    writeAll(function(error, stale, retry) {
-      if (retry) return writeAll(finished);
-      finished(error, stale);
-    });
+    var retries = 0;
+    (function attempt() {
+      writeAll(function(error, stale) {
+        if (!error || retries === kRetryPauses.length) return finished(error, stale);
+        forgetDatabase();
+        setTimeout(attempt, kRetryPauses[retries++]);
+      });
+    })();
   }
 
   // One push at a time; a request during a push makes one more after it.
