@@ -285,39 +285,6 @@ async function checkInstallableAndOffline(page, url, state, coins) {
   step(`a rebuilt page replaced the cached one (${build} -> ${rebuilt}) at the next start`);
 }
 
-// Only one tab plays: a second tab says the game is open in another, and takes it over at "play here";
-// the first then stops and never pushes its saves again.
-async function checkTwoTabs(browser, page, url, coins) {
-  const second = await openTab(browser, page, url);
-  try {
-    await second.until(kElsewhereShown, 20000, "a second tab did not say the game is open in another tab");
-    const said = await second.evaluate(`document.getElementById("elsewhereText").textContent`);
-    if (said !== "Sidekick is open in another tab") throw new Error(`the second tab says "${said}"`);
-    if ((await query(second, "scene")) !== "(no game)") throw new Error("the second tab started a game beside the first");
-    step(`a second tab says "${said}"`);
-    await tapElement(second, "playHere");
-    await framesDrawn(second, 10);
-    const there = Number(await query(second, "store coins"));
-    if (there !== coins) throw new Error(`the tab that took over holds ${there} coins, not ${coins}`);
-    await page.until(kElsewhereShown, 10000, "the first tab did not stop when the second took over");
-    const before = await page.evaluate(`Module.sidekickStorage`);
-    const after = await pushNow(page);
-    if (after.pushes !== before.pushes || !(after.refused > before.refused))
-      throw new Error("the tab taken over still pushes its saves");
-    step("at \"play here\" the second tab plays; the first stopped and pushes no more");
-  } finally {
-    await closeTab(page, second);
-  }
-  // The first tab takes the game back (it starts again from the saves).
-  await page.until(`document.visibilityState === "visible"`, 5000, "the first tab did not come back");
-  const reloaded = page.waitForEvent("Page.loadEventFired", 30000);
-  await tapElement(page, "playHere");
-  await reloaded;
-  await framesDrawn(page, 10);
-  if (await page.evaluate(kElsewhereShown)) throw new Error("the first tab did not take the game back");
-  step("the first tab took the game back at \"play here\"");
-}
-
 // Holds a push's IndexedDB transaction open (a chain of reads on its store keeps it alive) until
 // kReleaseHeld: `what` "write" holds the next readwrite transaction once it has made its writes, "open"
 // the upgrade that opening a store no longer there makes (after the page's own upgrade handler has made the
@@ -375,6 +342,62 @@ const holdNext = (what) => `(function () {
 const kReleaseHeld = `window.sidekickHold.release = true;
   IDBDatabase.prototype.transaction = IDBDatabase.prototype.sidekickTransaction;
   IDBFactory.prototype.open = IDBFactory.prototype.sidekickOpen`;
+
+// Only one tab plays: a second tab says the game is open in another, and takes it over at "play here";
+// the first then stops and never pushes its saves again.
+async function checkTwoTabs(browser, page, url, coins) {
+  const second = await openTab(browser, page, url);
+  try {
+    await second.until(kElsewhereShown, 20000, "a second tab did not say the game is open in another tab");
+    const said = await second.evaluate(`document.getElementById("elsewhereText").textContent`);
+    if (said !== "Sidekick is open in another tab") throw new Error(`the second tab says "${said}"`);
+    if ((await query(second, "scene")) !== "(no game)") throw new Error("the second tab started a game beside the first");
+    step(`a second tab says "${said}"`);
+    // The second takes over while the first is in a push (held open here) with another asked for behind
+    // it: the push under way ends, and the one behind it is dropped (made after the second tab read the
+    // saves, it would make the second tab's saves the older ones, refused from then on).
+    await page.evaluate(holdNext("write"));
+    await page.evaluate(`Module.sidekickSaves.push(); Module.sidekickSaves.push()`);
+    await page.until(`window.sidekickHold.open && window.sidekickHold.puts > 0 && Module.sidekickStorage.again`, 10000,
+                     "the first tab's push was not held open with another behind it");
+    const held = await page.evaluate(`Module.sidekickStorage`);
+    try {
+      await tapElement(second, "playHere");
+      await page.until(kElsewhereShown, 10000, "the first tab did not stop when the second took over");
+      await sleep(1000);  // the second tab's read of the saves waits behind the push under way
+      if (await second.evaluate(`!!(window.Module && Module.sidekickFrames && Module.sidekickFrames.count > 0)`))
+        throw new Error("the second tab read the saves before the first tab's push under way ended");
+    } finally {
+      await page.evaluate(kReleaseHeld);
+    }
+    await page.until(`!Module.sidekickStorage.running`, 10000, "the first tab's push under way did not end");
+    const dropped = await page.evaluate(`Module.sidekickStorage`);
+    if (dropped.pushes !== held.pushes + 1 || dropped.failures !== held.failures)
+      throw new Error(`taken over in a push, the first tab's pushes went ${JSON.stringify(held)} -> ${JSON.stringify(dropped)}`);
+    await framesDrawn(second, 10);
+    const there = Number(await query(second, "store coins"));
+    if (there !== coins) throw new Error(`the tab that took over holds ${there} coins, not ${coins}`);
+    const secondSaves = await pushNow(second);
+    if (secondSaves.stale || secondSaves.failures > 0)
+      throw new Error(`the tab that took over in the first's push cannot save: ${JSON.stringify(secondSaves)}`);
+    step("taken over in a push, the first tab finished it and dropped the one asked for behind it; the second saves");
+    const before = await page.evaluate(`Module.sidekickStorage`);
+    const after = await pushNow(page);
+    if (after.pushes !== before.pushes || !(after.refused > before.refused))
+      throw new Error("the tab taken over still pushes its saves");
+    step("at \"play here\" the second tab plays; the first stopped and pushes no more");
+  } finally {
+    await closeTab(page, second);
+  }
+  // The first tab takes the game back (it starts again from the saves).
+  await page.until(`document.visibilityState === "visible"`, 5000, "the first tab did not come back");
+  const reloaded = page.waitForEvent("Page.loadEventFired", 30000);
+  await tapElement(page, "playHere");
+  await reloaded;
+  await framesDrawn(page, 10);
+  if (await page.evaluate(kElsewhereShown)) throw new Error("the first tab did not take the game back");
+  step("the first tab took the game back at \"play here\"");
+}
 
 // The browser's storage in trouble: without Web Locks two tabs can both run, but the one whose saves are
 // older than the stored ones never writes over them; a database closed under the page is opened anew; with

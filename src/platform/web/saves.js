@@ -187,7 +187,7 @@ Module["sidekickSaves"] = (function() {
     var retries = 0;
     (function attempt() {
       writeAll(function(error, stale) {
-        if (!error || retries === kRetryPauses.length) return finished(error, stale);
+        if (!error || retries === kRetryPauses.length || state.lost) return finished(error, stale);
         forgetDatabase();
         setTimeout(attempt, kRetryPauses[retries++]);
       });
@@ -217,7 +217,10 @@ Module["sidekickSaves"] = (function() {
         tell("cannot write the saved data to IndexedDB: " + error);
         warnOnce("Your progress cannot be saved in this browser (storage is full or refused). It is kept until you close the page.");
       }
-      if (state.again && !state.stale) {
+      // (A tab taken over meanwhile drops the push asked for behind this one: the tab that took over may
+      // have read the saves since, and a write now would make its saves the older ones.)
+      if (state.again && state.lost) state.refused++;
+      if (state.again && !state.stale && !state.lost) {
         state.again = false;
         pushOnce(after);
       } else {
