@@ -27,9 +27,9 @@ PACKAGES := g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libbox2d-dev l
 # The web build and its browser test (the library sources come with `apt-get source`, unpacked by dpkg-dev;
 # chromium-sandbox lets the browser test's Chromium run as a user where no user namespaces are to be had).
 WEB_BUILD_DIR := build-web
-# python3-fonttools makes the page's font subset, brotli and gzip its precompressed files, optipng its icons.
+# python3-fonttools makes the page's font subset, brotli and zopfli its precompressed files, optipng its icons.
 WEB_PACKAGES := emscripten chromium chromium-sandbox nodejs dpkg-dev fonts-dejavu-core python3 python3-fonttools \
-	brotli gzip optipng
+	brotli zopfli optipng
 PORT := 8080
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
