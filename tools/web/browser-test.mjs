@@ -285,10 +285,10 @@ async function checkInstallableAndOffline(page, url, state, coins) {
   step(`a rebuilt page replaced the cached one (${build} -> ${rebuilt}) at the next start`);
 }
 
-// Holds a push's IndexedDB transaction open (a chain of reads on its store keeps it alive) until
-// kReleaseHeld: `what` "write" holds the next readwrite transaction once it has made its writes, "open"
-// the upgrade that opening a store no longer there makes (after the page's own upgrade handler has made the
-// files' store). window.sidekickHold tells whether it is held and how it ended ("complete", or the name
+// Holds one of the page's IndexedDB transactions open (a chain of reads on its store keeps it alive) until
+// kReleaseHeld: `what` "write" holds the next readwrite transaction (a push) once it has made its writes,
+// "read" the next readonly one (the saves read as the page starts), "open" the upgrade that opening a store
+// no longer there makes (after the page's own upgrade handler has made the files' store). window.sidekickHold tells whether it is held and how it ended ("complete", or the name
 // of the error that aborted it).
 const holdNext = (what) => `(function () {
   var hold = window.sidekickHold = { what: ${JSON.stringify(what)}, open: false, puts: 0, ended: "", release: false };
@@ -312,7 +312,7 @@ const holdNext = (what) => `(function () {
   IDBFactory.prototype.sidekickOpen = open;
   IDBDatabase.prototype.transaction = function (stores, mode) {
     var transaction = transact.apply(this, arguments);
-    if (hold.what !== "write" || mode !== "readwrite") return transaction;
+    if (hold.what !== (mode === "readwrite" ? "write" : "read")) return transaction;
     hold.what = "";
     var store = transaction.objectStore(Array.isArray(stores) ? stores[0] : stores);
     var put = store.put;
@@ -452,6 +452,32 @@ async function checkStorageTrouble(browser, page, url, port, coins) {
     const rewritten = Number(await query(page, "store coins"));
     if (rewritten !== coins) throw new Error(`after the site's data was cleared during a push (${what}), the store holds ${rewritten} coins`);
     step(`after a reload the store holds the ${coins} coins that push wrote`);
+  }
+
+  // The site's data cleared as the page starts, while it reads the saves (held open here): the read is
+  // made again on the store made anew, and the game plays and saves, telling the player nothing.
+  const { identifier } = await page.send("Page.addScriptToEvaluateOnNewDocument", { source: holdNext("read") });
+  try {
+    const loaded = page.waitForEvent("Page.loadEventFired", 30000);
+    await page.send("Page.navigate", { url });
+    await loaded;
+    await page.until(`window.sidekickHold.open`, 10000, "the page's read of its saves was not held open");
+    await page.send("Storage.clearDataForOrigin", { origin, storageTypes: "indexeddb" });
+    await page.until(`!window.sidekickHold.open`, 10000, "clearing the site's data did not end the held read");
+    const ended = await page.evaluate(`window.sidekickHold.ended`);
+    if (ended === "complete") throw new Error("clearing the site's data did not abort the page's read of its saves");
+    await framesDrawn(page, 10);
+    const started = await page.evaluate(`Module.sidekickStorage`);
+    const notice = await page.evaluate(`document.getElementById("notice").classList.contains("shown") &&
+                                        document.getElementById("notice").textContent`);
+    if (!started.available || notice)
+      throw new Error(`the site's data cleared as the page read its saves: ${JSON.stringify(started)}, told "${notice}"`);
+    const saved = await pushNow(page);
+    if (saved.failures > 0) throw new Error(`the site's data cleared as the page read its saves, its pushes fail`);
+    step(`the site's data cleared as the page read its saves (aborted with ${ended}): the read was made again, the game saves`);
+  } finally {
+    await page.send("Page.removeScriptToEvaluateOnNewDocument", { identifier });
+    if (await page.evaluate(`!!window.sidekickHold`)) await page.evaluate(kReleaseHeld);
   }
 
   // Storage that refuses writes (full: emulated by a refusing IndexedDB, as the browser's quota override

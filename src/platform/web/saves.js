@@ -85,15 +85,43 @@ Module["sidekickSaves"] = (function() {
     return entries;
   }
 
+  // Drops the connection: the next read or write opens the database anew.
+  function forgetDatabase() {
+    var db = database;
+    database = null;
+    if (db) try { db.close(); } catch (e) {}
+  }
+
+  // A read or write that fails is made again, on a connection opened anew, after a pause (ms each time).
+  // The site's data cleared while the page starts or a push runs closes the connection under it: the
+  // transaction is aborted (Chromium: UnknownError, "force close"), or the opening that makes the store anew
+  // is (AbortError), or the transaction cannot start (InvalidStateError); for a few milliseconds after,
+  // while the browser deletes the data, an opening is aborted too. The database made anew then takes the
+  // folder whole. Only one that fails every time counts as failed (a full or refused store); a browser with
+  // no IndexedDB at all is not asked again, nor is a tab taken over.
+  var kRetryPauses = [50, 250, 1000];
+
+  function persevere(operation, finished) {
+    var retries = 0;
+    (function attempt() {
+      operation(function(error, stale) {
+        var again = !!error && retries < kRetryPauses.length && !state.lost && typeof indexedDB !== "undefined" &&
+                    !!indexedDB;
+        if (!again) return finished(error, stale);
+        forgetDatabase();
+        setTimeout(attempt, kRetryPauses[retries++]);
+      });
+    })();
+  }
+
   // Reads the stored files into the folder; done(error) with an empty error when they are in.
-  function load(done) {
+  function readAll(done) {
     openDatabase(function(error, db) {
       if (error) return done(error);
       var transaction;
       try {
         transaction = db.transaction([kStoreName], "readonly");
       } catch (e) {
-        database = null;
         return done(e);
       }
       var files = transaction.objectStore(kStoreName);
@@ -123,7 +151,7 @@ Module["sidekickSaves"] = (function() {
         });
         done("");
       };
-      transaction.onerror = function() { done(transaction.error || "cannot read IndexedDB"); };
+      transaction.onabort = function() { done(transaction.error || "the read was abandoned"); };
     });
   }
 
@@ -168,32 +196,6 @@ Module["sidekickSaves"] = (function() {
     });
   }
 
-  // Drops the connection: the next write opens the database anew.
-  function forgetDatabase() {
-    var db = database;
-    database = null;
-    if (db) try { db.close(); } catch (e) {}
-  }
-
-  // A write that fails is made again, on a connection opened anew, after a pause (ms each time). The site's
-  // data cleared while a push runs closes the connection under it: the write is aborted (Chromium:
-  // UnknownError, "force close"), or the opening that makes the store anew is (AbortError), or the
-  // transaction cannot start (InvalidStateError); for a few milliseconds after, while the browser deletes
-  // the data, an opening is aborted too. The database made anew then takes the folder whole. Only a write
-  // that fails every time counts as failed (a full or refused store).
-  var kRetryPauses = [50, 250, 1000];
-
-  function pushOnce(finished) {
-    var retries = 0;
-    (function attempt() {
-      writeAll(function(error, stale) {
-        if (!error || retries === kRetryPauses.length || state.lost) return finished(error, stale);
-        forgetDatabase();
-        setTimeout(attempt, kRetryPauses[retries++]);
-      });
-    })();
-  }
-
   // One push at a time; a request during a push makes one more after it.
   function push() {
     if (!folder || !state.available || state.stale || state.lost) {
@@ -205,7 +207,7 @@ Module["sidekickSaves"] = (function() {
       return;
     }
     state.running = true;
-    pushOnce(function after(error, stale) {
+    persevere(writeAll, function after(error, stale) {
       state.pushes++;
       if (stale) {
         state.stale = true;
@@ -222,7 +224,7 @@ Module["sidekickSaves"] = (function() {
       if (state.again && state.lost) state.refused++;
       if (state.again && !state.stale && !state.lost) {
         state.again = false;
-        pushOnce(after);
+        persevere(writeAll, after);
       } else {
         state.again = false;
         state.running = false;
@@ -269,7 +271,7 @@ Module["sidekickSaves"] = (function() {
       FS.mkdirTree(path);
       folder = FS.lookupPath(path).path;
       askPersistent();
-      load(function(error) {
+      persevere(readAll, function(error) {
         if (error) {
           state.available = false;
           tell("cannot read the saved data from IndexedDB: " + error);
