@@ -114,17 +114,24 @@ Module["sidekickSaves"] = (function() {
     })();
   }
 
-  // Reads the stored files into the folder; done(error) with an empty error when they are in.
-  function readAll(done) {
+  // One transaction of that mode on the files' store: use(transaction, files), or done(error) when the
+  // database cannot be opened or the transaction cannot start.
+  function inTransaction(mode, done, use) {
     openDatabase(function(error, db) {
       if (error) return done(error);
       var transaction;
       try {
-        transaction = db.transaction([kStoreName], "readonly");
+        transaction = db.transaction([kStoreName], mode);
       } catch (e) {
         return done(e);
       }
-      var files = transaction.objectStore(kStoreName);
+      use(transaction, transaction.objectStore(kStoreName));
+    });
+  }
+
+  // Reads the stored files into the folder; done(error) with an empty error when they are in.
+  function readAll(done) {
+    inTransaction("readonly", done, function(transaction, files) {
       var read = [];
       files.openCursor().onsuccess = function(event) {
         var cursor = event.target.result;
@@ -158,16 +165,8 @@ Module["sidekickSaves"] = (function() {
   // Writes the folder to IndexedDB in one transaction, unless the stored generation is not the one this
   // tab read: then nothing is written and the tab is stale. done(error, stale).
   function writeAll(done) {
-    openDatabase(function(error, db) {
-      if (error) return done(error);
+    inTransaction("readwrite", done, function(transaction, files) {
       var entries = localEntries();
-      var transaction;
-      try {
-        transaction = db.transaction([kStoreName], "readwrite");
-      } catch (e) {
-        return done(e);
-      }
-      var files = transaction.objectStore(kStoreName);
       var stale = false;
       var request = files.get(generationKey());
       request.onsuccess = function() {
