@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameHarness.h"
+#include "match/Fight.h"
 #include "match/ScoreManager.h"
 #include "match/Spawner.h"
 #include "menus/level/LevelMenuManager.h"
@@ -301,6 +302,34 @@ TEST_F(FightAdsTest, InterstitialOnceAfterEveryLevelEndMenuAlsoAfterAContinue) {
     EXPECT_EQ(Strings(ads.begin(), ads.begin() + 4),
               (Strings{"rewarded 1 unregister reward", "rewarded 1 unregister closed", "interstitial 4 unregister closed",
                        "interstitial 4 destroy"}));
+}
+
+// A blow on the fallen fighter starts a second death behind the menus; when it ends while the gift offer
+// has replaced the defeat menu, the defeat is not opened again: no second defeat sound, event or count, and
+// no second round of the menu's advertisements, which came over the fight after a continue (seen in the soak).
+TEST_F(FightAdsTest, ASecondFallBehindTheGiftOfferOpensNoSecondDefeat) {
+    run("set coins 20\nset defeats 1\nset defeatsToGift 2");
+    startFight();
+    stopFight();
+    const std::size_t before = mark();
+    menu()->ActivateMenuLose();
+    run("wait 1.35");
+    closeCardIfShown();
+    ASSERT_EQ(value("active giftPanel"), "true");
+
+    find<match::Fight>()->declareDefeat();  // the second death's reaction has played
+    run("frames 2");
+    EXPECT_EQ(value("active giftPanel"), "true");
+    EXPECT_EQ(value("active defeatPanel"), "false");
+    const Strings events = since(before, "analytics");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "level_defeat"), 1) << ::testing::PrintToString(events);
+
+    run("press CloseGiftMenu\nframes 2\npress Continue\nframes 2");
+    const std::size_t fighting = mark();
+    run("wait 2");
+    EXPECT_EQ(value("active adOverlay"), "(no object)") << "an advertisement over the fight";
+    EXPECT_FALSE(has(since(fighting, "sound"), "error"));
+    EXPECT_EQ(value("store defeats"), "0");
 }
 
 TEST_F(FightAdsTest, StillLoadingInterstitialIsSkipped) {

@@ -203,6 +203,9 @@ void LevelMenuManager::ActivateMenuLose() {
     // A fighter felled as the zone was won (the death had begun before the last point) loses nothing: the
     // victory menu stays. Replaced by a defeat, a continue would go on in a street with no one left to come.
     if (fight->isWon()) return;
+    // Lost already, the defeat shown in another form (the gift offer or an opening gift in its place): a
+    // second death of the fallen fighter behind it, ending now, opens nothing again.
+    if (fight->state.outcome == match::Outcome::Lost) return;
     fight->settle(match::Outcome::Lost);
 
     play(loseSound);
