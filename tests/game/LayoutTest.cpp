@@ -93,6 +93,12 @@ const std::vector<Panel>& panels() {
             "set coins 4\nset highScore 0\nset mode \"Survive\"\nscene Level100\nframes 2\nbot on\nwait 12\nbot off\n"
             "until active defeatPanel true 120\nwait 4\npress Continue\nframes 6");
         add(list, "victory menu and zone panel", story + "bot on\nuntil active victoryPanel true 100\nbot off\nwait 1.5", 3.0);
+        add(list, "a won challenge's victory menu",
+            "set coins 12\nset mode \"Survive\"\nset challenges 1\nscene Level100\nframes 2\nbot on\n"
+            "until active victoryPanel true 900\nbot off\nwait 1.5");
+        add(list, "the victory menu of the game's last zone",
+            "set coins 12\nset mode \"Story\"\nset level 3\nset zone 10\nscene Level100\nframes 2\nbot on\n"
+            "until active victoryPanel true 900\nbot off\nwait 1.5");
         add(list, "victory menu, a +10 with no video loaded",
             story + "bot on\nuntil active victoryPanel true 100\nbot off\nwait 4\npress ShowRewardedAd\nframes 6");
         add(list, "gift panel",

@@ -80,6 +80,8 @@ constexpr float kRewardX = -124.0f - kRewardBox.x * 0.5f;
 constexpr Vec2 kNextSize{440.0f, kButtonHeight + 20.0f};
 constexpr float kNextX = 300.0f;
 constexpr Vec2 kStarAt{500.0f, 255.0f};  // the right star; the left one mirrors it
+constexpr float kStarSize = 110.0f;
+constexpr float kVictoryTextWidth = 2.0f * (kStarAt.x - kStarSize * 0.5f - 20.0f);  // clear of both stars
 // The zone panel (positions on it): the level's emblem, the start and finish numbers with the bar
 // between them, the count below.
 constexpr float kEmblemX = -500.0f;
@@ -238,8 +240,10 @@ ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenu
     LevelMenuManager* lm = &menu;
     GameObject& victory = box(scene, "victoryPanel", &root, kCardSize, {0.0f, kCardY});
     auto& victoryAlpha = victory.add<platform::GroupAlpha>();
-    menu.levelText = &label(scene, "victoryText", &victory, {1060.0f, 200.0f}, {0.0f, kVictoryTextY},
+    // Between the stars: a longer line ("CHALLENGE COMPLETE!", "ALL LEVELS COMPLETE!") is drawn a little smaller.
+    menu.levelText = &label(scene, "victoryText", &victory, {kVictoryTextWidth, 200.0f}, {0.0f, kVictoryTextY},
                             "LEVEL 1 ZONE 1\nCOMPLETE!", 78.0f, palette::gold);
+    menu.levelText->fitWidth = true;
     menu.coinsScoreWin =
         &label(scene, "coinsScoreWin", &victory, {1000.0f, 100.0f}, {0.0f, kVictoryScoreY}, "SCORE: 0", 70.0f);
     menu.coinsTextWin = &coinRow(scene, "coinsRowWin", "coinsTextWin", &victory, {kCoinsX, kVictoryCoinsY}, 76.0f);
@@ -253,8 +257,8 @@ ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenu
     focusFirst(next);
     menu.nextLabel = &label(scene, "NextLevelLabel", &next, {320.0f, 90.0f}, {-30.0f, 0.0f}, "NEXT", 64.0f);
     icon(scene, "NextLevelIcon", &next, 76.0f, {150.0f, 0.0f}, content::Icon::Next, palette::textLight);
-    icon(scene, "victoryStarLeft", &victory, 110.0f, {-kStarAt.x, kStarAt.y}, content::Icon::Star);
-    icon(scene, "victoryStarRight", &victory, 110.0f, kStarAt, content::Icon::Star);
+    icon(scene, "victoryStarLeft", &victory, kStarSize, {-kStarAt.x, kStarAt.y}, content::Icon::Star);
+    icon(scene, "victoryStarRight", &victory, kStarSize, kStarAt, content::Icon::Star);
     return {&victory, &victoryAlpha, &next};
 }
 
