@@ -9,6 +9,7 @@
 
 #include "FightFixture.h"
 #include "menus/level/LevelMenuManager.h"
+#include "menus/level/PauseMenu.h"
 #include "platform/core/HouseAds.h"
 
 using menus::LevelMenuManager;
@@ -128,6 +129,28 @@ TEST_F(WonFightTest, ALastPointWhileTheDefeatMenuIsUpWinsTheZone) {
         run("press NextLevel");
         EXPECT_EQ(engine->store().getInt("openLevels1"), 2);
     }
+}
+
+// Between the last point and its victory menu (a second of freeze and zoom) the zone is won, and nothing
+// takes that back: the pause control is gone, so neither a tap nor the window going away opens the pause
+// panel (whose MAIN MENU left the zone unwon), and leaving the game keeps the win (the unlock, the score).
+TEST_F(WonFightTest, TheSecondBeforeTheVictoryMenuCannotLoseTheWonZone) {
+    startFight();
+    onePointAndOneBlowFromTheEnd();
+    lastPoint();
+    frames(2);
+    ASSERT_EQ(value("active victoryPanel"), "false");
+    EXPECT_EQ(value("active PauseGame"), "false");
+    menus::PauseMenu* pause = find<menus::PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    pause->PauseGame();
+    run("focus lost\nframes 1");
+    EXPECT_FALSE(pause->isPaused());
+    EXPECT_EQ(value("active pausePanel"), "false");
+    // Away, the game may be closed without a word: the win is on disk already.
+    EXPECT_EQ(value("store openLevels1"), "2");
+    EXPECT_EQ(value("store score"), std::to_string(fightState().score));
+    run("focus gained\nuntil active victoryPanel true 5");
 }
 
 // Outside a won story zone the fatal blow fells as ever: a survive round's quota point only freezes.

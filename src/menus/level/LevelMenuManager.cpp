@@ -537,7 +537,8 @@ void LevelMenuManager::saveOnLeaving() {
     // Unchanged coins are not written, so closing the very first fight does not create the key.
     if (progress::readInt(store, progress::key::coins, progress::defaults::coins) != fight->state.coins)
         store.setInt(progress::key::coins, fight->state.coins);
-    if (isWin) {
+    // Won from the zone's last point on, its victory menu still a freeze away.
+    if (isWin || fight->isWon()) {
         unlock(save);
         save(progress::key::score, fight->state.score);
     } else if (isSurvive(*spawner) && fight->state.score > fight->state.highscore) {

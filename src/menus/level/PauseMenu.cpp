@@ -33,6 +33,8 @@ void PauseMenu::onFrame() {
 bool PauseMenu::mayPause() const {
     if (isPaused()) return false;
     if (fight && fight->isMenuShown()) return false;
+    // A won zone's victory menu is on its way (its last point's freeze): nothing may stop it now.
+    if (fight && fight->isWon()) return false;
     // An advertisement card keeps the player busy elsewhere.
     return !engine().overlayShowing();
 }
