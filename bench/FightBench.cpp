@@ -4,12 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/Game.h"
 #include "fighters/opponents/EnemyController.h"
@@ -76,7 +76,8 @@ public:
         const std::size_t enemies = scene().countWithTag("Enemy");
         for (std::size_t i = enemies; i < kEnemies; ++i) {
             const float side = (next_++ % 2 == 0) ? 1.0f : -1.0f;
-            scene().instantiate(spawner_->enemies[next_ % 3], {px + side * (3.0f + static_cast<float>(i)), groundY(), 0.0f});
+            scene().instantiate(spawner_->enemies[next_ % 3],
+                                {px + side * (3.0f + static_cast<float>(i)), groundY(), 0.0f});
         }
         for (std::size_t i = scene().countWithTag("Weapon"); i < kWeapons; ++i) {
             const float side = (next_++ % 2 == 0) ? 1.0f : -1.0f;

@@ -35,7 +35,7 @@ public:
                 canvas.fillCircle({0.1f, 1.0f}, 0.22f, skin);
                 break;
             case 1: {
-                const Vec2 star[] = {{0, 0.5f}, {0.12f, 0.15f}, {0.48f, 0.15f}, {0.19f, -0.06f}, {0.3f, -0.4f},
+                const Vec2 star[] = {{0, 0.5f},   {0.12f, 0.15f}, {0.48f, 0.15f},   {0.19f, -0.06f}, {0.3f, -0.4f},
                                      {0, -0.19f}, {-0.3f, -0.4f}, {-0.19f, -0.06f}, {-0.48f, 0.15f}, {-0.12f, 0.15f}};
                 canvas.fillPolygon(star, {250, 210, 40, 255});
                 break;

@@ -30,7 +30,8 @@ void put32(std::ofstream& out, std::uint32_t v) {
 bool writeWav(const std::filesystem::path& path, const platform::SoundClip& clip, int repeats) {
     std::ofstream out(path, std::ios::binary);
     if (!out) return false;
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2 * static_cast<std::size_t>(repeats));
+    const std::uint32_t dataBytes =
+        static_cast<std::uint32_t>(clip.samples.size() * 2 * static_cast<std::size_t>(repeats));
     out.write("RIFF", 4);
     put32(out, 36 + dataBytes);
     out.write("WAVEfmt ", 8);

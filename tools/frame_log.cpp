@@ -12,8 +12,8 @@
 // timing is the time from the start to the first frame on screen.
 
 #include <dlfcn.h>
-#include <pthread.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 

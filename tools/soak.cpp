@@ -20,6 +20,7 @@
 // with a continue (the store starts with plenty of coins) and every advertisement card is closed once it
 // lets itself be. Exit code 0 when no run found a fault, 1 otherwise.
 
+#include <unistd.h>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -32,7 +33,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "app/Game.h"
@@ -69,12 +69,18 @@ constexpr Style kAllStyles[] = {Style::Idle,         Style::Masher,    Style::Bo
 
 const char* nameOf(Style style) {
     switch (style) {
-        case Style::Idle: return "idle";
-        case Style::Masher: return "masher";
-        case Style::Bot: return "bot";
-        case Style::BotSwitching: return "bot-switching";
-        case Style::BotLate15: return "bot-late15";
-        case Style::BotLate30: return "bot-late30";
+        case Style::Idle:
+            return "idle";
+        case Style::Masher:
+            return "masher";
+        case Style::Bot:
+            return "bot";
+        case Style::BotSwitching:
+            return "bot-switching";
+        case Style::BotLate15:
+            return "bot-late15";
+        case Style::BotLate30:
+            return "bot-late30";
     }
     return "?";
 }
@@ -99,9 +105,9 @@ struct Totals {
     int defeats = 0;
     int continues = 0;
     int zonesWon = 0;
-    int zonesUnwon = 0;  // --every-zone: story fights whose time ran out before the victory
-    int blowsAfterWin = 0;       // blows on the fighter once a story zone's last point was scored
-    int lastBlowsAfterWin = 0;   // of them, blows on a fighter with one fifth of health left
+    int zonesUnwon = 0;         // --every-zone: story fights whose time ran out before the victory
+    int blowsAfterWin = 0;      // blows on the fighter once a story zone's last point was scored
+    int lastBlowsAfterWin = 0;  // of them, blows on a fighter with one fifth of health left
     long long points = 0;
     int faults() const { return stalls + emptyFights + falseDefeats + wonThenLost + adsMidFight; }
 };
@@ -214,7 +220,7 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
     double nextSwitch = 25.0;
     int nextTapIn = 0;
     int tapFramesLeft = 0;
-    bool faulty = false;       // a fault was found in this run
+    bool faulty = false;  // a fault was found in this run
     double faultAt = 0.0;
     bool emptySeen = false;
     bool stallSeen = false;
@@ -350,11 +356,13 @@ void play(std::uint64_t seed, Style style, Fight fight, const Options& options, 
         const float health = fighter && fighter->healthBar ? fighter->healthBar->fill() : 0.0f;
         // A blow: the hit reaction begins (or begins again). Counted after a story zone's last point.
         float reaction = -1.0f;
-        if (fighter && fighter->animator && fighter->animator->currentStateName() == fighter->gameObject().name() + "_Damage")
+        if (fighter && fighter->animator &&
+            fighter->animator->currentStateName() == fighter->gameObject().name() + "_Damage")
             reaction = fighter->animator->normalizedTime();
         const bool blow = reaction >= 0.0f && (lastReaction < 0.0f || reaction < lastReaction);
         lastReaction = reaction;
-        if (blow && fight.story() && model && spawner && score - model->state.startrScore >= spawner->maxEnemiesInlevelStart) {
+        if (blow && fight.story() && model && spawner &&
+            score - model->state.startrScore >= spawner->maxEnemiesInlevelStart) {
             ++totals.blowsAfterWin;
             if (healthBefore < 0.4f) ++totals.lastBlowsAfterWin;
         }
@@ -459,17 +467,16 @@ int main(int argc, char** argv) {
                 badStyle = badStyle || !known;
             }
         } else {
-            std::fprintf(stderr,
-                         "usage: sidekick_soak [--seeds FIRST-LAST] [--minutes M] [--every-zone] [--ads SECONDS|never]\n"
-                         "                     [--size WxH] [--styles idle,masher,bot,bot-switching,bot-late15,bot-late30]\n");
+            std::fprintf(
+                stderr,
+                "usage: sidekick_soak [--seeds FIRST-LAST] [--minutes M] [--every-zone] [--ads SECONDS|never]\n"
+                "                     [--size WxH] [--styles idle,masher,bot,bot-switching,bot-late15,bot-late30]\n");
             return 2;
         }
     }
     if (styles.empty() && !badStyle) {
-        if (options.everyZone)
-            styles = {Style::Bot, Style::BotLate15, Style::BotLate30, Style::Masher};
-        else
-            styles = {Style::Idle, Style::Masher, Style::Bot, Style::BotSwitching};
+        if (options.everyZone) styles = {Style::Bot, Style::BotLate15, Style::BotLate30, Style::Masher};
+        else styles = {Style::Idle, Style::Masher, Style::Bot, Style::BotSwitching};
     }
     if (badStyle || styles.empty() || !(options.minutes > 0.0)) {
         std::fprintf(stderr, "sidekick_soak: an unknown style, no style or no time to play\n");

@@ -32,7 +32,8 @@ bool readWav(const char* path, Wave& wave) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     auto u16 = [&](std::size_t at) {
-        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                 << 8);
     };
     auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
@@ -147,7 +148,9 @@ int main(int argc, char** argv) {
             atFullScale += std::fabs(v) >= fullScale ? 1 : 0;
             sumSquares += static_cast<double>(v) * v;
             dc[c] += v;
-            if (f > first) biggestStep = std::max(biggestStep, static_cast<double>(std::fabs(v - wave.frames[(f - 1) * channels + c])));
+            if (f > first)
+                biggestStep =
+                    std::max(biggestStep, static_cast<double>(std::fabs(v - wave.frames[(f - 1) * channels + c])));
             const double k = stage2[c](stage1[c](v));
             stepSum += k * k;
         }
@@ -208,10 +211,11 @@ int main(int argc, char** argv) {
     double dcWorst = 0.0;
     for (double d : dc) dcWorst = std::max(dcWorst, std::fabs(d / static_cast<double>(n)));
 
-    std::printf("seconds=%.1f peak=%.4f peak_dbfs=%.2f full_scale_samples=%zu rms_dbfs=%.1f lufs=%.1f "
-                "short_term_max_lufs=%.1f dc=%.5f max_step=%.3f gaps=%zu gap_ms=%.1f\n",
-                static_cast<double>(n) / wave.rate, peak, 20.0 * std::log10(std::max(peak, 1e-10)), atFullScale,
-                toDb(sumSquares / static_cast<double>(n * channels)), integrated, shortTermMax, dcWorst, biggestStep,
-                gaps, 1000.0 * static_cast<double>(gapFrames) / wave.rate);
+    std::printf(
+        "seconds=%.1f peak=%.4f peak_dbfs=%.2f full_scale_samples=%zu rms_dbfs=%.1f lufs=%.1f "
+        "short_term_max_lufs=%.1f dc=%.5f max_step=%.3f gaps=%zu gap_ms=%.1f\n",
+        static_cast<double>(n) / wave.rate, peak, 20.0 * std::log10(std::max(peak, 1e-10)), atFullScale,
+        toDb(sumSquares / static_cast<double>(n * channels)), integrated, shortTermMax, dcWorst, biggestStep, gaps,
+        1000.0 * static_cast<double>(gapFrames) / wave.rate);
     return 0;
 }

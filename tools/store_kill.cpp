@@ -96,9 +96,10 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%ld kills, %lld acknowledged writes, %.1f s\n", kills, writes, seconds);
     std::printf("loads older than the last acknowledged write: %ld; values never written: %ld\n", older, bad);
-    std::printf("loads with the write under way already in place: %ld; from the previous generation: %ld; "
-                "damaged files moved aside: %ld; warnings: %ld\n",
-                killedMidWrite, fromPrevious, damaged, warnings);
+    std::printf(
+        "loads with the write under way already in place: %ld; from the previous generation: %ld; "
+        "damaged files moved aside: %ld; warnings: %ld\n",
+        killedMidWrite, fromPrevious, damaged, warnings);
     std::filesystem::remove_all(folder);
     return older == 0 && bad == 0 ? 0 : 1;
 }

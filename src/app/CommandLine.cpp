@@ -138,8 +138,8 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.at);
             if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(o.at) || o.at < 0 ||
                 o.at > kMaxScreenshotSeconds) {
-                error = "--at needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxScreenshotSeconds)) +
-                        ", not \"" + v + "\"";
+                error = "--at needs a number of seconds from 0 to " +
+                        std::to_string(static_cast<int>(kMaxScreenshotSeconds)) + ", not \"" + v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--ads-fill") {

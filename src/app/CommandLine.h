@@ -11,16 +11,16 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string script;           ///< --script FILE
-    std::string scene;            ///< --scene NAME: the scene to open on (empty: the game's first scene)
-    std::string store;            ///< --store DIR (empty: the per-user data folder)
-    std::uint64_t seed = 0;       ///< --seed N (0 with seedGiven false: a seed from the clock in a window)
+    std::string script;      ///< --script FILE
+    std::string scene;       ///< --scene NAME: the scene to open on (empty: the game's first scene)
+    std::string store;       ///< --store DIR (empty: the per-user data folder)
+    std::uint64_t seed = 0;  ///< --seed N (0 with seedGiven false: a seed from the clock in a window)
     bool seedGiven = false;
-    int width = 0;                ///< --size WxH (0: the mode's default)
+    int width = 0;  ///< --size WxH (0: the mode's default)
     int height = 0;
-    std::string trace;            ///< --trace FILE ("-" for standard output)
-    std::string screenshot;       ///< --screenshot FILE.png
-    double at = -1.0;             ///< --at SECONDS
+    std::string trace;       ///< --trace FILE ("-" for standard output)
+    std::string screenshot;  ///< --screenshot FILE.png
+    double at = -1.0;        ///< --at SECONDS
     /// --set KEY=VALUE, in order. The game's number keys take only a whole number, "mode" only a text.
     std::vector<std::pair<std::string, std::string>> sets;
     bool bot = false;

@@ -28,8 +28,7 @@ void applyStoreSettings(platform::Engine& engine, const std::vector<std::pair<st
         auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
         if (!progress::isTextKey(key) && !value.empty() && ec == std::errc() && p == value.data() + value.size())
             engine.store().setInt(key, number);
-        else
-            engine.store().setString(key, value);
+        else engine.store().setString(key, value);
     }
 }
 

@@ -25,10 +25,8 @@ std::string escapeBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
+        if (c == '\n') out += "\\n";
+        else out += c;
     }
     return out;
 }
@@ -337,7 +335,8 @@ platform::GameObject* Harness::findIn(platform::Scene& scene, std::string_view p
         long long index = -1;
         platform::GameObject* found = nullptr;
         if (parseInt(step, index)) {
-            if (index >= 0 && static_cast<std::size_t>(index) < object->children().size()) found = &object->child(index);
+            if (index >= 0 && static_cast<std::size_t>(index) < object->children().size())
+                found = &object->child(index);
         } else {
             for (platform::GameObject* c : object->children())
                 if (c->name() == step) {
@@ -416,6 +415,7 @@ int Harness::Line::usage() const { return fail(kScriptError, std::string(command
 namespace {
 
 constexpr std::pair<const char*, Key> kKeys[] = {
+    // clang-format off
     {"left", Key::Left},   {"right", Key::Right},   {"up", Key::Up},       {"down", Key::Down},
     {"space", Key::Space}, {"escape", Key::Escape}, {"back", Key::Escape}, {"enter", Key::Enter},
     {"start", Key::Start}, {"padx", Key::PadX},     {"pady", Key::PadY}};
@@ -425,6 +425,7 @@ constexpr const char* kKeyNames = "left, right, up, down, space, escape (or back
 struct Asked {
     std::vector<std::string> what;
     std::string text;  // the WHAT as written, words joined by spaces
+    // clang-format on
 };
 Asked askedOf(const std::vector<std::string>& words) {
     const What* row = whatNamed(words[1]);

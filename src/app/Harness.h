@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/drawing/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/drawing/Canvas.h"
 #include "platform/drawing/Math.h"
 
 namespace platform {

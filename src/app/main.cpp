@@ -16,13 +16,13 @@
 #include "app/Harness.h"
 #include "app/Trace.h"
 #include "content/SoundBank.h"
-#include "platform/sound/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/services/FolderLock.h"
-#include "platform/services/SettingsStore.h"
-#include "platform/drawing/Viewport.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/Screenshot.h"
+#include "platform/drawing/Viewport.h"
+#include "platform/services/FolderLock.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/sound/Audio.h"
 #include "progress/PlayerOptions.h"
 #include "scenes/GameScenes.h"
 
@@ -43,17 +43,15 @@ platform::EngineConfig configFor(const app::Options& o, int defaultWidth, int de
     config.width = o.width > 0 ? o.width : defaultWidth;
     config.height = o.height > 0 ? o.height : defaultHeight;
     config.app = app::gameIdentity();
-    config.dataFolder = o.store.empty() ? platform::SettingsStore::defaultFolder(config.app) : std::filesystem::path(o.store);
+    config.dataFolder =
+        o.store.empty() ? platform::SettingsStore::defaultFolder(config.app) : std::filesystem::path(o.store);
     config.silent = silent;
     // Scripted runs see advertisements only when they ask for them.
     const bool scripted = o.headless || !o.screenshot.empty();
     config.adFillSeconds = o.adsFillGiven ? o.adsFill : (scripted ? -1.0 : app::kWindowAdFillSeconds);
-    if (o.seedGiven)
-        config.seed = o.seed;
-    else if (o.headless || !o.screenshot.empty())
-        config.seed = 1;  // scripted runs repeat exactly
-    else
-        config.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (o.seedGiven) config.seed = o.seed;
+    else if (o.headless || !o.screenshot.empty()) config.seed = 1;  // scripted runs repeat exactly
+    else config.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return config;
 }
 
@@ -137,7 +135,8 @@ int runScripted(const app::Options& o) {
         if (!engine.quitMessage().empty()) std::cerr << "sidekick: " << engine.quitMessage() << '\n';
         return engine.exitCode();
     }
-    if (!platform::writeScreenshot(engine, o.screenshot, o.font, error, windowWidth, windowHeight)) return fail(error, 1);
+    if (!platform::writeScreenshot(engine, o.screenshot, o.font, error, windowWidth, windowHeight))
+        return fail(error, 1);
     return app::kRunOk;
 }
 

@@ -49,10 +49,10 @@ struct CityColours {
 CityColours coloursOf(City city) {
     switch (city) {
         case City::Tokyo:
-            return {{22, 16, 54, 255},   {142, 56, 120, 255}, {62, 42, 96, 255},    {255, 214, 140, 255},
-                    {34, 26, 56, 255},   {56, 44, 84, 255},   {255, 200, 120, 255}, {96, 88, 116, 255},
-                    {76, 70, 96, 255},   {130, 124, 150, 255}, {168, 162, 188, 255}, {40, 36, 54, 255},
-                    {220, 210, 160, 255}, {40, 38, 52, 255},  {255, 240, 210, 255}};
+            return {{22, 16, 54, 255},    {142, 56, 120, 255},  {62, 42, 96, 255},    {255, 214, 140, 255},
+                    {34, 26, 56, 255},    {56, 44, 84, 255},    {255, 200, 120, 255}, {96, 88, 116, 255},
+                    {76, 70, 96, 255},    {130, 124, 150, 255}, {168, 162, 188, 255}, {40, 36, 54, 255},
+                    {220, 210, 160, 255}, {40, 38, 52, 255},    {255, 240, 210, 255}};
         case City::Moscow:
             return {{60, 78, 130, 255},   {214, 170, 168, 255}, {126, 132, 164, 255}, {255, 226, 150, 255},
                     {98, 100, 120, 255},  {128, 130, 150, 255}, {255, 214, 130, 255}, {214, 222, 234, 255},
@@ -121,9 +121,10 @@ void street(Canvas& c, const CityColours& k) {
     // Paving joints at odd x: the same rhythm across tile edges.
     for (int i = -11; i <= 11; i += 2) {
         const float x = static_cast<float>(i);
-        c.fillPolygon(std::vector<Vec2>{{x - 0.02f, kBuildingBase}, {x + 0.02f, kBuildingBase},
-                                        {x + 0.32f, kKerbTop}, {x + 0.26f, kKerbTop}},
-                      k.joint);
+        c.fillPolygon(
+            std::vector<Vec2>{
+                {x - 0.02f, kBuildingBase}, {x + 0.02f, kBuildingBase}, {x + 0.32f, kKerbTop}, {x + 0.26f, kKerbTop}},
+            k.joint);
     }
     c.fillRect({{-kHalf, kKerbBottom}, {kHalf, kKerbTop}}, k.kerb);
     c.fillRect({{-kHalf, kKerbTop - 0.04f}, {kHalf, kKerbTop}}, k.kerbTop);
@@ -138,9 +139,10 @@ void street(Canvas& c, const CityColours& k) {
 // A light pool on the pavement and a glow round the lamp head.
 void lampGlow(Canvas& c, Vec2 head, Color light) {
     const Color warm{255, 214, 120, 255};
-    c.fillPolygonColored(std::vector<Vec2>{{head.x - 0.15f, head.y}, {head.x + 0.15f, head.y}, {head.x + 1.4f, -3.4f},
-                                           {head.x - 1.4f, -3.4f}},
-                         std::vector<Color>{warm.fade(0.16f), warm.fade(0.16f), warm.fade(0.03f), warm.fade(0.03f)});
+    c.fillPolygonColored(
+        std::vector<Vec2>{
+            {head.x - 0.15f, head.y}, {head.x + 0.15f, head.y}, {head.x + 1.4f, -3.4f}, {head.x - 1.4f, -3.4f}},
+        std::vector<Color>{warm.fade(0.16f), warm.fade(0.16f), warm.fade(0.03f), warm.fade(0.03f)});
     glow(c, {head.x, -3.3f}, {1.5f, 0.3f}, warm.fade(0.22f));
     glow(c, head, {0.85f, 0.85f}, warm.fade(0.3f));
     glow(c, head, {0.35f, 0.35f}, light.fade(0.5f), 8);
@@ -151,16 +153,20 @@ void lampGlow(Canvas& c, Vec2 head, Color light) {
 void tokyoTower(Canvas& c, float x) {
     const Color red{214, 74, 60, 255}, white{236, 226, 222, 255};
     const float base = kBuildingBase;
-    c.fillPolygon(std::vector<Vec2>{{x - 1.4f, base}, {x - 0.9f, base}, {x - 0.12f, base + 5.6f}, {x - 0.3f, base + 5.6f}}, red);
-    c.fillPolygon(std::vector<Vec2>{{x + 1.4f, base}, {x + 0.9f, base}, {x + 0.12f, base + 5.6f}, {x + 0.3f, base + 5.6f}}, red);
-    c.fillPolygon(std::vector<Vec2>{{x - 0.9f, base + 1.6f}, {x + 0.9f, base + 1.6f}, {x + 0.62f, base + 2.0f},
-                                    {x - 0.62f, base + 2.0f}},
-                  red);
+    c.fillPolygon(
+        std::vector<Vec2>{{x - 1.4f, base}, {x - 0.9f, base}, {x - 0.12f, base + 5.6f}, {x - 0.3f, base + 5.6f}}, red);
+    c.fillPolygon(
+        std::vector<Vec2>{{x + 1.4f, base}, {x + 0.9f, base}, {x + 0.12f, base + 5.6f}, {x + 0.3f, base + 5.6f}}, red);
+    c.fillPolygon(
+        std::vector<Vec2>{
+            {x - 0.9f, base + 1.6f}, {x + 0.9f, base + 1.6f}, {x + 0.62f, base + 2.0f}, {x - 0.62f, base + 2.0f}},
+        red);
     c.fillRect({{x - 0.75f, base + 2.6f}, {x + 0.75f, base + 3.0f}}, white);
     c.fillRect({{x - 0.45f, base + 4.3f}, {x + 0.45f, base + 4.6f}}, white);
-    c.fillPolygon(std::vector<Vec2>{{x - 0.3f, base + 5.6f}, {x + 0.3f, base + 5.6f}, {x + 0.06f, base + 7.4f},
-                                    {x - 0.06f, base + 7.4f}},
-                  white);
+    c.fillPolygon(
+        std::vector<Vec2>{
+            {x - 0.3f, base + 5.6f}, {x + 0.3f, base + 5.6f}, {x + 0.06f, base + 7.4f}, {x - 0.06f, base + 7.4f}},
+        white);
     c.strokeLine({x - 1.0f, base + 0.6f}, {x + 0.62f, base + 2.0f}, 0.05f, red);
     c.strokeLine({x + 1.0f, base + 0.6f}, {x - 0.62f, base + 2.0f}, 0.05f, red);
     c.strokeLine({x - 0.5f, base + 3.0f}, {x + 0.28f, base + 4.3f}, 0.04f, red);
@@ -176,15 +182,19 @@ void pagoda(Canvas& c, float x, Color body, Color light) {
         c.fillRect({{x - w * 0.6f, y}, {x + w * 0.6f, y + h}}, body);
         c.fillRect({{x - w * 0.45f, y + 0.12f}, {x + w * 0.45f, y + 0.3f}}, light.fade(0.55f));
         // Roof with upturned eaves.
-        c.fillPolygon(std::vector<Vec2>{{x - w - 0.25f, y + h + 0.12f}, {x - w, y + h}, {x + w, y + h},
-                                        {x + w + 0.25f, y + h + 0.12f}, {x + w * 0.6f, y + h + 0.32f},
+        c.fillPolygon(std::vector<Vec2>{{x - w - 0.25f, y + h + 0.12f},
+                                        {x - w, y + h},
+                                        {x + w, y + h},
+                                        {x + w + 0.25f, y + h + 0.12f},
+                                        {x + w * 0.6f, y + h + 0.32f},
                                         {x - w * 0.6f, y + h + 0.32f}},
                       shade(body, 0.7f));
         y += h + 0.32f;
         w *= 0.84f;
     }
     c.fillRect({{x - 0.04f, y}, {x + 0.04f, y + 1.1f}}, shade(body, 0.7f));
-    for (int i = 0; i < 4; ++i) c.fillRect({{x - 0.14f, y + 0.2f + i * 0.2f}, {x + 0.14f, y + 0.26f + i * 0.2f}}, shade(body, 0.7f));
+    for (int i = 0; i < 4; ++i)
+        c.fillRect({{x - 0.14f, y + 0.2f + i * 0.2f}, {x + 0.14f, y + 0.26f + i * 0.2f}}, shade(body, 0.7f));
 }
 
 // A narrow shop-house with a vertical neon sign.
@@ -195,7 +205,8 @@ void tokyoShop(Canvas& c, const CityColours& k, TileRandom& rnd, float x0, float
     // Upper-floor windows in rows.
     for (float y = kBuildingBase + 1.2f; y < body.max.y - 0.5f; y += 0.75f) {
         for (float x = x0 + 0.25f; x < x1 - 0.45f; x += 0.65f) {
-            if (rnd.next() < 0.42f) c.fillRect({{x, y}, {x + 0.36f, y + 0.4f}}, k.midWindow.fade(rnd.range(0.5f, 0.9f)));
+            if (rnd.next() < 0.42f)
+                c.fillRect({{x, y}, {x + 0.36f, y + 0.4f}}, k.midWindow.fade(rnd.range(0.5f, 0.9f)));
         }
     }
     // Lit shop front and awning at street level.
@@ -211,8 +222,9 @@ void tokyoShop(Canvas& c, const CityColours& k, TileRandom& rnd, float x0, float
         const int glyphs = static_cast<int>(sh / 0.55f);
         for (int i = 0; i < glyphs; ++i) {
             const float gy = sy + sh - 0.3f - i * 0.55f;
-            c.strokePolyline(std::vector<Vec2>{{sx - 0.14f, gy + 0.14f}, {sx + 0.14f, gy + 0.14f}, {sx + 0.02f, gy - 0.02f}},
-                             0.05f, neon);
+            c.strokePolyline(
+                std::vector<Vec2>{{sx - 0.14f, gy + 0.14f}, {sx + 0.14f, gy + 0.14f}, {sx + 0.02f, gy - 0.02f}}, 0.05f,
+                neon);
             if (i % 2 == 0) c.strokeLine({sx - 0.14f, gy - 0.16f}, {sx + 0.12f, gy - 0.06f}, 0.05f, neon);
             else c.strokeLine({sx - 0.02f, gy - 0.02f}, {sx - 0.02f, gy - 0.2f}, 0.05f, neon);
         }
@@ -239,8 +251,12 @@ void tokyo(Canvas& c, int variant) {
     farSkyline(c, k, rnd, 2.0f, 5.5f);
     const Color neons[] = {{255, 60, 170, 255}, {60, 230, 255, 255}, {255, 220, 60, 255}, {120, 255, 140, 255}};
     switch (variant % 3) {
-        case 0: tokyoTower(c, -3.0f); break;
-        case 1: pagoda(c, 3.5f, Color{58, 34, 66, 255}, Color{255, 120, 90, 255}); break;
+        case 0:
+            tokyoTower(c, -3.0f);
+            break;
+        case 1:
+            pagoda(c, 3.5f, Color{58, 34, 66, 255}, Color{255, 120, 90, 255});
+            break;
         default: {
             // A billboard tower.
             c.fillRect({{-4.5f, kBuildingBase}, {-1.5f, 5.0f}}, shade(k.far, 0.8f));
@@ -274,7 +290,8 @@ void tokyo(Canvas& c, int variant) {
     tokyoLamp(c, k, 6.0f);
     // A glowing vending machine by the wall.
     const float vx = variant == 1 ? -9.0f : 8.7f;
-    c.fillRoundedRect({{vx, kBuildingBase - 0.1f}, {vx + 0.8f, kBuildingBase + 1.5f}}, 0.06f, Color{230, 236, 246, 255});
+    c.fillRoundedRect({{vx, kBuildingBase - 0.1f}, {vx + 0.8f, kBuildingBase + 1.5f}}, 0.06f,
+                      Color{230, 236, 246, 255});
     c.fillRect({{vx + 0.1f, kBuildingBase + 0.55f}, {vx + 0.7f, kBuildingBase + 1.35f}}, Color{120, 200, 255, 255});
     c.fillRect({{vx + 0.1f, kBuildingBase + 0.1f}, {vx + 0.7f, kBuildingBase + 0.3f}}, Color{50, 50, 60, 255});
 }
@@ -283,9 +300,13 @@ void tokyo(Canvas& c, int variant) {
 
 void onionDome(Canvas& c, Vec2 base, float r, Color dome, Color band) {
     c.fillRect({{base.x - r * 0.6f, base.y - 0.9f * r}, {base.x + r * 0.6f, base.y}}, Color{230, 206, 170, 255});
-    c.fillPolygon(std::vector<Vec2>{{base.x - r, base.y + r * 0.5f}, {base.x - r * 0.7f, base.y}, {base.x + r * 0.7f, base.y},
-                                    {base.x + r, base.y + r * 0.5f}, {base.x + r * 0.55f, base.y + r * 1.3f},
-                                    {base.x, base.y + r * 2.0f}, {base.x - r * 0.55f, base.y + r * 1.3f}},
+    c.fillPolygon(std::vector<Vec2>{{base.x - r, base.y + r * 0.5f},
+                                    {base.x - r * 0.7f, base.y},
+                                    {base.x + r * 0.7f, base.y},
+                                    {base.x + r, base.y + r * 0.5f},
+                                    {base.x + r * 0.55f, base.y + r * 1.3f},
+                                    {base.x, base.y + r * 2.0f},
+                                    {base.x - r * 0.55f, base.y + r * 1.3f}},
                   dome);
     c.strokeLine({base.x - r * 0.8f, base.y + r * 0.7f}, {base.x + r * 0.8f, base.y + r * 0.7f}, r * 0.22f, band);
     c.strokeLine({base.x, base.y + r * 2.0f}, {base.x, base.y + r * 2.5f}, 0.05f, Color{240, 200, 90, 255});
@@ -295,9 +316,10 @@ void stBasil(Canvas& c, float x) {
     const Color wall{176, 80, 64, 255};
     c.fillRect({{x - 2.6f, kBuildingBase}, {x + 2.6f, kBuildingBase + 1.6f}}, wall);
     c.fillRect({{x - 0.5f, kBuildingBase + 1.6f}, {x + 0.5f, kBuildingBase + 3.6f}}, wall);
-    c.fillPolygon(std::vector<Vec2>{{x - 0.55f, kBuildingBase + 3.6f}, {x + 0.55f, kBuildingBase + 3.6f},
-                                    {x, kBuildingBase + 5.6f}},
-                  Color{80, 140, 90, 255});
+    c.fillPolygon(
+        std::vector<Vec2>{
+            {x - 0.55f, kBuildingBase + 3.6f}, {x + 0.55f, kBuildingBase + 3.6f}, {x, kBuildingBase + 5.6f}},
+        Color{80, 140, 90, 255});
     onionDome(c, {x - 1.8f, kBuildingBase + 2.2f}, 0.5f, Color{60, 150, 90, 255}, Color{250, 230, 120, 255});
     onionDome(c, {x + 1.8f, kBuildingBase + 2.2f}, 0.5f, Color{220, 60, 60, 255}, Color{250, 250, 250, 255});
     onionDome(c, {x - 0.95f, kBuildingBase + 2.7f}, 0.42f, Color{60, 110, 200, 255}, Color{250, 250, 250, 255});
@@ -314,7 +336,8 @@ void kremlinWall(Canvas& c, float x0, float x1) {
     // The swallow-tail merlons: one crenellated outline along the wall top.
     std::vector<Vec2> merlons{{x0, top - 0.01f}};
     for (float x = x0 + 0.1f; x + 0.3f < x1; x += 0.85f) {
-        merlons.insert(merlons.end(), {{x, top}, {x, top + 0.32f}, {x + 0.15f, top + 0.2f}, {x + 0.3f, top + 0.32f}, {x + 0.3f, top}});
+        merlons.insert(merlons.end(),
+                       {{x, top}, {x, top + 0.32f}, {x + 0.15f, top + 0.2f}, {x + 0.3f, top + 0.32f}, {x + 0.3f, top}});
     }
     merlons.push_back({x1, top - 0.01f});
     c.fillPolygon(merlons, brick);
@@ -329,7 +352,8 @@ void spasskaya(Canvas& c, float x) {
     c.fillCircle({x, b + 3.55f}, 0.38f, Color{240, 230, 200, 255});
     c.fillCircle({x, b + 3.55f}, 0.3f, Color{30, 40, 60, 255});
     c.strokeLine({x, b + 3.55f}, {x + 0.18f, b + 3.7f}, 0.04f, Color{240, 200, 90, 255});
-    c.fillPolygon(std::vector<Vec2>{{x - 0.6f, b + 4.1f}, {x + 0.6f, b + 4.1f}, {x, b + 6.4f}}, Color{60, 110, 80, 255});
+    c.fillPolygon(std::vector<Vec2>{{x - 0.6f, b + 4.1f}, {x + 0.6f, b + 4.1f}, {x, b + 6.4f}},
+                  Color{60, 110, 80, 255});
     // The red star.
     std::vector<Vec2> star;
     for (int i = 0; i < 10; ++i) {
@@ -339,8 +363,12 @@ void spasskaya(Canvas& c, float x) {
     }
     glow(c, {x, b + 6.65f}, {0.7f, 0.7f}, Color{255, 80, 80, 110}, 12);
     c.fillPolygon(star, Color{230, 40, 40, 255});
-    c.fillPolygon(std::vector<Vec2>{{x - 0.28f, b}, {x + 0.28f, b}, {x + 0.28f, b + 0.75f}, {x + 0.14f, b + 0.95f},
-                                    {x - 0.14f, b + 0.95f}, {x - 0.28f, b + 0.75f}},
+    c.fillPolygon(std::vector<Vec2>{{x - 0.28f, b},
+                                    {x + 0.28f, b},
+                                    {x + 0.28f, b + 0.75f},
+                                    {x + 0.14f, b + 0.95f},
+                                    {x - 0.14f, b + 0.95f},
+                                    {x - 0.28f, b + 0.75f}},
                   Color{60, 30, 30, 255});
 }
 
@@ -349,13 +377,16 @@ void stalinTower(Canvas& c, float x, Color body) {
     c.fillRect({{x - 2.2f, b}, {x + 2.2f, b + 2.4f}}, body);
     c.fillRect({{x - 1.4f, b + 2.4f}, {x + 1.4f, b + 4.2f}}, body);
     c.fillRect({{x - 0.8f, b + 4.2f}, {x + 0.8f, b + 5.6f}}, body);
-    c.fillPolygon(std::vector<Vec2>{{x - 0.5f, b + 5.6f}, {x + 0.5f, b + 5.6f}, {x + 0.08f, b + 7.6f}, {x - 0.08f, b + 7.6f}}, body);
+    c.fillPolygon(
+        std::vector<Vec2>{{x - 0.5f, b + 5.6f}, {x + 0.5f, b + 5.6f}, {x + 0.08f, b + 7.6f}, {x - 0.08f, b + 7.6f}},
+        body);
     c.fillCircle({x, b + 7.75f}, 0.15f, Color{240, 200, 90, 255});
     const Color snow{236, 240, 248, 255};
     c.fillRect({{x - 2.3f, b + 2.34f}, {x + 2.3f, b + 2.46f}}, snow);
     c.fillRect({{x - 1.5f, b + 4.14f}, {x + 1.5f, b + 4.26f}}, snow);
     c.fillRect({{x - 0.9f, b + 5.54f}, {x + 0.9f, b + 5.66f}}, snow);
-    for (float wx = x - 1.9f; wx < x + 1.9f; wx += 0.5f) c.fillRect({{wx, b + 0.6f}, {wx + 0.22f, b + 1.8f}}, Color{255, 226, 160, 120});
+    for (float wx = x - 1.9f; wx < x + 1.9f; wx += 0.5f)
+        c.fillRect({{wx, b + 0.6f}, {wx + 0.22f, b + 1.8f}}, Color{255, 226, 160, 120});
 }
 
 void panelBlock(Canvas& c, const CityColours& k, TileRandom& rnd, float x0, float x1, float h) {
@@ -364,7 +395,8 @@ void panelBlock(Canvas& c, const CityColours& k, TileRandom& rnd, float x0, floa
     c.fillRect({{x0 - 0.05f, body.max.y}, {x1 + 0.05f, body.max.y + 0.16f}}, Color{242, 246, 252, 255});
     for (float y = kBuildingBase + 0.5f; y < body.max.y - 0.4f; y += 0.62f)
         for (float x = x0 + 0.22f; x < x1 - 0.4f; x += 0.6f)
-            if (rnd.next() < 0.32f) c.fillRect({{x, y}, {x + 0.3f, y + 0.36f}}, k.midWindow.fade(rnd.range(0.55f, 0.95f)));
+            if (rnd.next() < 0.32f)
+                c.fillRect({{x, y}, {x + 0.3f, y + 0.36f}}, k.midWindow.fade(rnd.range(0.55f, 0.95f)));
 }
 
 void moscowLamp(Canvas& c, const CityColours& k, float x) {
@@ -393,7 +425,9 @@ void moscow(Canvas& c, int variant) {
             kremlinWall(c, -10.0f, 10.0f);
             spasskaya(c, -1.5f);
             break;
-        default: stalinTower(c, -2.5f, Color{150, 140, 150, 255}); break;
+        default:
+            stalinTower(c, -2.5f, Color{150, 140, 150, 255});
+            break;
     }
     // Panel blocks at the sides, leaving the landmark in view.
     const float left[][3] = {{-11.7f, -8.2f, 3.4f}, {-8.0f, -5.6f, 2.4f}};
@@ -402,7 +436,8 @@ void moscow(Canvas& c, int variant) {
     for (const auto& b : right) panelBlock(c, k, rnd, b[0], b[1], b[2] - (variant == 1 ? 1.2f : 0.0f));
     street(c, k);
     // Snowbanks along the kerb, inside the tile.
-    for (float x : {-9.0f, -2.5f, 4.0f, 10.0f}) softDisc(c, {x, kKerbTop + 0.02f}, {1.2f, 0.2f}, Color{246, 248, 252, 255}, 14);
+    for (float x : {-9.0f, -2.5f, 4.0f, 10.0f})
+        softDisc(c, {x, kKerbTop + 0.02f}, {1.2f, 0.2f}, Color{246, 248, 252, 255}, 14);
     moscowLamp(c, k, -6.0f);
     moscowLamp(c, k, 6.0f);
 }
@@ -429,10 +464,12 @@ void capitol(Canvas& c, float x) {
     const float b = kBuildingBase;
     c.fillRect({{x - 4.5f, b}, {x + 4.5f, b + 1.3f}}, stone);
     c.fillRect({{x - 4.6f, b + 1.3f}, {x + 4.6f, b + 1.45f}}, shadow);
-    for (float cx = x - 4.2f; cx <= x + 4.25f; cx += 0.42f) c.fillRect({{cx, b + 0.15f}, {cx + 0.12f, b + 1.2f}}, shadow);
+    for (float cx = x - 4.2f; cx <= x + 4.25f; cx += 0.42f)
+        c.fillRect({{cx, b + 0.15f}, {cx + 0.12f, b + 1.2f}}, shadow);
     c.fillPolygon(std::vector<Vec2>{{x - 1.3f, b + 1.45f}, {x + 1.3f, b + 1.45f}, {x, b + 2.05f}}, stone);
     c.fillRect({{x - 1.1f, b + 2.0f}, {x + 1.1f, b + 2.9f}}, stone);
-    for (float cx = x - 1.0f; cx <= x + 0.95f; cx += 0.25f) c.fillRect({{cx, b + 2.08f}, {cx + 0.08f, b + 2.82f}}, shadow);
+    for (float cx = x - 1.0f; cx <= x + 0.95f; cx += 0.25f)
+        c.fillRect({{cx, b + 2.08f}, {cx + 0.08f, b + 2.82f}}, shadow);
     softDisc(c, {x, b + 2.9f}, {1.05f, 1.1f}, stone, 24);
     c.fillRect({{x - 1.15f, b + 2.8f}, {x + 1.15f, b + 2.95f}}, shadow);
     c.strokeLine({x - 0.6f, b + 3.3f}, {x - 0.75f, b + 2.95f}, 0.05f, shadow);
@@ -444,9 +481,11 @@ void capitol(Canvas& c, float x) {
 
 void obelisk(Canvas& c, float x) {
     const float b = kBuildingBase;
-    c.fillPolygon(std::vector<Vec2>{{x - 0.5f, b}, {x + 0.5f, b}, {x + 0.36f, b + 6.6f}, {x, b + 7.2f}, {x - 0.36f, b + 6.6f}},
-                  Color{238, 226, 206, 255});
-    c.fillPolygon(std::vector<Vec2>{{x + 0.05f, b}, {x + 0.5f, b}, {x + 0.36f, b + 6.6f}, {x, b + 7.2f}}, Color{214, 196, 176, 255});
+    c.fillPolygon(
+        std::vector<Vec2>{{x - 0.5f, b}, {x + 0.5f, b}, {x + 0.36f, b + 6.6f}, {x, b + 7.2f}, {x - 0.36f, b + 6.6f}},
+        Color{238, 226, 206, 255});
+    c.fillPolygon(std::vector<Vec2>{{x + 0.05f, b}, {x + 0.5f, b}, {x + 0.36f, b + 6.6f}, {x, b + 7.2f}},
+                  Color{214, 196, 176, 255});
     c.fillCircle({x - 0.12f, b + 6.7f}, 0.05f, Color{255, 60, 60, 255});
     c.fillCircle({x + 0.12f, b + 6.7f}, 0.05f, Color{255, 60, 60, 255});
 }
@@ -495,9 +534,14 @@ void washington(Canvas& c, int variant) {
     }
     farSkyline(c, k, rnd, 1.2f, 2.8f);
     switch (variant % 3) {
-        case 0: capitol(c, 0.0f); break;
-        case 1: obelisk(c, 2.5f); break;
-        default: break;
+        case 0:
+            capitol(c, 0.0f);
+            break;
+        case 1:
+            obelisk(c, 2.5f);
+            break;
+        default:
+            break;
     }
     const Color bricks[] = {{140, 62, 50, 255}, {120, 76, 60, 255}, {160, 90, 64, 255}, {110, 60, 56, 255}};
     if (variant == 0) {
@@ -524,7 +568,8 @@ void washington(Canvas& c, int variant) {
     washingtonLamp(c, k, 6.0f);
     // A fire hydrant on the pavement.
     const float hx = variant == 1 ? -9.5f : 9.3f;
-    c.fillRoundedRect({{hx - 0.15f, kBuildingBase - 0.45f}, {hx + 0.15f, kBuildingBase + 0.15f}}, 0.08f, Color{210, 40, 40, 255});
+    c.fillRoundedRect({{hx - 0.15f, kBuildingBase - 0.45f}, {hx + 0.15f, kBuildingBase + 0.15f}}, 0.08f,
+                      Color{210, 40, 40, 255});
     c.fillRect({{hx - 0.25f, kBuildingBase - 0.2f}, {hx + 0.25f, kBuildingBase - 0.08f}}, Color{180, 30, 30, 255});
     c.fillCircle({hx, kBuildingBase + 0.16f}, 0.13f, Color{210, 40, 40, 255});
 }
@@ -534,9 +579,15 @@ void washington(Canvas& c, int variant) {
 void drawBackgroundTileStill(Canvas& canvas, City city, int variant) {
     variant = ((variant % 3) + 3) % 3;
     switch (city) {
-        case City::Tokyo: tokyo(canvas, variant); break;
-        case City::Moscow: moscow(canvas, variant); break;
-        case City::Washington: washington(canvas, variant); break;
+        case City::Tokyo:
+            tokyo(canvas, variant);
+            break;
+        case City::Moscow:
+            moscow(canvas, variant);
+            break;
+        case City::Washington:
+            washington(canvas, variant);
+            break;
     }
 }
 

@@ -10,14 +10,14 @@ namespace {
 constexpr int kEffectSortingOrder = 20;
 // Without gore a hit flashes white and yellow sparks instead of blood.
 constexpr platform::Color kHitSparkColor{255, 236, 150, 255};
-}
+}  // namespace
 
 platform::Template bloodBurstTemplate() {
     return {"BloodBurst", [](platform::Scene& scene) -> platform::GameObject& {
                 if (!progress::goreShown(scene.engine())) {
                     platform::GameObject& object = scene.createObject("HitSparks");
-                    auto& burst = object.add<ParticleBurst>(ParticleBurst::Kind::Sparks, kHitSparkColor,
-                                                            kBloodBurstSeconds);
+                    auto& burst =
+                        object.add<ParticleBurst>(ParticleBurst::Kind::Sparks, kHitSparkColor, kBloodBurstSeconds);
                     burst.sortingOrder = kEffectSortingOrder;
                     return object;
                 }

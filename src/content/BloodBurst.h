@@ -2,8 +2,8 @@
 // Templates of the one-shot particle effects: the blood burst of a hit and the star sparks of the menus'
 // completion and gift effects.
 
-#include "platform/drawing/Math.h"
 #include "platform/core/Scene.h"
+#include "platform/drawing/Math.h"
 
 namespace content {
 

@@ -604,11 +604,13 @@ constexpr PoseRow kEnemyDamage2Poses[] = {
     {.name = "turnedRound", .from = "upright", .spin = -360.0f},
 };
 constexpr KeyRow kEnemyDamage2Keys[] = {
+    // clang-format off
     {"upright", 0.15f, Ease::Linear},
     {"quarter", 0.15f, Ease::Linear},
     {"upsideDown", 0.15f, Ease::Linear},
     {"threeQuarters", 0.15f, Ease::Linear},
     {"turnedRound", 0.001f, Ease::Linear},
+    // clang-format on
 };
 
 constexpr ClipRow kEnemyClips[] = {

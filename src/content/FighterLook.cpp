@@ -11,6 +11,7 @@ namespace {
 
 // The player fighters, in PlayerStyle order.
 const FighterLook kPlayerLooks[] = {
+    // clang-format off
     // Karate: a white gi, black belt with tails, bare feet.
     {.skin = {240, 196, 156, 255}, .hair = {30, 24, 24, 255}, .hairStyle = HairStyle::ShortSpiky,
      .top = TopStyle::Gi, .topColor = {248, 248, 244, 255}, .topTrim = {196, 200, 210, 255},
@@ -39,6 +40,7 @@ const FighterLook kPlayerLooks[] = {
      .wrapColor = {246, 246, 240, 255},
      .bulk = 1.05f,
      .trailColor = {255, 150, 60, 255}},
+    // clang-format on
 };
 
 // Every enemy wears long trousers and leaves a pale gold trail.
@@ -47,6 +49,7 @@ constexpr Color kEnemyTrail{255, 236, 170, 255};
 
 // The street enemies, in EnemyStyle order.
 const FighterLook kEnemyLooks[] = {
+    // clang-format off
     // Tokyo yakuza: pale suit, red shirt, gold chain, shades, slicked hair.
     {.skin = {232, 190, 150, 255}, .hair = {22, 20, 24, 255}, .hairStyle = HairStyle::SlickBack,
      .sunglasses = true,
@@ -134,6 +137,7 @@ const FighterLook kEnemyLooks[] = {
      .feet = Footwear::Shoe, .footColor = {16, 16, 18, 255},
      .bulk = 1.05f,
      .trailColor = kEnemyTrail},
+    // clang-format on
 };
 static_assert(std::size(kPlayerLooks) == 3, "one look per PlayerStyle");
 static_assert(std::size(kEnemyLooks) == kEnemyStyleCount, "one look per EnemyStyle");

@@ -23,17 +23,17 @@ struct FighterLook {
     bool sunglasses = false;
     bool beard = false;
     bool mustache = false;
-    bool mask = false;      // a white surgical mask
+    bool mask = false;  // a white surgical mask
     bool earpiece = false;
 
     TopStyle top = TopStyle::Gi;
     platform::Color topColor{245, 245, 240, 255};
-    platform::Color topTrim{40, 40, 40, 255};      // lapels, piping, embroidery
+    platform::Color topTrim{40, 40, 40, 255};        // lapels, piping, embroidery
     platform::Color shirtColor{250, 250, 250, 255};  // shirt or tee under the top
     std::optional<platform::Color> tie{};
-    bool chain = false;      // a gold chain on the chest
-    bool tattoo = false;     // on bare upper arms
-    float sleeve = 1.0f;     // fraction of the arm covered, from the shoulder
+    bool chain = false;   // a gold chain on the chest
+    bool tattoo = false;  // on bare upper arms
+    float sleeve = 1.0f;  // fraction of the arm covered, from the shoulder
     platform::Color sleeveColor{245, 245, 240, 255};
     std::optional<platform::Color> sleeveStripe{};  // tracksuit stripes
     std::optional<platform::Color> cuff{};          // band at the sleeve's end
@@ -44,7 +44,7 @@ struct FighterLook {
     platform::Color legColor{245, 245, 240, 255};
     float legCover = 0.92f;  // fraction of thigh + shin covered, from the hip (shorts ~0.25)
     std::optional<platform::Color> legStripe{};
-    std::optional<platform::Color> legTrim{};       // band at the trouser or shorts' hem
+    std::optional<platform::Color> legTrim{};  // band at the trouser or shorts' hem
     std::optional<platform::Color> waistband{};
 
     Footwear feet = Footwear::Bare;

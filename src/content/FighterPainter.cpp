@@ -56,7 +56,8 @@ struct LimbSpan {
         const float k = knee();
         if (from < k) {
             const float end = std::min(to, k);
-            g.capsule(point(from), point(end), radius(from) + grow, radius(end) + grow + (to <= k ? flare : 0.0f), color);
+            g.capsule(point(from), point(end), radius(from) + grow, radius(end) + grow + (to <= k ? flare : 0.0f),
+                      color);
         }
         if (to > k) {
             const float start = std::max(from, k);
@@ -82,8 +83,8 @@ struct Painter {
 
     // ---- Legs ----
     void leg(const rig::Skeleton::Leg& leg, bool far) {
-        LimbSpan span{leg.hip, leg.knee, leg.ankle, rig::kThigh, rig::kShin,
-                      0.15f * bulk, 0.118f * bulk, 0.085f * bulk};
+        LimbSpan span{leg.hip,    leg.knee,     leg.ankle,     rig::kThigh,
+                      rig::kShin, 0.15f * bulk, 0.118f * bulk, 0.085f * bulk};
         const Color skin = col(look.skin, far);
         const Vec2 footDir = (leg.toe - leg.ankle) * (1.0f / rig::kFoot);
         const Vec2 soleSide{-footDir.y, footDir.x};  // points out of the sole
@@ -119,8 +120,9 @@ struct Painter {
                     const float up = look.feet == Footwear::FeltBoot ? 0.55f : 0.32f;
                     const Vec2 shinTop = along(leg.ankle, leg.knee, up);
                     const Color boot = col(look.footColor, far);
-                    g.capsule(shinTop, leg.ankle, span.radius(1.0f - up * rig::kShin / (rig::kThigh + rig::kShin)) + 0.03f,
-                              0.1f * bulk, boot);
+                    g.capsule(shinTop, leg.ankle,
+                              span.radius(1.0f - up * rig::kShin / (rig::kThigh + rig::kShin)) + 0.03f, 0.1f * bulk,
+                              boot);
                     g.capsule(heel - footDir * 0.02f, toe + footDir * 0.03f, 0.095f, 0.08f, boot);
                     break;
                 }
@@ -132,8 +134,8 @@ struct Painter {
                 canvas.strokeLine(heel + soleSide * (r * 0.75f) - footDir * 0.02f,
                                   toe + soleSide * (r * 0.75f) + footDir * 0.02f, 0.045f, col(look.soleColor, far));
                 if (look.feet == Footwear::Sneaker)
-                    canvas.strokeLine(along(heel, toe, 0.25f) - soleSide * 0.01f, along(heel, toe, 0.7f) + soleSide * 0.03f,
-                                      0.03f, col(look.soleColor, far));
+                    canvas.strokeLine(along(heel, toe, 0.25f) - soleSide * 0.01f,
+                                      along(heel, toe, 0.7f) + soleSide * 0.03f, 0.03f, col(look.soleColor, far));
             } else if (look.feet == Footwear::Shoe) {
                 canvas.fillEllipse(along(heel, toe, 0.6f) - soleSide * 0.03f, {0.06f, 0.02f},
                                    col(Color{255, 255, 255, 110}, far), angleOf(footDir));
@@ -162,8 +164,8 @@ struct Painter {
                     const Vec2 a = span.point(f0), b = span.point(f1);
                     Vec2 side = perpendicular((b - a).normalized());
                     if (side.x < 0) side = -side;  // the outer side of the leg faces the back in our view
-                    canvas.strokeLine(a + side * (span.radius(f0) * 0.45f), b + side * (span.radius(f1) * 0.45f),
-                                      0.03f, stripe);
+                    canvas.strokeLine(a + side * (span.radius(f0) * 0.45f), b + side * (span.radius(f1) * 0.45f), 0.03f,
+                                      stripe);
                 };
                 if (from < k) stripeSeg(from, std::min(to, k));
                 if (to > k) stripeSeg(std::max(from, k), to);
@@ -174,8 +176,8 @@ struct Painter {
 
     // ---- Arms ----
     void arm(const rig::Skeleton::Arm& arm, bool far, bool holdsWeapon) {
-        LimbSpan span{arm.shoulder, arm.elbow, arm.hand, rig::kUpperArm, rig::kForearm,
-                      0.105f * bulk, 0.088f * bulk, 0.074f * bulk};
+        LimbSpan span{arm.shoulder,  arm.elbow,     arm.hand,      rig::kUpperArm,
+                      rig::kForearm, 0.105f * bulk, 0.088f * bulk, 0.074f * bulk};
         const Color skin = col(look.skin, far);
         const Vec2 foreDir = (arm.hand - arm.elbow).normalized();
 
@@ -185,7 +187,8 @@ struct Painter {
             g.draw(canvas);
             if (look.tattoo && look.sleeve < 0.5f) {
                 const Vec2 p = span.point(0.38f);
-                canvas.fillEllipse(p, {0.05f, 0.035f}, col(Color{40, 90, 110, 220}, far), angleOf(arm.elbow - arm.shoulder));
+                canvas.fillEllipse(p, {0.05f, 0.035f}, col(Color{40, 90, 110, 220}, far),
+                                   angleOf(arm.elbow - arm.shoulder));
                 canvas.fillCircle(p, 0.018f, col(Color{200, 40, 50, 220}, far));
             }
         }
@@ -207,7 +210,8 @@ struct Painter {
                 };
                 const float k = span.knee();
                 const float end = look.sleeve - 0.04f;
-                stripeSeg(span.point(0.05f), span.point(std::min(k, end)), span.radius(0.05f), span.radius(std::min(k, end)));
+                stripeSeg(span.point(0.05f), span.point(std::min(k, end)), span.radius(0.05f),
+                          span.radius(std::min(k, end)));
                 if (end > k) stripeSeg(span.point(k), span.point(end), span.radius(k), span.radius(end));
             }
             if (look.cuff) span.band(canvas, look.sleeve, 0.06f, 0.02f + flare, col(*look.cuff, far));
@@ -254,7 +258,8 @@ struct Painter {
         {
             Group g;
             const bool shorts = look.legCover < 0.5f;
-            g.ellipse({0.01f, shorts ? -0.02f : 0.0f}, {(shorts ? 0.26f : 0.22f) * w, shorts ? 0.2f : 0.17f}, look.legColor);
+            g.ellipse({0.01f, shorts ? -0.02f : 0.0f}, {(shorts ? 0.26f : 0.22f) * w, shorts ? 0.2f : 0.17f},
+                      look.legColor);
             g.draw(canvas);
         }
         if (look.waistband) {
@@ -270,7 +275,9 @@ struct Painter {
         } else {
             body.capsule({0.0f, bottom + 0.1f}, {0.0f, 0.6f}, 0.23f * w, 0.27f * w, top);
         }
-        if (look.belly > 0.0f) body.ellipse({-0.09f * w, 0.22f}, {0.25f * w, 0.23f * look.belly + 0.05f}, look.top == TopStyle::Vest ? look.shirtColor : top);
+        if (look.belly > 0.0f)
+            body.ellipse({-0.09f * w, 0.22f}, {0.25f * w, 0.23f * look.belly + 0.05f},
+                         look.top == TopStyle::Vest ? look.shirtColor : top);
         body.draw(canvas);
         // Light from the upper left: a soft highlight on the chest and shade along the back.
         canvas.fillEllipse({-0.08f * w, 0.44f}, {0.12f * w, 0.14f}, Color{255, 255, 255, 40});
@@ -288,8 +295,7 @@ struct Painter {
             }
             case TopStyle::SilkJacket: {
                 canvas.strokeLine({-0.16f * w, 0.68f}, {-0.19f * w, 0.04f}, 0.045f, trim);
-                for (float y : {0.52f, 0.4f, 0.28f})
-                    canvas.strokeLine({-0.26f * w, y}, {-0.1f * w, y}, 0.035f, trim);
+                for (float y : {0.52f, 0.4f, 0.28f}) canvas.strokeLine({-0.26f * w, y}, {-0.1f * w, y}, 0.035f, trim);
                 canvas.fillCapsule({-0.14f * w, 0.7f}, {0.16f * w, 0.7f}, 0.05f, 0.05f, trim);
                 // An embroidered medallion on the back.
                 canvas.fillCircle({0.1f * w, 0.42f}, 0.08f, shade(trim, 0.95f));
@@ -308,12 +314,13 @@ struct Painter {
                 const std::vector<Vec2> shirt{{-0.25f * w, 0.64f}, {0.02f * w, 0.72f}, {-0.17f * w, 0.3f}};
                 canvas.fillPolygon(shirt, look.shirtColor);
                 if (look.tie) {
-                    const std::vector<Vec2> tie{{-0.14f * w, 0.66f}, {-0.08f * w, 0.64f}, {-0.13f * w, 0.3f},
-                                                {-0.19f * w, 0.34f}};
+                    const std::vector<Vec2> tie{
+                        {-0.14f * w, 0.66f}, {-0.08f * w, 0.64f}, {-0.13f * w, 0.3f}, {-0.19f * w, 0.34f}};
                     canvas.fillPolygon(tie, *look.tie);
                     canvas.fillCircle({-0.11f * w, 0.65f}, 0.035f, *look.tie);
                 }
-                if (look.chain) canvas.fillArc({-0.12f * w, 0.66f}, 0.14f, 0.165f, 215.0f, 95.0f, Color{250, 200, 50, 255});
+                if (look.chain)
+                    canvas.fillArc({-0.12f * w, 0.66f}, 0.14f, 0.165f, 215.0f, 95.0f, Color{250, 200, 50, 255});
                 canvas.strokeLine({0.02f * w, 0.72f}, {-0.17f * w, 0.3f}, 0.05f, trim);
                 canvas.strokeLine({-0.25f * w, 0.64f}, {-0.17f * w, 0.3f}, 0.035f, trim);
                 canvas.fillCircle({-0.21f * w, 0.22f}, 0.025f, shade(trim, 0.7f));
@@ -345,7 +352,8 @@ struct Painter {
             case TopStyle::LeatherJacket: {
                 const std::vector<Vec2> tee{{-0.25f * w, 0.62f}, {-0.02f * w, 0.72f}, {-0.18f * w, 0.42f}};
                 canvas.fillPolygon(tee, look.shirtColor);
-                const std::vector<Vec2> collar{{-0.02f * w, 0.74f}, {0.16f * w, 0.7f}, {-0.02f * w, 0.5f}, {-0.1f * w, 0.56f}};
+                const std::vector<Vec2> collar{
+                    {-0.02f * w, 0.74f}, {0.16f * w, 0.7f}, {-0.02f * w, 0.5f}, {-0.1f * w, 0.56f}};
                 canvas.fillPolygon(collar, shade(look.topColor, 1.4f));
                 canvas.strokeLine({-0.02f * w, 0.72f}, {-0.2f * w, 0.0f}, 0.03f, trim);
                 canvas.fillCapsule({0.04f * w, 0.2f}, {-0.04f * w, 0.56f}, 0.03f, 0.03f, Color{255, 255, 255, 50});
@@ -359,7 +367,8 @@ struct Painter {
                 break;
             }
             case TopStyle::Hoodie: {
-                const std::vector<Vec2> pocket{{-0.26f * w, 0.3f}, {-0.02f * w, 0.32f}, {0.04f * w, 0.1f}, {-0.24f * w, 0.08f}};
+                const std::vector<Vec2> pocket{
+                    {-0.26f * w, 0.3f}, {-0.02f * w, 0.32f}, {0.04f * w, 0.1f}, {-0.24f * w, 0.08f}};
                 canvas.fillPolygon(pocket, shade(look.topColor, 0.82f));
                 canvas.strokeLine({-0.16f * w, 0.68f}, {-0.2f * w, 0.46f}, 0.022f, trim);
                 canvas.strokeLine({-0.08f * w, 0.68f}, {-0.1f * w, 0.48f}, 0.022f, trim);
@@ -379,9 +388,7 @@ struct Painter {
     }
 
     // Coats and the gi hang over the tops of the thighs (drawn after the near leg).
-    bool hasCoatTails() const {
-        return look.top == TopStyle::Gi || look.top == TopStyle::PaddedCoat;
-    }
+    bool hasCoatTails() const { return look.top == TopStyle::Gi || look.top == TopStyle::PaddedCoat; }
 
     // In the torso's frame.
     void belt(float w) {
@@ -491,13 +498,20 @@ struct Painter {
         if (look.beard) {
             // Along the jaw from the sideburn round the chin, leaving the mouth clear.
             Group g;
-            g.polygon({{0.06f, -0.04f}, {0.1f, -0.14f}, {0.02f, -0.28f}, {-0.12f, -0.35f}, {-0.25f, -0.3f},
-                       {-0.29f, -0.2f}, {-0.24f, -0.2f}, {-0.16f, -0.24f}, {-0.06f, -0.2f}, {0.0f, -0.1f}},
+            g.polygon({{0.06f, -0.04f},
+                       {0.1f, -0.14f},
+                       {0.02f, -0.28f},
+                       {-0.12f, -0.35f},
+                       {-0.25f, -0.3f},
+                       {-0.29f, -0.2f},
+                       {-0.24f, -0.2f},
+                       {-0.16f, -0.24f},
+                       {-0.06f, -0.2f},
+                       {0.0f, -0.1f}},
                       look.hair);
             g.draw(canvas, 0.022f);
         }
-        if (look.mustache || look.beard)
-            canvas.fillEllipse({-0.2f, -0.11f}, {0.085f, 0.03f}, look.hair, -4.0f);
+        if (look.mustache || look.beard) canvas.fillEllipse({-0.2f, -0.11f}, {0.085f, 0.03f}, look.hair, -4.0f);
         if (hurt) {
             canvas.fillEllipse({-0.2f, -0.17f}, {0.055f, 0.05f}, Color{120, 20, 30, 255});
             canvas.fillEllipse({-0.2f, -0.19f}, {0.035f, 0.02f}, Color{230, 90, 100, 255});
@@ -580,7 +594,8 @@ void paintGroundShadow(Canvas& canvas, float groundLocalY, float heightAboveGrou
     const float fade = std::clamp(1.0f - heightAboveGround / 3.0f, 0.0f, 1.0f);
     if (fade <= 0.0f) return;
     const float width = (0.55f + 0.25f * fade) * bulk;
-    canvas.fillEllipse({0.05f, groundLocalY}, {width, 0.1f * (0.6f + 0.4f * fade)}, Color{0, 0, 0, 255}.fade(0.32f * fade));
+    canvas.fillEllipse({0.05f, groundLocalY}, {width, 0.1f * (0.6f + 0.4f * fade)},
+                       Color{0, 0, 0, 255}.fade(0.32f * fade));
 }
 
 }  // namespace content

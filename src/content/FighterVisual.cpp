@@ -27,10 +27,14 @@ float wrapDegrees(float d) {
 
 Vec2 trailPoint(const rig::Skeleton& s, TrailLimb limb) {
     switch (limb) {
-        case TrailLimb::NearFoot: return rig::footInObject(s, true);
-        case TrailLimb::FarFoot: return rig::footInObject(s, false);
-        case TrailLimb::NearHand: return s.body.apply(s.nearArm.hand);
-        case TrailLimb::None: break;
+        case TrailLimb::NearFoot:
+            return rig::footInObject(s, true);
+        case TrailLimb::FarFoot:
+            return rig::footInObject(s, false);
+        case TrailLimb::NearHand:
+            return s.body.apply(s.nearArm.hand);
+        case TrailLimb::None:
+            break;
     }
     return {};
 }
@@ -98,8 +102,9 @@ void FighterVisual::draw(Canvas& canvas) const {
         if (std::fabs(scale.y) > 1e-4f && std::fabs(transform().rotation()) < 1.0f) {
             const float groundLocal = (kGroundLineY - position.y) / scale.y;
             const rig::Skeleton skeleton = rig::solve(pose);
-            const float feet = std::min(skeleton.body.apply(skeleton.nearLeg.ankle).y,
-                                        skeleton.body.apply(skeleton.farLeg.ankle).y) - rig::kAnkleHeight;
+            const float feet =
+                std::min(skeleton.body.apply(skeleton.nearLeg.ankle).y, skeleton.body.apply(skeleton.farLeg.ankle).y) -
+                rig::kAnkleHeight;
             paintGroundShadow(canvas, groundLocal, std::max(0.0f, feet - groundLocal), look.bulk);
         }
     }

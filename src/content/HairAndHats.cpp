@@ -158,9 +158,12 @@ const HairCut& hairCut(HairStyle style) { return kHairCuts[static_cast<std::size
 
 Color colorOf(Paint paint, const FighterLook& look) {
     switch (paint.kind) {
-        case Paint::Hair: return look.hair;
-        case Paint::HeadwearColor: return look.headwearColor;
-        case Paint::Shine: return Color{255, 255, 255, paint.alpha};
+        case Paint::Hair:
+            return look.hair;
+        case Paint::HeadwearColor:
+            return look.headwearColor;
+        case Paint::Shine:
+            return Color{255, 255, 255, paint.alpha};
     }
     return look.hair;
 }
@@ -185,10 +188,17 @@ void paintHair(Canvas& canvas, const FighterLook& look) {
     for (const Mark& m : cut.onTop) {
         const Color color = colorOf(m.paint, look);
         switch (m.shape) {
-            case Mark::None: break;
-            case Mark::Circle: canvas.fillCircle(m.a, m.size, color); break;
-            case Mark::Ellipse: canvas.fillEllipse(m.a, m.b, color, m.size); break;
-            case Mark::Line: canvas.strokeLine(m.a, m.b, m.size, color); break;
+            case Mark::None:
+                break;
+            case Mark::Circle:
+                canvas.fillCircle(m.a, m.size, color);
+                break;
+            case Mark::Ellipse:
+                canvas.fillEllipse(m.a, m.b, color, m.size);
+                break;
+            case Mark::Line:
+                canvas.strokeLine(m.a, m.b, m.size, color);
+                break;
         }
     }
 }
@@ -202,7 +212,8 @@ void paintHairAndHats(Canvas& canvas, const FighterLook& look) {
     paintHair(canvas, look);
 
     switch (look.headwear) {
-        case Headwear::None: break;
+        case Headwear::None:
+            break;
         case Headwear::Headband: {
             Group g;
             g.polygon({{-0.3f, 0.12f}, {0.29f, 0.17f}, {0.3f, 0.06f}, {-0.29f, 0.02f}}, look.headwearColor);
@@ -217,7 +228,8 @@ void paintHairAndHats(Canvas& canvas, const FighterLook& look) {
             g.polygon(cap, look.headwearColor);
             g.circle({0.28f, 0.06f}, 0.06f, look.headwearColor);
             g.draw(canvas);
-            for (Vec2 p : {Vec2{-0.12f, 0.22f}, Vec2{0.06f, 0.26f}, Vec2{0.2f, 0.16f}, Vec2{-0.02f, 0.12f}, Vec2{0.14f, 0.06f}})
+            for (Vec2 p :
+                 {Vec2{-0.12f, 0.22f}, Vec2{0.06f, 0.26f}, Vec2{0.2f, 0.16f}, Vec2{-0.02f, 0.12f}, Vec2{0.14f, 0.06f}})
                 canvas.fillCircle(p, 0.022f, look.headwearTrim);
             break;
         }
@@ -227,7 +239,8 @@ void paintHairAndHats(Canvas& canvas, const FighterLook& look) {
             cap.push_back({0.33f, 0.04f});
             cap.push_back({-0.3f, 0.09f});
             g.polygon(cap, look.headwearColor);
-            g.polygon({{-0.2f, 0.14f}, {-0.48f, 0.08f}, {-0.45f, 0.04f}, {-0.2f, 0.06f}}, shade(look.headwearColor, 0.8f));
+            g.polygon({{-0.2f, 0.14f}, {-0.48f, 0.08f}, {-0.45f, 0.04f}, {-0.2f, 0.06f}},
+                      shade(look.headwearColor, 0.8f));
             g.draw(canvas);
             canvas.strokeLine({-0.1f, 0.32f}, {0.22f, 0.24f}, 0.018f, shade(look.headwearColor, 0.7f));
             break;

@@ -18,7 +18,9 @@ public:
     void capsule(platform::Vec2 a, platform::Vec2 b, float ra, float rb, platform::Color c) {
         shapes_.push_back({Kind::Capsule, a, b, ra, rb, 0, c, {}});
     }
-    void circle(platform::Vec2 p, float r, platform::Color c) { shapes_.push_back({Kind::Circle, p, {}, r, r, 0, c, {}}); }
+    void circle(platform::Vec2 p, float r, platform::Color c) {
+        shapes_.push_back({Kind::Circle, p, {}, r, r, 0, c, {}});
+    }
     void ellipse(platform::Vec2 p, platform::Vec2 radii, platform::Color c, float rotation = 0.0f) {
         shapes_.push_back({Kind::Ellipse, p, {}, radii.x, radii.y, rotation, c, {}});
     }
@@ -43,9 +45,15 @@ private:
     };
     static void drawShape(platform::Canvas& canvas, const Shape& s, float grow, platform::Color color) {
         switch (s.kind) {
-            case Kind::Capsule: canvas.fillCapsule(s.a, s.b, s.ra + grow, s.rb + grow, color); break;
-            case Kind::Circle: canvas.fillCircle(s.a, s.ra + grow, color); break;
-            case Kind::Ellipse: canvas.fillEllipse(s.a, {s.ra + grow, s.rb + grow}, color, s.rotation); break;
+            case Kind::Capsule:
+                canvas.fillCapsule(s.a, s.b, s.ra + grow, s.rb + grow, color);
+                break;
+            case Kind::Circle:
+                canvas.fillCircle(s.a, s.ra + grow, color);
+                break;
+            case Kind::Ellipse:
+                canvas.fillEllipse(s.a, {s.ra + grow, s.rb + grow}, color, s.rotation);
+                break;
             case Kind::Polygon:
                 if (grow > 0.0f) canvas.strokePolyline(s.points, grow * 2.0f, color, true);
                 canvas.fillPolygon(s.points, color);

@@ -90,9 +90,7 @@ void ParticleBurst::tick(float deltaTime) {
     if (age_ >= lifetime_) scene().destroy(gameObject());
 }
 
-float ParticleBurst::unitScale() const {
-    return gameObject().get<platform::UiRect>() ? kUiUnitsPerUnit : 1.0f;
-}
+float ParticleBurst::unitScale() const { return gameObject().get<platform::UiRect>() ? kUiUnitsPerUnit : 1.0f; }
 
 void ParticleBurst::draw(Canvas& canvas) const {
     const float s = unitScale();

@@ -8,10 +8,14 @@ namespace {
 
 float eased(Ease ease, float t) {
     switch (ease) {
-        case Ease::InOut: return t * t * (3.0f - 2.0f * t);
-        case Ease::Out: return 1.0f - (1.0f - t) * (1.0f - t);
-        case Ease::In: return t * t;
-        case Ease::Linear: return t;
+        case Ease::InOut:
+            return t * t * (3.0f - 2.0f * t);
+        case Ease::Out:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        case Ease::In:
+            return t * t;
+        case Ease::Linear:
+            return t;
     }
     return t;
 }

@@ -18,8 +18,8 @@ class RigClip {
 public:
     struct Key {
         rig::Pose pose;
-        float duration = 0.1f;  ///< seconds from this key to the next (for the last key of a clip that does
-                                ///< not loop: how long it is held)
+        float duration = 0.1f;    ///< seconds from this key to the next (for the last key of a clip that does
+                                  ///< not loop: how long it is held)
         Ease ease = Ease::InOut;  ///< easing of the move from this key to the next
     };
 

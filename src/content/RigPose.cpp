@@ -108,8 +108,10 @@ LegAngles legReaching(Vec2 hip, Vec2 ankle, float ankleBend) {
     dist = std::clamp(dist, minReach, maxReach);
     // Angle of the hip-to-ankle line in limb terms: limbDirection(a) = (-sin a, -cos a).
     const float line = degrees(std::atan2(-d.x, -d.y));
-    const float atHip = std::acos(std::clamp((kThigh * kThigh + dist * dist - kShin * kShin) / (2 * kThigh * dist), -1.0f, 1.0f));
-    const float atAnkle = std::acos(std::clamp((kShin * kShin + dist * dist - kThigh * kThigh) / (2 * kShin * dist), -1.0f, 1.0f));
+    const float atHip =
+        std::acos(std::clamp((kThigh * kThigh + dist * dist - kShin * kShin) / (2 * kThigh * dist), -1.0f, 1.0f));
+    const float atAnkle =
+        std::acos(std::clamp((kShin * kShin + dist * dist - kThigh * kThigh) / (2 * kShin * dist), -1.0f, 1.0f));
     LegAngles leg;
     leg.hip = line + degrees(atHip);
     leg.knee = degrees(atHip) + degrees(atAnkle);

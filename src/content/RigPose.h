@@ -11,18 +11,18 @@
 
 namespace content::rig {
 
-constexpr float kHipY = -0.05f;        // hip joint in the body frame when the legs are straight
+constexpr float kHipY = -0.05f;  // hip joint in the body frame when the legs are straight
 constexpr float kThigh = 0.62f;
 constexpr float kShin = 0.60f;
 constexpr float kAnkleHeight = 0.08f;  // ankle above the sole
 constexpr float kGroundY = -1.35f;     // soles when standing
 constexpr float kTorso = 0.78f;        // pelvis to neck
 constexpr float kShoulderAlong = 0.64f;
-constexpr float kNeck = 0.27f;         // neck to head centre
+constexpr float kNeck = 0.27f;  // neck to head centre
 constexpr float kHeadRadius = 0.30f;
 constexpr float kUpperArm = 0.44f;
 constexpr float kForearm = 0.40f;
-constexpr float kFoot = 0.26f;         // ankle to toe tip
+constexpr float kFoot = 0.26f;  // ankle to toe tip
 
 struct ArmAngles {
     float shoulder = 0.0f;  // upper arm, absolute in the body frame
@@ -37,15 +37,15 @@ struct LegAngles {
 
 /// Everything a keyframe sets. Interpolated component by component.
 struct Pose {
-    platform::Vec2 root;   // offset of the whole body in the object's local space
-    float spin = 0.0f;     // degrees about the body centre, positive tips the head forward
-    float turn = 1.0f;     // horizontal scale of the body: 1 facing forward, -1 turned round (mid-spin 0)
-    float torso = 0.0f;    // lean, positive forward
-    float head = 0.0f;     // head tilt on top of half the torso lean, positive forward (nodding down)
+    platform::Vec2 root;  // offset of the whole body in the object's local space
+    float spin = 0.0f;    // degrees about the body centre, positive tips the head forward
+    float turn = 1.0f;    // horizontal scale of the body: 1 facing forward, -1 turned round (mid-spin 0)
+    float torso = 0.0f;   // lean, positive forward
+    float head = 0.0f;    // head tilt on top of half the torso lean, positive forward (nodding down)
     ArmAngles nearArm, farArm;
     LegAngles nearLeg, farLeg;
-    float pain = 0.0f;     // 0..1: squeezed eyes and open mouth
-    float aura = 0.0f;     // 0..1: the super kick's glow
+    float pain = 0.0f;  // 0..1: squeezed eyes and open mouth
+    float aura = 0.0f;  // 0..1: the super kick's glow
 };
 
 Pose lerp(const Pose& a, const Pose& b, float t);

@@ -117,10 +117,10 @@ Buffer painSamples(int variant) {
         std::uint32_t seed;
     };
     constexpr std::array<Voice, 4> voices{{
-        {0.38f, 150.0f, 95.0f, {640.0f, 1190.0f, 2390.0f}, 0.05f, 0.0f, 7u},     // deep "uh"
-        {0.32f, 195.0f, 120.0f, {500.0f, 880.0f, 2400.0f}, 0.08f, 0.0f, 13u},    // "oh"
-        {0.30f, 265.0f, 170.0f, {820.0f, 1250.0f, 2650.0f}, 0.10f, 0.0f, 17u},   // higher "ah"
-        {0.42f, 120.0f, 80.0f, {560.0f, 1700.0f, 2500.0f}, 0.06f, 31.0f, 19u},   // rough "eh"
+        {0.38f, 150.0f, 95.0f, {640.0f, 1190.0f, 2390.0f}, 0.05f, 0.0f, 7u},    // deep "uh"
+        {0.32f, 195.0f, 120.0f, {500.0f, 880.0f, 2400.0f}, 0.08f, 0.0f, 13u},   // "oh"
+        {0.30f, 265.0f, 170.0f, {820.0f, 1250.0f, 2650.0f}, 0.10f, 0.0f, 17u},  // higher "ah"
+        {0.42f, 120.0f, 80.0f, {560.0f, 1700.0f, 2500.0f}, 0.06f, 31.0f, 19u},  // rough "eh"
     }};
     const Voice& v = voices[static_cast<std::size_t>(variant)];
     Noise noise(v.seed);
@@ -152,7 +152,8 @@ Buffer coinsSamples() {
     const float highHz = midiToHz(88.0f);  // E6
     constexpr float second = 0.085f;
     return render(0.55f, [&](float t) {
-        const float first = t < second ? attackDecay(t, 0.002f, 0.15f) : expDecay(t - second, 0.008f) * expDecay(second, 0.15f);
+        const float first =
+            t < second ? attackDecay(t, 0.002f, 0.15f) : expDecay(t - second, 0.008f) * expDecay(second, 0.15f);
         const float bell1 = a1.sine(lowHz) + 0.4f * a2.sine(lowHz * 2.0f) + 0.22f * a3.sine(lowHz * 4.2f);
         float out = first * bell1;
         if (t >= second) {
@@ -177,7 +178,8 @@ Buffer ultimateSamples() {
     constexpr std::array<float, 5> pentatonic{0.0f, 2.0f, 4.0f, 7.0f, 9.0f};
     for (float start = 0.3f; start < 1.0f; start += 0.045f) {
         const int degree = static_cast<int>(sparkleNoise.uniform() * 10.0f);
-        const float note = 84.0f + pentatonic[static_cast<std::size_t>(degree % 5)] + 12.0f * static_cast<float>(degree / 5);
+        const float note =
+            84.0f + pentatonic[static_cast<std::size_t>(degree % 5)] + 12.0f * static_cast<float>(degree / 5);
         sparkles.push_back({start, midiToHz(note)});
     }
     int tick = 0;
@@ -192,7 +194,8 @@ Buffer ultimateSamples() {
     for (const Sparkle& s : sparkles) {
         Oscillator bell;
         Decay ring(0.05f);
-        const Buffer sparkle = render(0.25f, [&](float t) { return bell.sine(s.hz) * std::min(1.0f, t / 0.002f) * ring.next(); });
+        const Buffer sparkle =
+            render(0.25f, [&](float t) { return bell.sine(s.hz) * std::min(1.0f, t / 0.002f) * ring.next(); });
         mixInto(out, sparkle, samplesFor(s.start), 0.18f);
     }
     for (float& sample : out) sample = softClip(sample * 1.5f);
@@ -273,14 +276,16 @@ Buffer weaponBackSamples() {
     constexpr std::array<float, 6> gains{0.8f, 0.5f, 0.7f, 0.5f, 0.35f, 0.2f};
     constexpr std::array<float, 6> taus{0.45f, 0.40f, 0.28f, 0.16f, 0.09f, 0.05f};
     std::array<Oscillator, 6> partials;
-    std::array<Decay, 6> rings{Decay(taus[0]), Decay(taus[1]), Decay(taus[2]), Decay(taus[3]), Decay(taus[4]), Decay(taus[5])};
+    std::array<Decay, 6> rings{Decay(taus[0]), Decay(taus[1]), Decay(taus[2]),
+                               Decay(taus[3]), Decay(taus[4]), Decay(taus[5])};
     Noise noise(9090u);
     Svf strike;
     strike.set(5000.0f, 0.8f);
     Decay strikeDecay(0.005f);
     return render(0.75f, [&](float) {
         float out = 0.0f;
-        for (std::size_t i = 0; i < partials.size(); ++i) out += gains[i] * partials[i].sine(baseHz * ratios[i]) * rings[i].next();
+        for (std::size_t i = 0; i < partials.size(); ++i)
+            out += gains[i] * partials[i].sine(baseHz * ratios[i]) * rings[i].next();
         out += 0.8f * strike.process(noise.white()).high * strikeDecay.next();
         return out;
     });
@@ -379,11 +384,14 @@ public:
     std::size_t stepAt(int bar, double step) const {
         const bool offbeat = static_cast<long>(std::floor(step)) % 2 == 1;
         const double steps = static_cast<double>(bars_ * kStepsPerBar);
-        const double at = (bar * kStepsPerBar + step + (offbeat ? swing_ : 0.0)) * static_cast<double>(mix_.size()) / steps;
+        const double at =
+            (bar * kStepsPerBar + step + (offbeat ? swing_ : 0.0)) * static_cast<double>(mix_.size()) / steps;
         return static_cast<std::size_t>(std::lround(at));
     }
     float stepSeconds() const { return static_cast<float>(60.0 / bpm_ / 4.0); }
-    void add(const Buffer& sound, int bar, double step, float gain) { mixInto(mix_, sound, stepAt(bar, step), gain, true); }
+    void add(const Buffer& sound, int bar, double step, float gain) {
+        mixInto(mix_, sound, stepAt(bar, step), gain, true);
+    }
     /// Saturates gently by `drive`, removes DC and brings the peak to the bank's level.
     Buffer finish(float drive) {
         for (float& s : mix_) s = softClip(drive * s);
@@ -478,7 +486,8 @@ private:
         skin.setCutoff(600.0f);
         return render(0.45f, [&](float t) {
             const float low = body.sine(glide(t, 115.0f, 72.0f, 0.12f)) * attackDecay(t, 0.002f, 0.16f);
-            return softClip(1.5f * (low + 0.8f * skin.lowpass(noise.white()) * attackDecay(t, 0.001f, 0.03f))) * tail(t, 0.45f);
+            return softClip(1.5f * (low + 0.8f * skin.lowpass(noise.white()) * attackDecay(t, 0.001f, 0.03f))) *
+                   tail(t, 0.45f);
         });
     }
     static Buffer crash() {
@@ -525,19 +534,22 @@ private:
         int tick = 0;
         return render(seconds, [&](float t) {
             if (tick++ % kControlSamples == 0) filter.set(180.0f + 1400.0f * expDecay(t, 0.06f), 1.4f);
-            const float env = std::min(1.0f, t / 0.003f) * (0.5f + 0.5f * expDecay(t, 0.15f)) * std::min(1.0f, (seconds - t) / 0.012f);
+            const float env = std::min(1.0f, t / 0.003f) * (0.5f + 0.5f * expDecay(t, 0.15f)) *
+                              std::min(1.0f, (seconds - t) / 0.012f);
             return (filter.process(saw.saw(hz)).low + 0.5f * sub.sine(hz)) * env;
         });
     }
 
     void bass() {
         // (step, interval above the root, length in steps)
-        constexpr std::array<std::array<int, 3>, 7> pattern{{{0, 0, 2}, {3, 0, 2}, {6, 12, 2}, {8, 0, 2}, {10, 0, 1}, {11, 12, 2}, {14, 7, 2}}};
+        constexpr std::array<std::array<int, 3>, 7> pattern{
+            {{0, 0, 2}, {3, 0, 2}, {6, 12, 2}, {8, 0, 2}, {10, 0, 1}, {11, 12, 2}, {14, 7, 2}}};
         for (int bar = 0; bar < kBars; ++bar) {
             for (const auto& [step, interval, length] : pattern) {
                 const bool last = bar == kBars - 1 && step == 14;
                 const float seconds = stepSeconds() * static_cast<float>(length) * (last ? 0.8f : 0.95f);
-                add(bassNote(kRoots[static_cast<std::size_t>(bar)] + static_cast<float>(interval), seconds), bar, step, 0.5f);
+                add(bassNote(kRoots[static_cast<std::size_t>(bar)] + static_cast<float>(interval), seconds), bar, step,
+                    0.5f);
             }
         }
     }
@@ -559,7 +571,8 @@ private:
             std::array<Oscillator, 4> osc{Oscillator(0.0f), Oscillator(0.3f), Oscillator(0.6f), Oscillator(0.1f)};
             Svf filter;
             filter.set(900.0f, 0.7f);
-            const std::array<float, 4> hz{midiToHz(root), midiToHz(root) * 1.005f, midiToHz(root + 7.0f), midiToHz(root + 12.0f) * 0.997f};
+            const std::array<float, 4> hz{midiToHz(root), midiToHz(root) * 1.005f, midiToHz(root + 7.0f),
+                                          midiToHz(root + 12.0f) * 0.997f};
             const Buffer pad = render(seconds, [&](float t) {
                 float raw = 0.0f;
                 for (std::size_t i = 0; i < osc.size(); ++i) raw += osc[i].saw(hz[i]);
@@ -581,14 +594,14 @@ private:
         };
         constexpr float A4 = 69, C5 = 72, D5 = 74, E5 = 76, G5 = 79, A5 = 81;
         const std::vector<LeadNote> phrase{
-            {0, 0, E5, 2}, {0, 2, G5, 2}, {0, 4, A5, 3}, {0, 7, G5, 1}, {0, 8, E5, 2}, {0, 10, D5, 2}, {0, 12, E5, 4},
-            {1, 0, D5, 2}, {1, 2, C5, 2}, {1, 4, A4, 3}, {1, 7, C5, 1}, {1, 8, D5, 2}, {1, 10, E5, 2}, {1, 12, A4, 4},
-            {2, 0, C5, 2}, {2, 2, D5, 2}, {2, 4, E5, 3}, {2, 7, D5, 1}, {2, 8, C5, 2}, {2, 10, A4, 2}, {2, 12, C5, 4},
-            {3, 0, D5, 2}, {3, 2, E5, 2}, {3, 4, G5, 3}, {3, 7, A5, 1}, {3, 8, G5, 2}, {3, 10, E5, 2}, {3, 12, D5, 2}, {3, 14, E5, 2},
-            {4, 0, E5, 2}, {4, 2, G5, 2}, {4, 4, A5, 3}, {4, 7, G5, 1}, {4, 8, E5, 2}, {4, 10, G5, 2}, {4, 12, A5, 4},
-            {5, 0, G5, 2}, {5, 2, E5, 2}, {5, 4, D5, 3}, {5, 7, E5, 1}, {5, 8, D5, 2}, {5, 10, C5, 2}, {5, 12, A4, 4},
-            {6, 0, C5, 2}, {6, 2, D5, 2}, {6, 4, E5, 3}, {6, 7, G5, 1}, {6, 8, E5, 2}, {6, 10, D5, 2}, {6, 12, C5, 4},
-            {7, 0, E5, 2}, {7, 2, D5, 2}, {7, 4, C5, 2}, {7, 6, D5, 2}, {7, 8, E5, 4},
+            {0, 0, E5, 2},  {0, 2, G5, 2}, {0, 4, A5, 3}, {0, 7, G5, 1}, {0, 8, E5, 2}, {0, 10, D5, 2}, {0, 12, E5, 4},
+            {1, 0, D5, 2},  {1, 2, C5, 2}, {1, 4, A4, 3}, {1, 7, C5, 1}, {1, 8, D5, 2}, {1, 10, E5, 2}, {1, 12, A4, 4},
+            {2, 0, C5, 2},  {2, 2, D5, 2}, {2, 4, E5, 3}, {2, 7, D5, 1}, {2, 8, C5, 2}, {2, 10, A4, 2}, {2, 12, C5, 4},
+            {3, 0, D5, 2},  {3, 2, E5, 2}, {3, 4, G5, 3}, {3, 7, A5, 1}, {3, 8, G5, 2}, {3, 10, E5, 2}, {3, 12, D5, 2},
+            {3, 14, E5, 2}, {4, 0, E5, 2}, {4, 2, G5, 2}, {4, 4, A5, 3}, {4, 7, G5, 1}, {4, 8, E5, 2},  {4, 10, G5, 2},
+            {4, 12, A5, 4}, {5, 0, G5, 2}, {5, 2, E5, 2}, {5, 4, D5, 3}, {5, 7, E5, 1}, {5, 8, D5, 2},  {5, 10, C5, 2},
+            {5, 12, A4, 4}, {6, 0, C5, 2}, {6, 2, D5, 2}, {6, 4, E5, 3}, {6, 7, G5, 1}, {6, 8, E5, 2},  {6, 10, D5, 2},
+            {6, 12, C5, 4}, {7, 0, E5, 2}, {7, 2, D5, 2}, {7, 4, C5, 2}, {7, 6, D5, 2}, {7, 8, E5, 4},
         };
         std::uint32_t seed = 1000u;
         std::vector<std::pair<std::pair<float, int>, Buffer>> rendered;
@@ -670,8 +683,10 @@ private:
         const Buffer closed = drumHat(0.05f, 0.01f, 73u), open = drumHat(0.25f, 0.06f, 74u);
         for (int bar = 0; bar < kBars; ++bar) {
             const bool turn = bar % 4 == 3;  // the bar with the brass call: the beat steps back
-            for (int step = 0; step < LoopMix::kStepsPerBar; step += 2) loop_.add(closed, bar, step, step % 4 == 0 ? 0.11f : 0.08f);
-            for (int step = 1; step < LoopMix::kStepsPerBar; step += 4) loop_.add(closed, bar, step + 2, 0.04f);  // ghosts
+            for (int step = 0; step < LoopMix::kStepsPerBar; step += 2)
+                loop_.add(closed, bar, step, step % 4 == 0 ? 0.11f : 0.08f);
+            for (int step = 1; step < LoopMix::kStepsPerBar; step += 4)
+                loop_.add(closed, bar, step + 2, 0.04f);  // ghosts
             if (!turn) loop_.add(open, bar, 14, 0.09f);
             loop_.add(kick, bar, 0, 1.0f);
             loop_.add(kick, bar, turn ? 8 : 7, 0.7f);
@@ -726,7 +741,9 @@ private:
         const float step = loop_.stepSeconds();
         for (int bar = 0; bar < kBars; ++bar) {
             const float root = kRoots[static_cast<std::size_t>(bar)] + 24.0f;
-            const std::array<float, 4>& shape = bar == 2 ? kMajorSeven : (bar == 3 || bar == 7) ? kDominantFlatNine : kMinorNine;
+            const std::array<float, 4>& shape = bar == 2                 ? kMajorSeven
+                                                : (bar == 3 || bar == 7) ? kDominantFlatNine
+                                                                         : kMinorNine;
             for (std::size_t i = 0; i < shape.size(); ++i) {
                 const float note = root + shape[i] + (i == 0 ? -12.0f : 0.0f);  // the root an octave down, open voicing
                 // A long chord on the one, and a short stab pushed ahead of the three.
@@ -762,7 +779,8 @@ std::vector<platform::SoundClipRef> SoundBank::allClips() const {
     for (const auto& c : kickWhoosh) clips.push_back(c);
     for (const auto& c : impact) clips.push_back(c);
     for (const auto& c : pain) clips.push_back(c);
-    for (const auto& c : {coins, ultimate, superKick, slowMotion, cameraShake, weaponBack, click, error, win, lose, music, menuMusic}) {
+    for (const auto& c :
+         {coins, ultimate, superKick, slowMotion, cameraShake, weaponBack, click, error, win, lose, music, menuMusic}) {
         clips.push_back(c);
     }
     return clips;
@@ -777,9 +795,12 @@ SoundBank fillBank(MakeClip&& clip) {
     SoundBank bank;
     for (int i = 0; i < 4; ++i) {
         const std::string number = std::to_string(i + 1);
-        bank.kickWhoosh[i] = clip("kick" + number, [i] { return kickWhooshSamples(i); }, 0.004f, 0.02f);
-        bank.impact[i] = clip("impact" + number, [i] { return impactSamples(i); }, 0.002f, 0.012f);
-        bank.pain[i] = clip("pain" + number, [i] { return painSamples(i); }, 0.004f, 0.02f);
+        bank.kickWhoosh[i] = clip(
+            "kick" + number, [i] { return kickWhooshSamples(i); }, 0.004f, 0.02f);
+        bank.impact[i] = clip(
+            "impact" + number, [i] { return impactSamples(i); }, 0.002f, 0.012f);
+        bank.pain[i] = clip(
+            "pain" + number, [i] { return painSamples(i); }, 0.004f, 0.02f);
     }
     bank.coins = clip("coins", coinsSamples, 0.002f, 0.012f);
     bank.ultimate = clip("ultimate", ultimateSamples, 0.002f, 0.012f);
@@ -791,8 +812,10 @@ SoundBank fillBank(MakeClip&& clip) {
     bank.error = clip("error", errorSamples, 0.002f, 0.012f);
     bank.win = clip("win", winSamples, 0.002f, 0.012f);
     bank.lose = clip("lose", loseSamples, 0.002f, 0.012f);
-    bank.music = clip("music", [] { return MusicBuilder().build(); }, 0.0f, 0.0f);
-    bank.menuMusic = clip("menuMusic", [] { return MenuThemeBuilder().build(); }, 0.0f, 0.0f);
+    bank.music = clip(
+        "music", [] { return MusicBuilder().build(); }, 0.0f, 0.0f);
+    bank.menuMusic = clip(
+        "menuMusic", [] { return MenuThemeBuilder().build(); }, 0.0f, 0.0f);
     return bank;
 }
 

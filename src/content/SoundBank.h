@@ -16,13 +16,13 @@ struct SoundBank {
     platform::SoundClipRef superKick;
     platform::SoundClipRef slowMotion;
     platform::SoundClipRef cameraShake;
-    platform::SoundClipRef weaponBack;     // a weapon kicked back
-    platform::SoundClipRef click;          // menu buttons
-    platform::SoundClipRef error;          // a refused menu action
+    platform::SoundClipRef weaponBack;  // a weapon kicked back
+    platform::SoundClipRef click;       // menu buttons
+    platform::SoundClipRef error;       // a refused menu action
     platform::SoundClipRef win;
     platform::SoundClipRef lose;
-    platform::SoundClipRef music;          // the fight track; loops seamlessly
-    platform::SoundClipRef menuMusic;      // the main menu's theme; loops seamlessly
+    platform::SoundClipRef music;      // the fight track; loops seamlessly
+    platform::SoundClipRef menuMusic;  // the main menu's theme; loops seamlessly
 
     /// Every clip above, in declaration order.
     std::vector<platform::SoundClipRef> allClips() const;
@@ -47,8 +47,8 @@ const SoundBank& soundEffects();
 void prepareSoundBankInBackground();
 /// Makes the process-wide bank on the calling thread when it is first asked for, the effects apart from the
 /// fight's music: soundEffects() synthesizes the effects and the menu's theme, and soundBank() adds the
-/// fight's music when it is first asked for (the fight). For a front end without threads (the web page), so that the main menu's first frame does
-/// not wait for the music. Call before anything uses the bank; later calls do nothing.
+/// fight's music when it is first asked for (the fight). For a front end without threads (the web page), so that the
+/// main menu's first frame does not wait for the music. Call before anything uses the bank; later calls do nothing.
 void prepareSoundBankOnDemand();
 /// Makes the process-wide bank the silent one (runs that play no sound: headless, screenshots). Call before
 /// anything uses the bank; later calls, or calls after the bank exists, do nothing.

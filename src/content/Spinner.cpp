@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/drawing/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Widgets.h"
+#include "platform/drawing/Canvas.h"
 
 namespace content {
 

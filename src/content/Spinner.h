@@ -3,8 +3,8 @@
 // seconds of real time after spinFor and then holds a still ring, so a screen that waits for ever (no
 // network, no video to come) stops changing and costs nothing to show.
 
-#include "platform/drawing/Math.h"
 #include "platform/core/Visual.h"
+#include "platform/drawing/Math.h"
 
 namespace content {
 

@@ -82,7 +82,8 @@ public:
         else if (x < -0.25f) x = -0.5f - x;
         const float a = x * 6.28318530717958647692f;
         const float a2 = a * a;
-        return a * (1.0f + a2 * (-1.0f / 6.0f + a2 * (1.0f / 120.0f + a2 * (-1.0f / 5040.0f + a2 * (1.0f / 362880.0f)))));
+        return a *
+               (1.0f + a2 * (-1.0f / 6.0f + a2 * (1.0f / 120.0f + a2 * (-1.0f / 5040.0f + a2 * (1.0f / 362880.0f)))));
     }
 
 private:

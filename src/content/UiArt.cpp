@@ -28,7 +28,8 @@ Vec2 polar(float degrees, float radius, Vec2 centre = {}) {
 
 std::vector<Vec2> starPoints(Vec2 centre, float outer, float inner, float turnDegrees = 0.0f) {
     std::vector<Vec2> points;
-    for (int i = 0; i < 10; ++i) points.push_back(polar(90.0f + turnDegrees + i * 36.0f, i % 2 == 0 ? outer : inner, centre));
+    for (int i = 0; i < 10; ++i)
+        points.push_back(polar(90.0f + turnDegrees + i * 36.0f, i % 2 == 0 ? outer : inner, centre));
     return points;
 }
 
@@ -92,10 +93,12 @@ void moscowIcon(Canvas& c, Color color) {
     cityBadge(c, color, Color{40, 60, 110, 255});
     const Color dome{255, 220, 80, 255};
     c.fillRect({{-0.5f, -0.65f}, {0.5f, -0.1f}}, Color{230, 90, 80, 255});
-    c.fillPolygon(std::vector<Vec2>{{-0.38f, -0.1f}, {0.38f, -0.1f}, {0.42f, 0.1f}, {0.0f, 0.62f}, {-0.42f, 0.1f}}, dome);
+    c.fillPolygon(std::vector<Vec2>{{-0.38f, -0.1f}, {0.38f, -0.1f}, {0.42f, 0.1f}, {0.0f, 0.62f}, {-0.42f, 0.1f}},
+                  dome);
     c.strokeLine({-0.4f, 0.1f}, {0.4f, 0.1f}, 0.08f, Color{230, 60, 60, 255});
     c.fillRect({{-0.03f, 0.6f}, {0.03f, 0.8f}}, dome);
-    for (float x : {-0.3f, 0.0f, 0.3f}) c.fillRoundedRect({{x - 0.07f, -0.52f}, {x + 0.07f, -0.26f}}, 0.06f, Color{60, 40, 40, 255});
+    for (float x : {-0.3f, 0.0f, 0.3f})
+        c.fillRoundedRect({{x - 0.07f, -0.52f}, {x + 0.07f, -0.26f}}, 0.06f, Color{60, 40, 40, 255});
 }
 
 void washingtonIcon(Canvas& c, Color color) {
@@ -110,7 +113,8 @@ void washingtonIcon(Canvas& c, Color color) {
 }
 
 void survive(Canvas& c, Color color) {
-    const std::vector<Vec2> shield{{0.0f, 0.9f}, {0.75f, 0.62f}, {0.7f, -0.1f}, {0.0f, -0.9f}, {-0.7f, -0.1f}, {-0.75f, 0.62f}};
+    const std::vector<Vec2> shield{{0.0f, 0.9f},  {0.75f, 0.62f}, {0.7f, -0.1f},
+                                   {0.0f, -0.9f}, {-0.7f, -0.1f}, {-0.75f, 0.62f}};
     outlined(c, shield, color);
     c.fillPolygon(std::vector<Vec2>{{0.0f, 0.9f}, {0.75f, 0.62f}, {0.7f, -0.1f}, {0.0f, -0.9f}}, shade(color, 0.82f));
     outlined(c, starPoints({0.0f, 0.02f}, 0.44f, 0.19f), Color{255, 255, 255, 255});
@@ -121,8 +125,16 @@ void superKick(Canvas& c, Color color) {
     outlined(c, starPoints({-0.56f, 0.2f}, 0.4f, 0.19f), Color{255, 250, 200, 255});
     for (float y : {0.32f, 0.5f, -0.5f})
         c.fillCapsule({0.98f, y}, {0.5f, y + 0.03f}, 0.025f, 0.045f, Color{255, 255, 255, 210});
-    outlined(c, std::vector<Vec2>{{0.95f, 0.04f}, {0.0f, 0.12f}, {-0.06f, 0.46f}, {-0.16f, 0.66f}, {-0.36f, 0.6f},
-                                  {-0.44f, 0.1f}, {-0.38f, -0.2f}, {0.0f, -0.22f}, {0.95f, -0.3f}},
+    outlined(c,
+             std::vector<Vec2>{{0.95f, 0.04f},
+                               {0.0f, 0.12f},
+                               {-0.06f, 0.46f},
+                               {-0.16f, 0.66f},
+                               {-0.36f, 0.6f},
+                               {-0.44f, 0.1f},
+                               {-0.38f, -0.2f},
+                               {0.0f, -0.22f},
+                               {0.95f, -0.3f}},
              color);
     c.strokeLine({-0.1f, 0.44f}, {-0.22f, 0.22f}, 0.05f, shade(color, 0.75f));
     c.fillCapsule({0.8f, -0.02f}, {0.1f, 0.04f}, 0.03f, 0.03f, Color{255, 255, 255, 110});
@@ -131,8 +143,9 @@ void superKick(Canvas& c, Color color) {
 void slowMotion(Canvas& c, Color color) {
     outlinedRect(c, {{-0.62f, 0.7f}, {0.62f, 0.86f}}, 0.05f, shade(color, 0.8f));
     outlinedRect(c, {{-0.62f, -0.86f}, {0.62f, -0.7f}}, 0.05f, shade(color, 0.8f));
-    outlined(c, std::vector<Vec2>{{-0.5f, 0.7f}, {0.5f, 0.7f}, {0.08f, 0.0f}, {0.5f, -0.7f}, {-0.5f, -0.7f}, {-0.08f, 0.0f}},
-             Color{230, 240, 255, 255});
+    outlined(
+        c, std::vector<Vec2>{{-0.5f, 0.7f}, {0.5f, 0.7f}, {0.08f, 0.0f}, {0.5f, -0.7f}, {-0.5f, -0.7f}, {-0.08f, 0.0f}},
+        Color{230, 240, 255, 255});
     c.fillPolygon(std::vector<Vec2>{{-0.3f, 0.45f}, {0.3f, 0.45f}, {0.0f, 0.06f}}, color);
     c.fillPolygon(std::vector<Vec2>{{-0.4f, -0.7f}, {0.4f, -0.7f}, {0.0f, -0.32f}}, color);
 }
@@ -144,15 +157,30 @@ void restart(Canvas& c, Color color) {
 }
 
 void next(Canvas& c, Color color) {
-    outlined(c, std::vector<Vec2>{{-0.7f, 0.22f}, {0.05f, 0.22f}, {0.05f, 0.62f}, {0.8f, 0.0f}, {0.05f, -0.62f},
-                                  {0.05f, -0.22f}, {-0.7f, -0.22f}},
+    outlined(c,
+             std::vector<Vec2>{{-0.7f, 0.22f},
+                               {0.05f, 0.22f},
+                               {0.05f, 0.62f},
+                               {0.8f, 0.0f},
+                               {0.05f, -0.62f},
+                               {0.05f, -0.22f},
+                               {-0.7f, -0.22f}},
              color);
 }
 
 void menu(Canvas& c, Color color) {
-    outlined(c, std::vector<Vec2>{{0.0f, 0.85f}, {0.85f, 0.05f}, {0.6f, 0.05f}, {0.6f, -0.75f}, {0.18f, -0.75f},
-                                  {0.18f, -0.25f}, {-0.18f, -0.25f}, {-0.18f, -0.75f}, {-0.6f, -0.75f}, {-0.6f, 0.05f},
-                                  {-0.85f, 0.05f}},
+    outlined(c,
+             std::vector<Vec2>{{0.0f, 0.85f},
+                               {0.85f, 0.05f},
+                               {0.6f, 0.05f},
+                               {0.6f, -0.75f},
+                               {0.18f, -0.75f},
+                               {0.18f, -0.25f},
+                               {-0.18f, -0.25f},
+                               {-0.18f, -0.75f},
+                               {-0.6f, -0.75f},
+                               {-0.6f, 0.05f},
+                               {-0.85f, 0.05f}},
              color);
 }
 
@@ -179,8 +207,9 @@ void gear(Canvas& c, Color color) {
 }
 
 void speakerBody(Canvas& c, Color color) {
-    outlined(c, std::vector<Vec2>{{-0.8f, -0.28f}, {-0.8f, 0.28f}, {-0.45f, 0.28f}, {0.05f, 0.72f}, {0.05f, -0.72f},
-                                  {-0.45f, -0.28f}},
+    outlined(c,
+             std::vector<Vec2>{
+                 {-0.8f, -0.28f}, {-0.8f, 0.28f}, {-0.45f, 0.28f}, {0.05f, 0.72f}, {0.05f, -0.72f}, {-0.45f, -0.28f}},
              color);
 }
 
@@ -221,8 +250,7 @@ void vibration(Canvas& c, Color color) {
     outlinedRect(c, {{-0.3f, -0.8f}, {0.3f, 0.8f}}, 0.12f, color);
     c.fillRect({{-0.18f, -0.52f}, {0.18f, 0.6f}}, palette::ink);
     for (int side : {-1, 1})
-        for (float x : {0.5f, 0.74f})
-            outlinedLine(c, {x * side, 0.34f}, {x * side, -0.34f}, 0.12f, color);
+        for (float x : {0.5f, 0.74f}) outlinedLine(c, {x * side, 0.34f}, {x * side, -0.34f}, 0.12f, color);
 }
 
 void motion(Canvas& c, Color color) {
@@ -237,9 +265,10 @@ void continueIcon(Canvas& c, Color color) {
     outlined(c, heartPoints({-0.14f, 0.04f}, 0.8f), palette::health);
     const float a = 0.11f, b = 0.34f;
     const Vec2 o{0.5f, -0.42f};
-    outlined(c, std::vector<Vec2>{o + Vec2{-a, b}, o + Vec2{a, b}, o + Vec2{a, a}, o + Vec2{b, a}, o + Vec2{b, -a},
-                                  o + Vec2{a, -a}, o + Vec2{a, -b}, o + Vec2{-a, -b}, o + Vec2{-a, -a},
-                                  o + Vec2{-b, -a}, o + Vec2{-b, a}, o + Vec2{-a, a}},
+    outlined(c,
+             std::vector<Vec2>{o + Vec2{-a, b}, o + Vec2{a, b}, o + Vec2{a, a}, o + Vec2{b, a}, o + Vec2{b, -a},
+                               o + Vec2{a, -a}, o + Vec2{a, -b}, o + Vec2{-a, -b}, o + Vec2{-a, -a}, o + Vec2{-b, -a},
+                               o + Vec2{-b, a}, o + Vec2{-a, a}},
              color);
 }
 
@@ -266,7 +295,9 @@ void lock(Canvas& c, Color color) {
 }
 
 void check(Canvas& c, Color color) {
-    outlined(c, std::vector<Vec2>{{-0.85f, 0.05f}, {-0.55f, 0.35f}, {-0.22f, 0.02f}, {0.6f, 0.8f}, {0.88f, 0.5f}, {-0.22f, -0.6f}},
+    outlined(c,
+             std::vector<Vec2>{
+                 {-0.85f, 0.05f}, {-0.55f, 0.35f}, {-0.22f, 0.02f}, {0.6f, 0.8f}, {0.88f, 0.5f}, {-0.22f, -0.6f}},
              color);
 }
 
@@ -295,13 +326,15 @@ public:
         const float w = rect->size.x, h = rect->size.y;
         const float inset = std::min(10.0f, h * 0.1f);
         const float radius = std::max(0.0f, std::min(h * 0.3f, 28.0f) - inset);
-        canvas.fillRoundedRect({{-w * 0.5f + inset, -h * 0.5f + inset}, {w * 0.5f - inset, -h * 0.5f + inset + h * 0.14f}},
-                               std::min(radius, h * 0.07f), Color{0, 0, 0, 46});
+        canvas.fillRoundedRect(
+            {{-w * 0.5f + inset, -h * 0.5f + inset}, {w * 0.5f - inset, -h * 0.5f + inset + h * 0.14f}},
+            std::min(radius, h * 0.07f), Color{0, 0, 0, 46});
         canvas.fillRoundedRect({{-w * 0.5f + inset, h * 0.02f}, {w * 0.5f - inset, h * 0.5f - inset}}, radius,
                                Color{255, 255, 255, 40});
         const auto* control = gameObject().get<platform::Control>();
         if (control && engine().pressedControl() == control)
-            canvas.fillRoundedRect({{-w * 0.5f, -h * 0.5f}, {w * 0.5f, h * 0.5f}}, std::min(h * 0.3f, 28.0f), Color{0, 0, 0, 70});
+            canvas.fillRoundedRect({{-w * 0.5f, -h * 0.5f}, {w * 0.5f, h * 0.5f}}, std::min(h * 0.3f, 28.0f),
+                                   Color{0, 0, 0, 70});
     }
     Rect localBounds() const override {
         const auto* rect = gameObject().get<platform::UiRect>();
@@ -319,8 +352,9 @@ public:
         const float w = rect->size.x, h = rect->size.y;
         const float inset = 18.0f;
         if (w <= inset * 3 || h <= inset * 3) return;
-        canvas.fillRoundedRect({{-w * 0.5f + inset, h * 0.5f - inset - std::min(90.0f, h * 0.2f)}, {w * 0.5f - inset, h * 0.5f - inset}},
-                               20.0f, Color{255, 255, 255, 18});
+        canvas.fillRoundedRect(
+            {{-w * 0.5f + inset, h * 0.5f - inset - std::min(90.0f, h * 0.2f)}, {w * 0.5f - inset, h * 0.5f - inset}},
+            20.0f, Color{255, 255, 255, 18});
         const float x0 = -w * 0.5f + inset, x1 = w * 0.5f - inset, y0 = -h * 0.5f + inset, y1 = h * 0.5f - inset;
         const Vec2 frame[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
         canvas.strokePolyline(frame, 3.0f, palette::panelEdge.fade(0.35f), true);
@@ -336,34 +370,53 @@ public:
 
 Color defaultIconColor(Icon icon) {
     switch (icon) {
-        case Icon::Coin: return palette::coin;
-        case Icon::Tokyo: return Color{255, 90, 150, 255};
-        case Icon::Moscow: return Color{240, 70, 60, 255};
-        case Icon::Washington: return Color{90, 160, 255, 255};
-        case Icon::Survive: return palette::accent;
-        case Icon::SuperKick: return palette::gold;
-        case Icon::SlowMotion: return palette::ultimate;
+        case Icon::Coin:
+            return palette::coin;
+        case Icon::Tokyo:
+            return Color{255, 90, 150, 255};
+        case Icon::Moscow:
+            return Color{240, 70, 60, 255};
+        case Icon::Washington:
+            return Color{90, 160, 255, 255};
+        case Icon::Survive:
+            return palette::accent;
+        case Icon::SuperKick:
+            return palette::gold;
+        case Icon::SlowMotion:
+            return palette::ultimate;
         case Icon::Restart:
         case Icon::Next:
         case Icon::Menu:
         case Icon::Play:
-        case Icon::Continue: return palette::textLight;
-        case Icon::Gift: return Color{230, 60, 110, 255};
-        case Icon::Lock: return palette::locked;
-        case Icon::Check: return palette::success;
-        case Icon::Star: return palette::gold;
-        case Icon::Flag: return palette::danger;
-        case Icon::Heart: return palette::health;
-        case Icon::Back: return palette::textLight;
+        case Icon::Continue:
+            return palette::textLight;
+        case Icon::Gift:
+            return Color{230, 60, 110, 255};
+        case Icon::Lock:
+            return palette::locked;
+        case Icon::Check:
+            return palette::success;
+        case Icon::Star:
+            return palette::gold;
+        case Icon::Flag:
+            return palette::danger;
+        case Icon::Heart:
+            return palette::health;
+        case Icon::Back:
+            return palette::textLight;
         case Icon::Pause:
         case Icon::Gear:
         case Icon::Speaker:
         case Icon::Mute:
-        case Icon::Fullscreen: return palette::textLight;
-        case Icon::Drop: return palette::health;
-        case Icon::Spark: return palette::gold;
+        case Icon::Fullscreen:
+            return palette::textLight;
+        case Icon::Drop:
+            return palette::health;
+        case Icon::Spark:
+            return palette::gold;
         case Icon::Vibration:
-        case Icon::Motion: return palette::textLight;
+        case Icon::Motion:
+            return palette::textLight;
     }
     return palette::textLight;
 }
@@ -372,39 +425,93 @@ void drawIcon(Canvas& canvas, Icon icon, Color color, float size) {
     if (size <= 0.0f) return;
     canvas.push(Affine2::scale({size * 0.5f, size * 0.5f}));
     switch (icon) {
-        case Icon::Coin: coin(canvas, color); break;
-        case Icon::Tokyo: tokyoIcon(canvas, color); break;
-        case Icon::Moscow: moscowIcon(canvas, color); break;
-        case Icon::Washington: washingtonIcon(canvas, color); break;
-        case Icon::Survive: survive(canvas, color); break;
-        case Icon::SuperKick: superKick(canvas, color); break;
-        case Icon::SlowMotion: slowMotion(canvas, color); break;
-        case Icon::Restart: restart(canvas, color); break;
-        case Icon::Next: next(canvas, color); break;
-        case Icon::Menu: menu(canvas, color); break;
-        case Icon::Play: play(canvas, color); break;
-        case Icon::Continue: continueIcon(canvas, color); break;
-        case Icon::Gift: gift(canvas, color); break;
-        case Icon::Lock: lock(canvas, color); break;
-        case Icon::Check: check(canvas, color); break;
-        case Icon::Star: star(canvas, color); break;
-        case Icon::Flag: flag(canvas, color); break;
-        case Icon::Heart: heart(canvas, color); break;
+        case Icon::Coin:
+            coin(canvas, color);
+            break;
+        case Icon::Tokyo:
+            tokyoIcon(canvas, color);
+            break;
+        case Icon::Moscow:
+            moscowIcon(canvas, color);
+            break;
+        case Icon::Washington:
+            washingtonIcon(canvas, color);
+            break;
+        case Icon::Survive:
+            survive(canvas, color);
+            break;
+        case Icon::SuperKick:
+            superKick(canvas, color);
+            break;
+        case Icon::SlowMotion:
+            slowMotion(canvas, color);
+            break;
+        case Icon::Restart:
+            restart(canvas, color);
+            break;
+        case Icon::Next:
+            next(canvas, color);
+            break;
+        case Icon::Menu:
+            menu(canvas, color);
+            break;
+        case Icon::Play:
+            play(canvas, color);
+            break;
+        case Icon::Continue:
+            continueIcon(canvas, color);
+            break;
+        case Icon::Gift:
+            gift(canvas, color);
+            break;
+        case Icon::Lock:
+            lock(canvas, color);
+            break;
+        case Icon::Check:
+            check(canvas, color);
+            break;
+        case Icon::Star:
+            star(canvas, color);
+            break;
+        case Icon::Flag:
+            flag(canvas, color);
+            break;
+        case Icon::Heart:
+            heart(canvas, color);
+            break;
         case Icon::Back:
             // The next arrow, pointing the other way.
             canvas.push(Affine2::scale({-1.0f, 1.0f}));
             next(canvas, color);
             canvas.pop();
             break;
-        case Icon::Pause: pause(canvas, color); break;
-        case Icon::Gear: gear(canvas, color); break;
-        case Icon::Speaker: speaker(canvas, color); break;
-        case Icon::Mute: mute(canvas, color); break;
-        case Icon::Fullscreen: fullscreen(canvas, color); break;
-        case Icon::Drop: drop(canvas, color); break;
-        case Icon::Spark: spark(canvas, color); break;
-        case Icon::Vibration: vibration(canvas, color); break;
-        case Icon::Motion: motion(canvas, color); break;
+        case Icon::Pause:
+            pause(canvas, color);
+            break;
+        case Icon::Gear:
+            gear(canvas, color);
+            break;
+        case Icon::Speaker:
+            speaker(canvas, color);
+            break;
+        case Icon::Mute:
+            mute(canvas, color);
+            break;
+        case Icon::Fullscreen:
+            fullscreen(canvas, color);
+            break;
+        case Icon::Drop:
+            drop(canvas, color);
+            break;
+        case Icon::Spark:
+            spark(canvas, color);
+            break;
+        case Icon::Vibration:
+            vibration(canvas, color);
+            break;
+        case Icon::Motion:
+            motion(canvas, color);
+            break;
     }
     canvas.pop();
 }

@@ -2,8 +2,8 @@
 // The menus' look: the palette, icons drawn by code, and the styling of buttons and panels.
 
 #include "platform/core/GameObject.h"
-#include "platform/drawing/Math.h"
 #include "platform/core/Visual.h"
+#include "platform/drawing/Math.h"
 
 namespace content {
 
@@ -29,9 +29,34 @@ constexpr platform::Color barTrack{20, 16, 32, 200};
 }  // namespace palette
 
 enum class Icon {
-    Coin, Tokyo, Moscow, Washington, Survive, SuperKick, SlowMotion, Restart, Next, Menu, Play,
-    Continue, Gift, Lock, Check, Star, Flag, Heart, Back, Pause, Gear, Speaker, Mute, Fullscreen, Drop, Spark,
-    Vibration, Motion
+    Coin,
+    Tokyo,
+    Moscow,
+    Washington,
+    Survive,
+    SuperKick,
+    SlowMotion,
+    Restart,
+    Next,
+    Menu,
+    Play,
+    Continue,
+    Gift,
+    Lock,
+    Check,
+    Star,
+    Flag,
+    Heart,
+    Back,
+    Pause,
+    Gear,
+    Speaker,
+    Mute,
+    Fullscreen,
+    Drop,
+    Spark,
+    Vibration,
+    Motion
 };
 
 /// The colour an icon is drawn in unless told otherwise.

@@ -3,8 +3,8 @@
 // for a stretched one), deepest at the edge: the cue that the world runs slowed. A GroupAlpha on the object
 // fades it.
 
-#include "platform/drawing/Math.h"
 #include "platform/core/Visual.h"
+#include "platform/drawing/Math.h"
 
 namespace content {
 

@@ -81,7 +81,7 @@ void wrench(Canvas& c) {
     const Color steel{170, 176, 188, 255};
     outlinedCapsule(c, {-0.2f, 0.0f}, {0.3f, 0.0f}, 0.045f, 0.04f, steel);
     // The open jaw.
-    std::vector<Vec2> jaw{{-0.38f, 0.1f}, {-0.3f, 0.13f}, {-0.18f, 0.07f}, {-0.18f, -0.07f},
+    std::vector<Vec2> jaw{{-0.38f, 0.1f},  {-0.3f, 0.13f},  {-0.18f, 0.07f}, {-0.18f, -0.07f},
                           {-0.3f, -0.13f}, {-0.38f, -0.1f}, {-0.3f, -0.05f}, {-0.3f, 0.05f}};
     outlinedPolygon(c, jaw, steel);
     c.strokeLine({-0.12f, 0.02f}, {0.26f, 0.02f}, 0.018f, {255, 255, 255, 150});
@@ -117,44 +117,80 @@ void briefcase(Canvas& c) {
 
 WeaponKind weaponFor(EnemyStyle style) {
     switch (style) {
-        case EnemyStyle::TokyoYakuza: return WeaponKind::Knife;
-        case EnemyStyle::TokyoBosozoku: return WeaponKind::Nunchaku;
-        case EnemyStyle::TokyoDelinquent: return WeaponKind::Shuriken;
-        case EnemyStyle::MoscowGopnik: return WeaponKind::Bottle;
-        case EnemyStyle::MoscowBruiser: return WeaponKind::Brick;
-        case EnemyStyle::MoscowHeavy: return WeaponKind::Wrench;
-        case EnemyStyle::WashingtonPunk: return WeaponKind::SprayCan;
-        case EnemyStyle::WashingtonBiker: return WeaponKind::Pipe;
-        case EnemyStyle::WashingtonAgent: return WeaponKind::Briefcase;
+        case EnemyStyle::TokyoYakuza:
+            return WeaponKind::Knife;
+        case EnemyStyle::TokyoBosozoku:
+            return WeaponKind::Nunchaku;
+        case EnemyStyle::TokyoDelinquent:
+            return WeaponKind::Shuriken;
+        case EnemyStyle::MoscowGopnik:
+            return WeaponKind::Bottle;
+        case EnemyStyle::MoscowBruiser:
+            return WeaponKind::Brick;
+        case EnemyStyle::MoscowHeavy:
+            return WeaponKind::Wrench;
+        case EnemyStyle::WashingtonPunk:
+            return WeaponKind::SprayCan;
+        case EnemyStyle::WashingtonBiker:
+            return WeaponKind::Pipe;
+        case EnemyStyle::WashingtonAgent:
+            return WeaponKind::Briefcase;
     }
     return WeaponKind::Bottle;
 }
 
 void drawWeapon(Canvas& canvas, WeaponKind kind) {
     switch (kind) {
-        case WeaponKind::Knife: knife(canvas); break;
-        case WeaponKind::Nunchaku: nunchaku(canvas); break;
-        case WeaponKind::Shuriken: shuriken(canvas); break;
-        case WeaponKind::Bottle: bottle(canvas); break;
-        case WeaponKind::Brick: brick(canvas); break;
-        case WeaponKind::Wrench: wrench(canvas); break;
-        case WeaponKind::SprayCan: sprayCan(canvas); break;
-        case WeaponKind::Pipe: pipe(canvas); break;
-        case WeaponKind::Briefcase: briefcase(canvas); break;
+        case WeaponKind::Knife:
+            knife(canvas);
+            break;
+        case WeaponKind::Nunchaku:
+            nunchaku(canvas);
+            break;
+        case WeaponKind::Shuriken:
+            shuriken(canvas);
+            break;
+        case WeaponKind::Bottle:
+            bottle(canvas);
+            break;
+        case WeaponKind::Brick:
+            brick(canvas);
+            break;
+        case WeaponKind::Wrench:
+            wrench(canvas);
+            break;
+        case WeaponKind::SprayCan:
+            sprayCan(canvas);
+            break;
+        case WeaponKind::Pipe:
+            pipe(canvas);
+            break;
+        case WeaponKind::Briefcase:
+            briefcase(canvas);
+            break;
     }
 }
 
 Vec2 weaponGrip(WeaponKind kind) {
     switch (kind) {
-        case WeaponKind::Knife: return {0.2f, 0.0f};
-        case WeaponKind::Nunchaku: return {0.3f, 0.05f};
-        case WeaponKind::Shuriken: return {0.05f, 0.0f};
-        case WeaponKind::Bottle: return {0.16f, 0.0f};
-        case WeaponKind::Brick: return {0.0f, 0.0f};
-        case WeaponKind::Wrench: return {0.24f, 0.0f};
-        case WeaponKind::SprayCan: return {-0.04f, 0.0f};
-        case WeaponKind::Pipe: return {0.3f, 0.0f};
-        case WeaponKind::Briefcase: return {0.2f, 0.0f};
+        case WeaponKind::Knife:
+            return {0.2f, 0.0f};
+        case WeaponKind::Nunchaku:
+            return {0.3f, 0.05f};
+        case WeaponKind::Shuriken:
+            return {0.05f, 0.0f};
+        case WeaponKind::Bottle:
+            return {0.16f, 0.0f};
+        case WeaponKind::Brick:
+            return {0.0f, 0.0f};
+        case WeaponKind::Wrench:
+            return {0.24f, 0.0f};
+        case WeaponKind::SprayCan:
+            return {-0.04f, 0.0f};
+        case WeaponKind::Pipe:
+            return {0.3f, 0.0f};
+        case WeaponKind::Briefcase:
+            return {0.2f, 0.0f};
     }
     return {};
 }

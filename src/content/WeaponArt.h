@@ -3,9 +3,9 @@
 // thrown weapon object.
 
 #include "content/FighterStyles.h"
-#include "platform/drawing/Canvas.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Visual.h"
+#include "platform/drawing/Canvas.h"
 
 namespace content {
 

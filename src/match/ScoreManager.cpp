@@ -98,8 +98,7 @@ void ScoreManager::writeScoreText() {
     const int highscore = fight->state.highscore;
     std::string text = "SCORE: " + std::to_string(score);
     if (spawner && spawner->mode != progress::kStoryMode) {
-        if (spawner->challenge != 0)
-            text += "\nROUNDS: " + std::to_string(spawner->round) + "/10";
+        if (spawner->challenge != 0) text += "\nROUNDS: " + std::to_string(spawner->round) + "/10";
         else  // once beaten, the running score is the best
             text += "\nHIGHSCORE: " + std::to_string(std::max(score, highscore));
     }

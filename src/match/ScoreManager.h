@@ -8,11 +8,11 @@
 
 #include "match/Signal.h"
 #include "platform/core/Animation.h"
-#include "platform/sound/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/core/Widgets.h"
+#include "platform/sound/Audio.h"
 
 namespace match {
 

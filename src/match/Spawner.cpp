@@ -56,11 +56,11 @@ float spawnInterval(int n, int k) { return std::max(static_cast<float>(n * -k) /
 
 struct StoryLevel {
     const char* title;
-    int quotaBase;       // quota = 5·zone + quotaBase
-    int weaponBase;      // weaponChance = max(weaponBase − zone, weaponMin)
+    int quotaBase;   // quota = 5·zone + quotaBase
+    int weaponBase;  // weaponChance = max(weaponBase − zone, weaponMin)
     int weaponMin;
-    int intervalStep;    // k of spawnInterval
-    int plainFirst;      // first plain template; the three after it are the level's
+    int intervalStep;  // k of spawnInterval
+    int plainFirst;    // first plain template; the three after it are the level's
     int armedFirst;
 };
 
@@ -115,8 +115,7 @@ void Spawner::onFirstFrame() {
     analytics.logEvent(mode);
     if (mode == progress::kStoryMode)
         analytics.logEvent("level" + std::to_string(level) + "_zone" + std::to_string(zone) + "_start");
-    else if (challenge >= 1)
-        analytics.logEvent("challenges_start_" + std::to_string(challenge));
+    else if (challenge >= 1) analytics.logEvent("challenges_start_" + std::to_string(challenge));
 
     spawning.set(Spawning(), scene());
     levelTextAnimation = levelText ? levelText->gameObject().get<platform::ClipAnimation>() : nullptr;
@@ -133,10 +132,8 @@ void Spawner::onFirstFrame() {
         }));
     }
 
-    if (mode == progress::kStoryMode)
-        storySetUp();
-    else
-        surviveSetUp();
+    if (mode == progress::kStoryMode) storySetUp();
+    else surviveSetUp();
 }
 
 void Spawner::storySetUp() {
@@ -243,7 +240,8 @@ void Spawner::spawnEnemy() {
     screenBounds = {edge.x, edge.y};
 
     const bool armed = random.range(0, weaponChance) == 0;
-    const int index = armed ? random.range(rangeEnemyWeaponA, rangeEnemyWeaponB) : random.range(rangeEnemyA, rangeEnemyB);
+    const int index =
+        armed ? random.range(rangeEnemyWeaponA, rangeEnemyWeaponB) : random.range(rangeEnemyA, rangeEnemyB);
     if (index < 0 || static_cast<std::size_t>(index) >= enemies.size() || !enemies[static_cast<std::size_t>(index)])
         return;  // the scene holds no such template
 

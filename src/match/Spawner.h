@@ -8,10 +8,10 @@
 #include "match/Signal.h"
 #include "platform/core/Animation.h"
 #include "platform/core/GameObject.h"
-#include "platform/drawing/Math.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Widgets.h"
+#include "platform/drawing/Math.h"
 
 namespace match {
 
@@ -19,19 +19,19 @@ class Fight;
 
 class Spawner : public platform::Behaviour {
 public:
-    std::vector<platform::Template> enemies;      ///< 18 templates: 0-8 plain, 9-17 armed, three per level each
-    float timeBtwSpawn = 0.0f;                    ///< seconds of game time to the next spawn check
-    float startTimeBtwSpawn = 0.0f;               ///< seconds between spawn checks
+    std::vector<platform::Template> enemies;  ///< 18 templates: 0-8 plain, 9-17 armed, three per level each
+    float timeBtwSpawn = 0.0f;                ///< seconds of game time to the next spawn check
+    float startTimeBtwSpawn = 0.0f;           ///< seconds between spawn checks
     bool spawnLeft = true;
-    int weaponChance = 0;                         ///< one spawn in weaponChance is armed
+    int weaponChance = 0;  ///< one spawn in weaponChance is armed
     int maxEnemiesInScene = 5;
     std::vector<platform::Template> backgrounds;  ///< one per story level
     std::vector<platform::GameObject*> players;   ///< fighter objects, entry 0 = fighter 1
     int player = 0;
     int level = 0;
     int zone = 0;
-    int maxEnemiesInlevel = 0;                    ///< still to spawn in the zone or round
-    int maxEnemiesInlevelStart = 0;               ///< the zone's or round's quota
+    int maxEnemiesInlevel = 0;       ///< still to spawn in the zone or round
+    int maxEnemiesInlevelStart = 0;  ///< the zone's or round's quota
     platform::TextWidget* levelText = nullptr;
     platform::ClipAnimation* levelTextAnimation = nullptr;
     int rangeEnemyA = 0, rangeEnemyB = 0;

@@ -26,12 +26,9 @@ void ScrollingBackground::onFrame() {
     if (!camera || length <= 0.0f) return;
     const float c = camera->transform().position().x;
     float shift = 0.0f;
-    if (c < startPos - length)
-        shift = -kTiles;
-    else if (c > startPos + (kTiles - 1.0f) * length)
-        shift = kTiles;
-    else
-        return;
+    if (c < startPos - length) shift = -kTiles;
+    else if (c > startPos + (kTiles - 1.0f) * length) shift = kTiles;
+    else return;
     const platform::Vec3 p = transform().position();
     transform().setPosition({centerPos + shift * length, p.y, 0.0f});
     centerPos = transform().position().x;

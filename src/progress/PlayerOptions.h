@@ -12,9 +12,9 @@ class Engine;
 namespace progress {
 
 namespace option {
-inline constexpr std::string_view musicVolume = "musicVolume";    ///< 0..100
+inline constexpr std::string_view musicVolume = "musicVolume";  ///< 0..100
 inline constexpr std::string_view effectsVolume = "effectsVolume";
-inline constexpr std::string_view musicMuted = "musicMuted";      ///< 0 or 1
+inline constexpr std::string_view musicMuted = "musicMuted";  ///< 0 or 1
 inline constexpr std::string_view effectsMuted = "effectsMuted";
 inline constexpr std::string_view fullscreen = "fullscreen";
 inline constexpr std::string_view gore = "gore";                  ///< 1 blood bursts, 0 hit sparks

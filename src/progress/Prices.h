@@ -1,6 +1,6 @@
 #pragma once
-// What the player pays, and what an advertisement or a challenge gives, in coins: the controls that show an amount build
-// their labels from these.
+// What the player pays, and what an advertisement or a challenge gives, in coins: the controls that show an amount
+// build their labels from these.
 
 namespace progress {
 

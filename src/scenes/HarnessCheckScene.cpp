@@ -15,7 +15,9 @@ public:
     platform::TextWidget* label = nullptr;
     int clicks = 0;
 
-    void onCreate() override { clicks = engine().store().hasKey("checkClicks") ? engine().store().getInt("checkClicks") : 0; }
+    void onCreate() override {
+        clicks = engine().store().hasKey("checkClicks") ? engine().store().getInt("checkClicks") : 0;
+    }
     void onFirstFrame() override { show(); }
     void Click() {
         ++clicks;

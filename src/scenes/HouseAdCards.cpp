@@ -131,13 +131,14 @@ std::optional<std::size_t> cardOfThePlayersMode(platform::Engine& engine) {
     if (progress::readString(store, progress::key::mode, progress::defaults::mode) == progress::kStoryMode)
         return kStoryCard;
     return progress::readInt(store, progress::key::challenges, progress::defaults::challenges) != 0 ? kChallengeCard
-                                                                                                      : kSurviveCard;
+                                                                                                    : kSurviveCard;
 }
 
 }  // namespace
 
 platform::HouseAdCardArt houseAdCardArt() {
-    return [](platform::Scene& overlay, GameObject& art, const platform::HouseAdCard& card) -> platform::HouseAdArtFollow {
+    return [](platform::Scene& overlay, GameObject& art,
+              const platform::HouseAdCard& card) -> platform::HouseAdArtFollow {
         std::size_t shown = card.showing % kDesigns.size();
         if (shown == cardOfThePlayersMode(overlay.engine())) shown = (shown + 1) % kDesigns.size();
         const CardDesign& design = kDesigns[shown];
@@ -168,10 +169,10 @@ platform::HouseAdCardArt houseAdCardArt() {
         text(overlay, "adGame", &page, {wordsWidth, 80.0f}, {left, -50.0f}, "SIDEKICK", 64.0f, palette::gold);
         text(overlay, "adTitle", &page, {wordsWidth, 120.0f}, {left, -150.0f}, design.title, 88.0f, palette::textLight);
         text(overlay, "adLine", &page, {wordsWidth, 150.0f}, {left, -310.0f}, design.line, 56.0f, palette::textMuted);
-        platform::TextWidget& offer =
-            text(overlay, "adOffer", &page, {wordsWidth, 80.0f}, {left, -size.y + 110.0f},
-                 card.kind == platform::AdKind::Rewarded ? "Watch to the end for your reward" : "Free to play on your phone",
-                 56.0f, palette::gold);
+        platform::TextWidget& offer = text(
+            overlay, "adOffer", &page, {wordsWidth, 80.0f}, {left, -size.y + 110.0f},
+            card.kind == platform::AdKind::Rewarded ? "Watch to the end for your reward" : "Free to play on your phone",
+            56.0f, palette::gold);
         // Once the reward is earned the card no longer asks to be watched: its footer says the reward is in.
         return {[&offer] { offer.gameObject().setActive(false); }};
     };

@@ -35,11 +35,11 @@ constexpr content::PlayerStyle kPlayerStyles[] = {content::PlayerStyle::Karate, 
                                                   content::PlayerStyle::Kickbox};
 constexpr const char* kPlayerNames[] = {"Karate", "Kungfu", "Kickbox"};
 
-const std::vector<std::string> kEnemyStates = {"Enemy_Run1", "Enemy_Idle", "Enemy_Kick2", "Enemy_Kick3",
+const std::vector<std::string> kEnemyStates = {"Enemy_Run1",  "Enemy_Idle",    "Enemy_Kick2",  "Enemy_Kick3",
                                                "Enemy_Throw", "Enemy_Damage1", "Enemy_Damage2"};
 
 std::vector<std::string> playerStates(const std::string& name) {
-    return {name + "_Idle1", name + "_Kick_1", name + "_Kick_2", name + "_Kick_3",
+    return {name + "_Idle1",  name + "_Kick_1", name + "_Kick_2",    name + "_Kick_3",
             name + "_Kick_4", name + "_Damage", name + "_Kick_Super"};
 }
 

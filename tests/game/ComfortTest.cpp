@@ -113,10 +113,10 @@ TEST_F(ComfortTest, OnlyBlowsOnTheLivingFighterVibrate) {
         bool fallenFirst;
         bool buzzes;
     };
-    for (const Case& c : {Case{"a blow at full health", 1.0f, false, false, true},
-                          Case{"the felling blow", 0.2f, false, false, true},
-                          Case{"a blow while the victory is under way", 0.2f, true, false, true},
-                          Case{"a blow on the fallen fighter behind the defeat menu", 0.2f, false, true, false}}) {
+    for (const Case& c :
+         {Case{"a blow at full health", 1.0f, false, false, true}, Case{"the felling blow", 0.2f, false, false, true},
+          Case{"a blow while the victory is under way", 0.2f, true, false, true},
+          Case{"a blow on the fallen fighter behind the defeat menu", 0.2f, false, true, false}}) {
         SCOPED_TRACE(c.name);
         settledFight();
         match::Fight& fight = *find<match::Fight>();

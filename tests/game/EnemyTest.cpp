@@ -162,12 +162,14 @@ TEST_F(EnemyTest, AStruckEnemyScoresFliesOffAndIsDestroyedOffScreen) {
         float lastX = 0.0f, lastY = 0.0f;
         const float speed = enemy.speed;
         const auto id = e.id();  // once freed, `e` and `enemy` must not be touched
-        ASSERT_TRUE(stepUntil([&] {
-            if (!scene().contains(id)) return true;
-            lastX = xOf(e);
-            lastY = e.transform().position().y;
-            return false;
-        }, 4.0));
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                if (!scene().contains(id)) return true;
+                lastX = xOf(e);
+                lastY = e.transform().position().y;
+                return false;
+            },
+            4.0));
         const float step = speed * 4.0f * kFrame;
         EXPECT_TRUE(lastX + step > rightEdge() || lastX - step < leftEdge() ||
                     lastY + step > camera().screenToWorld({0.0f, 1080.0f, 0.0f}).y)

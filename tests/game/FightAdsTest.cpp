@@ -31,7 +31,8 @@ protected:
     }
     // A story fight with advertisements that load at once, run to its first frames.
     void startFight(const char* fill = "0") {
-        run(std::string("ads fill ") + fill + "\nset mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nframes 2");
+        run(std::string("ads fill ") + fill +
+            "\nset mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nframes 2");
         ASSERT_NE(menu(), nullptr);
     }
     LevelMenuManager* menu() { return find<LevelMenuManager>(); }
@@ -70,7 +71,8 @@ protected:
             const auto first = lines[i].find(' ');
             const auto second = lines[i].find(' ', first + 1);
             if (second == std::string::npos) continue;
-            if (lines[i].compare(first + 1, second - first - 1, kind) == 0) found.push_back(lines[i].substr(second + 1));
+            if (lines[i].compare(first + 1, second - first - 1, kind) == 0)
+                found.push_back(lines[i].substr(second + 1));
         }
         return found;
     }
@@ -300,8 +302,8 @@ TEST_F(FightAdsTest, InterstitialOnceAfterEveryLevelEndMenuAlsoAfterAContinue) {
     ads = since(before, "ad");
     ASSERT_GE(ads.size(), 4u);
     EXPECT_EQ(Strings(ads.begin(), ads.begin() + 4),
-              (Strings{"rewarded 1 unregister reward", "rewarded 1 unregister closed", "interstitial 4 unregister closed",
-                       "interstitial 4 destroy"}));
+              (Strings{"rewarded 1 unregister reward", "rewarded 1 unregister closed",
+                       "interstitial 4 unregister closed", "interstitial 4 destroy"}));
 }
 
 // A blow on the fallen fighter starts a second death behind the menus; when it ends while the gift offer

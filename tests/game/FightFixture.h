@@ -157,6 +157,7 @@ protected:
 private:
     platform::GameObject& madeEnemy(int index, float x) {
         match::Spawner& s = spawner();
-        return scene().instantiate(s.enemies.at(static_cast<std::size_t>(index)), {x, s.transform().position().y, 0.0f});
+        return scene().instantiate(s.enemies.at(static_cast<std::size_t>(index)),
+                                   {x, s.transform().position().y, 0.0f});
     }
 };

@@ -16,7 +16,8 @@ namespace {
 TEST(FightSignal, SlotsRunInConnectionOrderAndNeverAfterTheirSubscriptionEnds) {
     match::Signal<int> changed;
     std::vector<std::string> heard;
-    auto first = std::make_unique<match::Subscription>(changed.connect([&](int v) { heard.push_back("a" + std::to_string(v)); }));
+    auto first = std::make_unique<match::Subscription>(
+        changed.connect([&](int v) { heard.push_back("a" + std::to_string(v)); }));
     std::optional<match::Subscription> second;
     match::Subscription third = changed.connect([&](int v) {
         heard.push_back("c" + std::to_string(v));

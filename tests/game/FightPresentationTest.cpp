@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "FightFixture.h"
-#include "platform/sound/Audio.h"
 #include "platform/core/Camera.h"
+#include "platform/sound/Audio.h"
 #include "presentation/BackgroundMusic.h"
-#include "presentation/SoundPan.h"
 #include "presentation/ScrollingBackground.h"
+#include "presentation/SoundPan.h"
 
 using presentation::BackgroundMusic;
 using presentation::ScrollingBackground;

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "app/Game.h"
@@ -123,7 +123,8 @@ protected:
             const auto first = lines[i].find(' ');
             const auto second = lines[i].find(' ', first + 1);
             if (first == std::string::npos || second == std::string::npos) continue;
-            if (lines[i].compare(first + 1, second - first - 1, kind) == 0) found.push_back(lines[i].substr(second + 1));
+            if (lines[i].compare(first + 1, second - first - 1, kind) == 0)
+                found.push_back(lines[i].substr(second + 1));
         }
         return found;
     }

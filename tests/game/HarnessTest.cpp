@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <csignal>
-#include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "GameHarness.h"
@@ -18,7 +18,12 @@ namespace {
 
 TEST(HarnessFormat, FloatsPrintAsTheShortestTextThatReadsBack) {
     const std::array<std::pair<float, const char*>, 6> cases{{
-        {0.2f, "0.2"}, {0.20000003f, "0.20000003"}, {1.0f, "1"}, {0.45f, "0.45"}, {-3.5f, "-3.5"}, {-0.0f, "0"},
+        {0.2f, "0.2"},
+        {0.20000003f, "0.20000003"},
+        {1.0f, "1"},
+        {0.45f, "0.45"},
+        {-3.5f, "-3.5"},
+        {-0.0f, "0"},
     }};
     for (const auto& [value, text] : cases) EXPECT_EQ(app::Harness::formatFloat(value), text) << value;
 }
@@ -81,8 +86,10 @@ TEST_F(HarnessScript, ErrorsNameTheLineAndChooseTheExitCode) {
         {"scene HarnessCheck\nuntil scene HarnessCheck", 2, "test:2: usage: until WHAT VALUE SECONDS"},
         {"ads fill", 2, "test:1: usage: ads fill SECONDS|never"},
         {"bot maybe", 2, "test:1: usage: bot on|off"},
-        {"scene HarnessCheck\nframes 1\nexpect text label nothing", 1, "test:3: expected text label = nothing, got CLICKS\\n0"},
-        {"scene HarnessCheck\nuntil store checkClicks 1 0.5", 1, "test:2: store checkClicks never showed 1 within 0.5 s"},
+        {"scene HarnessCheck\nframes 1\nexpect text label nothing", 1,
+         "test:3: expected text label = nothing, got CLICKS\\n0"},
+        {"scene HarnessCheck\nuntil store checkClicks 1 0.5", 1,
+         "test:2: store checkClicks never showed 1 within 0.5 s"},
         {"scene HarnessCheck\npress Nothing", 1, "test:2: no active control on an object named \"Nothing\""},
     }};
     for (const Case& c : cases) {
@@ -99,7 +106,8 @@ TEST_F(HarnessScript, PathsLeadThroughChildrenByIndexOrName) {
     EXPECT_EQ(value("active chooseKarate/chooseKarateSelected"), "true");
     EXPECT_EQ(value("text choosePlyerMenu/0/0"), "NEXT");
     EXPECT_EQ(value("text level3/3/2/1"), "4");
-    for (const char* nowhere : {"chooseKarate/7", "chooseKarate/-1", "chooseKarate/nothing", "nothing/0", "chooseKarate/"})
+    for (const char* nowhere :
+         {"chooseKarate/7", "chooseKarate/-1", "chooseKarate/nothing", "nothing/0", "chooseKarate/"})
         EXPECT_EQ(value(std::string("active ") + nowhere), "(no object)") << nowhere;
     EXPECT_EQ(value("colour highScoreDisplay"), "255 255 255 255");
     EXPECT_EQ(value("colour mainMenu"), "(no text widget)");
@@ -116,7 +124,8 @@ TEST_F(HarnessScript, BoxIsTheDrawnRectangleInThePixelsOfTheRunOriginBottomLeft)
         int width, height;
         const char* box;
     };
-    const Case cases[] = {{1920, 1080, "750 298 1170 458"}, {2340, 1080, "960 298 1380 458"}, {1280, 720, "500 198 780 306"}};
+    const Case cases[] = {
+        {1920, 1080, "750 298 1170 458"}, {2340, 1080, "960 298 1380 458"}, {1280, 720, "500 198 780 306"}};
     for (const Case& c : cases) {
         start(1, c.width, c.height);
         run("scene HarnessCheck\nframes 1");
@@ -138,7 +147,8 @@ TEST_F(HarnessScript, BoxIsTheDrawnRectangleInThePixelsOfTheRunOriginBottomLeft)
 
 TEST_F(HarnessScript, SetLinesComeBeforeTheFirstSceneOpens) {
     // A script saved with a byte-order mark reads as one without; a quoted key leaves a bare value a number.
-    run("\xEF\xBB\xBFset coins 44\nset \"highScore\" 9\nframes 1\nprint text coinsDisplay\nexpect text highScoreDisplay \"HIGHSCORE: 9\"");
+    run("\xEF\xBB\xBFset coins 44\nset \"highScore\" 9\nframes 1\nprint text coinsDisplay\nexpect text "
+        "highScoreDisplay \"HIGHSCORE: 9\"");
     EXPECT_EQ(out.str(), "text coinsDisplay = 44\n");
     EXPECT_TRUE(traced("store", "highScore 9"));
     // A scene chosen first is the one that opens.
@@ -215,7 +225,8 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         {{"--set", "mode="}, "--set mode=: the value is empty"},
         {{"--screenshot", "a.png", "--at", "1e12"}, "--at needs a number of seconds from 0 to 3600, not \"1e12\""},
         {{"--screenshot", "a.png", "--at", "3600.5"}, "--at needs a number of seconds from 0 to 3600"},
-        {{"--set", "coins=99999999999999"}, "--set coins=99999999999999: 99999999999999 is out of range for a saved number"},
+        {{"--set", "coins=99999999999999"},
+         "--set coins=99999999999999: 99999999999999 is out of range for a saved number"},
         {{"--set", "coins=-2147483649"}, "is out of range for a saved number"},
         {{"--headless", "--script", "a", "--script", "b"}, "--script is given twice"},
         {{"--size", "big"}, "--size needs WIDTHxHEIGHT"},
@@ -235,10 +246,11 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
 
 TEST(CommandLine, ReadsTheHarnessOptions) {
     std::string error;
-    const auto o = app::parseCommandLine({"--headless", "--script", "a.script", "--store", "/tmp/s", "--seed", "9", "--size",
-                                          "2400x1080", "--trace", "-", "--set", "mode=Story", "--set", "level=2", "--set",
-                                          "mode=5", "--set", "coins=-3", "--set", "note=5=6"},
-                                         error);
+    const auto o =
+        app::parseCommandLine({"--headless", "--script",  "a.script", "--store", "/tmp/s",   "--seed",     "9",
+                               "--size",     "2400x1080", "--trace",  "-",       "--set",    "mode=Story", "--set",
+                               "level=2",    "--set",     "mode=5",   "--set",   "coins=-3", "--set",      "note=5=6"},
+                              error);
     ASSERT_TRUE(o.has_value()) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->seed, 9u);
@@ -253,7 +265,8 @@ TEST(CommandLine, ReadsTheHarnessOptions) {
 
 TEST(CommandLine, AnEnvironmentFlagIsOnOnlyForATrueValue) {
     for (const char* on : {"1", "true", "TRUE", "Yes", "on"}) EXPECT_TRUE(app::environmentFlagOn(on)) << on;
-    for (const char* off : {"", "0", "false", "no", "OFF", "2", "maybe"}) EXPECT_FALSE(app::environmentFlagOn(off)) << off;
+    for (const char* off : {"", "0", "false", "no", "OFF", "2", "maybe"})
+        EXPECT_FALSE(app::environmentFlagOn(off)) << off;
     EXPECT_FALSE(app::environmentFlagOn(nullptr));
 }
 
@@ -288,13 +301,15 @@ TEST(HarnessBinary, OpensOnTheMainMenuOrTheSceneAsked) {
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work);
     std::ofstream(work / "run.script") << "frames 1\nprint scene\n";
-    const std::string run = "--headless --script " + (work / "run.script").string() + " --store " + (work / "store").string();
+    const std::string run =
+        "--headless --script " + (work / "run.script").string() + " --store " + (work / "store").string();
     EXPECT_EQ(runBinary(run), (std::pair<std::string, int>{"scene = MainMenu\n", 0}));
     EXPECT_EQ(runBinary(run + " --scene Level100"), (std::pair<std::string, int>{"scene = Level100\n", 0}));
     // The zone the command line asks for (as the README shows it).
     std::ofstream(work / "zone.script") << "frames 1\nprint text levelText\n";
     const std::string zone = "--headless --script " + (work / "zone.script").string() + " --store " +
-                             (work / "zone-store").string() + " --scene Level100 --set mode=Story --set level=2 --set zone=7";
+                             (work / "zone-store").string() +
+                             " --scene Level100 --set mode=Story --set level=2 --set zone=7";
     EXPECT_EQ(runBinary(zone), (std::pair<std::string, int>{"text levelText = LEVEL 2: MOSCOW\\n ZONE 7\n", 0}));
     const auto [unknown, code] = runBinary(run + " --scene Nowhere");
     EXPECT_EQ(code, 2);
@@ -309,9 +324,9 @@ TEST(HarnessBinary, AKilledRunLeavesItsOutputAndTrace) {
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work);
     std::ofstream(work / "run.script") << "scene HarnessCheck\nprint scene\nwait 1e9\n";
-    const auto [output, code] = runBinary("--headless --script " + (work / "run.script").string() + " --store " +
-                                          (work / "store").string() + " --trace " + (work / "trace.txt").string() +
-                                          " & pid=$!; sleep 3; kill -KILL $pid; wait $pid");
+    const auto [output, code] =
+        runBinary("--headless --script " + (work / "run.script").string() + " --store " + (work / "store").string() +
+                  " --trace " + (work / "trace.txt").string() + " & pid=$!; sleep 3; kill -KILL $pid; wait $pid");
     EXPECT_EQ(code, 128 + SIGKILL);
     EXPECT_NE(output.find("scene = HarnessCheck"), std::string::npos) << output;
     std::ifstream trace(work / "trace.txt");
@@ -331,13 +346,14 @@ TEST(HarnessBinary, OneGamePerDataFolder) {
     std::ofstream(work / "hold.script") << "set coins 5\nscene HarnessCheck\nprint scene\nwait 1e9\n";
     std::ofstream(work / "second.script") << "set coins 99\nprint store coins\n";
     const std::string w = work.string();
-    const std::string second = std::string(SIDEKICK_BINARY) + " --headless --script " + w + "/second.script --store " + w + "/store";
+    const std::string second =
+        std::string(SIDEKICK_BINARY) + " --headless --script " + w + "/second.script --store " + w + "/store";
     const auto [output, code] = runBinary(
         "--headless --script " + w + "/hold.script --store " + w + "/store > " + w + "/first.txt 2>&1 & pid=$!; " +
-        "for i in $(seq 400); do grep -q 'scene =' " + w + "/first.txt && break; sleep 0.05; done; " +
-        "cp " + w + "/store/settings.json " + w + "/before.json; " + second + " 2>&1; echo \"second exit $?\"; " +
-        "cmp -s " + w + "/before.json " + w + "/store/settings.json && echo untouched; " +
-        "kill -KILL $pid; wait $pid 2>/dev/null; " + second + " 2>&1; echo \"after the kill exit $?\"; true");
+        "for i in $(seq 400); do grep -q 'scene =' " + w + "/first.txt && break; sleep 0.05; done; " + "cp " + w +
+        "/store/settings.json " + w + "/before.json; " + second + " 2>&1; echo \"second exit $?\"; " + "cmp -s " + w +
+        "/before.json " + w + "/store/settings.json && echo untouched; " + "kill -KILL $pid; wait $pid 2>/dev/null; " +
+        second + " 2>&1; echo \"after the kill exit $?\"; true");
     EXPECT_EQ(code, 0);
     EXPECT_NE(output.find("sidekick: another copy of the game (process "), std::string::npos) << output;
     EXPECT_NE(output.find("is using the data folder '" + w + "/store'"), std::string::npos) << output;
@@ -357,7 +373,8 @@ TEST(HarnessBinary, AFolderThatTakesNoLockStillPlays) {
     std::ofstream(work / "blocked") << "not a folder\n";
     std::ofstream(work / "run.script") << "set coins 7\nprint store coins\n";
     const std::string w = work.string();
-    const auto [output, code] = runBinary("--headless --script " + w + "/run.script --store " + w + "/blocked/store 2>&1");
+    const auto [output, code] =
+        runBinary("--headless --script " + w + "/run.script --store " + w + "/blocked/store 2>&1");
     EXPECT_EQ(code, 0) << output;
     EXPECT_NE(output.find("store coins = 7"), std::string::npos) << output;
     EXPECT_NE(output.find("sidekick: warning: cannot lock"), std::string::npos) << output;

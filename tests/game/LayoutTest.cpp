@@ -16,10 +16,10 @@
 #include "GameHarness.h"
 #include "content/ParticleBurst.h"
 #include "content/UiArt.h"
-#include "platform/drawing/Viewport.h"
 #include "platform/core/Visual.h"
 #include "platform/core/Widgets.h"
 #include "platform/desktop/TextCache.h"
+#include "platform/drawing/Viewport.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ const char* const kStory = "set coins 12\nset mode \"Story\"\nset level 1\nset z
 const std::vector<Panel>& panels() {
     static const std::vector<Panel> all = [] {
         const std::string story = kStory;
-        const std::string survive = "set coins 12\nset highScore 1250\nset mode \"Survive\"\nscene Level100\nframes 2\n";
+        const std::string survive =
+            "set coins 12\nset highScore 1250\nset mode \"Survive\"\nscene Level100\nframes 2\n";
         static std::vector<std::string> texts;  // the scripts, kept alive for the table
         auto add = [](std::vector<Panel>& list, const char* name, std::string script, double watch = 0.0,
                       std::vector<const char*> shown = {}) {
@@ -60,18 +61,23 @@ const std::vector<Panel>& panels() {
         add(list, "main menu settings", "set coins 37\nset highScore 128\nframes 1\npress OpenSettings\nwait 0.5");
         add(list, "fighter menu", "set coins 70\nframes 1\npress StoryModeStart\nwait 0.9");
         add(list, "fighter menu, kungfu bought",
-            "set coins 340\nset kungfu 1\nframes 1\npress SurviveModeStart\nwait 0.9\npress ChooseKungfuPlayer\nwait 1");
+            "set coins 340\nset kungfu 1\nframes 1\npress SurviveModeStart\nwait 0.9\npress ChooseKungfuPlayer\nwait "
+            "1");
         add(list, "fighter menu, a fighter the coins do not pay for",
             "set coins 10\nframes 1\npress StoryModeStart\nwait 0.9\npress ChooseKickboxPlayer\nframes 6");
         add(list, "challenge menu",
             "set coins 70\nads fill 0\nframes 2\npress SurviveModeStart\nuntil active challengeMenu true 2\nwait 0.9");
         add(list, "level chooser",
-            "set openLevels1 10\nset openLevels2 7\nframes 1\npress StoryModeStart\nwait 0.9\npress ChooseLevelMenuStart\n"
+            "set openLevels1 10\nset openLevels2 7\nframes 1\npress StoryModeStart\nwait 0.9\npress "
+            "ChooseLevelMenuStart\n"
             "wait 0.9");
         add(list, "level chooser, a locked level",
-            "frames 1\npress StoryModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress SwitchLevelsLeft\nwait 0.9");
+            "frames 1\npress StoryModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress "
+            "SwitchLevelsLeft\nwait 0.9");
         add(list, "how to play", "frames 1\npress SurviveModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9");
-        add(list, "loading", "frames 1\npress SurviveModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress PlayGame\nframes 1");
+        add(list, "loading",
+            "frames 1\npress SurviveModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress PlayGame\nframes "
+            "1");
         add(list, "advertisement card", "set coins 37\nads fill 0\nframes 2\npress ShowRewardedAd\nwait 1");
         add(list, "story fight's HUD", story + "wait 0.5");
         add(list, "fight's HUD with both powers", story + "wait 3", 0.0, {"SuperKick", "SlowMoKick"});
@@ -81,18 +87,21 @@ const std::vector<Panel>& panels() {
         add(list, "defeat menu", story + "until active defeatPanel true 120\nwait 1.5", 3.0);
         add(list, "defeat menu, too few coins",
             "set coins 4\nset mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nframes 2\n"
-            "until active defeatPanel true 120\nwait 1.5", 3.0);
+            "until active defeatPanel true 120\nwait 1.5",
+            3.0);
         add(list, "defeat menu, a continue the coins do not pay for",
             "set coins 4\nset mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nframes 2\n"
             "until active defeatPanel true 120\nwait 4\npress Continue\nframes 6");
         add(list, "survive's defeat menu", survive + "until active defeatPanel true 120\nwait 1.5", 3.0);
         add(list, "survive's defeat menu, a new best",
             "set coins 12\nset highScore 0\nset mode \"Survive\"\nscene Level100\nframes 2\nbot on\nwait 12\nbot off\n"
-            "until active defeatPanel true 120\nwait 1.5", 3.0);
+            "until active defeatPanel true 120\nwait 1.5",
+            3.0);
         add(list, "survive's defeat menu, a new best and a continue the coins do not pay for",
             "set coins 4\nset highScore 0\nset mode \"Survive\"\nscene Level100\nframes 2\nbot on\nwait 12\nbot off\n"
             "until active defeatPanel true 120\nwait 4\npress Continue\nframes 6");
-        add(list, "victory menu and zone panel", story + "bot on\nuntil active victoryPanel true 100\nbot off\nwait 1.5", 3.0);
+        add(list, "victory menu and zone panel",
+            story + "bot on\nuntil active victoryPanel true 100\nbot off\nwait 1.5", 3.0);
         add(list, "a won challenge's victory menu",
             "set coins 12\nset mode \"Survive\"\nset challenges 1\nscene Level100\nframes 2\nbot on\n"
             "until active victoryPanel true 900\nbot off\nwait 1.5");
@@ -102,8 +111,10 @@ const std::vector<Panel>& panels() {
         add(list, "victory menu, a +10 with no video loaded",
             story + "bot on\nuntil active victoryPanel true 100\nbot off\nwait 4\npress ShowRewardedAd\nframes 6");
         add(list, "gift panel",
-            "set coins 12\nset defeats 4\nset defeatsToGift 2\nset mode \"Story\"\nset level 1\nset zone 1\nads fill 0\n"
-            "scene Level100\nframes 2\nuntil active giftPanel true 120\nwait 1", 1.5);
+            "set coins 12\nset defeats 4\nset defeatsToGift 2\nset mode \"Story\"\nset level 1\nset zone 1\nads fill "
+            "0\n"
+            "scene Level100\nframes 2\nuntil active giftPanel true 120\nwait 1",
+            1.5);
         add(list, "fight's advertisement card",
             "set coins 12\nset mode \"Story\"\nset level 1\nset zone 1\nads fill 0\nscene Level100\nframes 2\n"
             "until active adOverlay true 120\nwait 1");
@@ -147,7 +158,8 @@ bool inside(const platform::GameObject* a, const platform::GameObject* maybeAnce
 }
 
 Rect unite(Rect a, Rect b) {
-    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)}, {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
+    return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)},
+            {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
 }
 
 constexpr float kSlack = 1.0f;  // a pixel of anti-aliased edge
@@ -226,16 +238,14 @@ protected:
                                               !dynamic_cast<const content::ParticleBurst*>(component.get()));
                     // A picture may draw words of its own (a locked level's note): they count as texts do.
                     if (picture)
-                        items.push_back({object, Kind::Picture, box, {}, found->second.smallestText * capitalShare(),
-                                         order});
+                        items.push_back(
+                            {object, Kind::Picture, box, {}, found->second.smallestText * capitalShare(), order});
                 }
             }
         }
         for (const Item& item : items) {
-            if (item.order > coverOrder)
-                shown.push_back(item);
-            else if (!opaqueCover)
-                under.push_back(item);
+            if (item.order > coverOrder) shown.push_back(item);
+            else if (!opaqueCover) under.push_back(item);
         }
     }
 
@@ -261,14 +271,16 @@ protected:
         // Whether a plate drawn after `picture` holds all of `text` (a card's band over its picture).
         const auto covered = [&](const Item& text, const Item& picture) {
             for (const Item& plate : shown)
-                if (plate.kind == Kind::Plate && plate.order > picture.order && contains(plate.box, text.box)) return true;
+                if (plate.kind == Kind::Plate && plate.order > picture.order && contains(plate.box, text.box))
+                    return true;
             return false;
         };
         for (std::size_t i = 0; i < shown.size(); ++i)
             for (std::size_t j = 0; j < shown.size(); ++j) {
                 const Item& a = shown[i];
                 const Item& b = shown[j];
-                if (i == j || inside(a.object, b.object) || inside(b.object, a.object) || !overlap(a.box, b.box)) continue;
+                if (i == j || inside(a.object, b.object) || inside(b.object, a.object) || !overlap(a.box, b.box))
+                    continue;
                 const bool text = a.kind == Kind::Text;
                 if (i < j && (a.kind == Kind::Control || text) && (b.kind == Kind::Control || b.kind == Kind::Text)) {
                     // A text on a card that a touch area covers belongs to that card.
@@ -362,9 +374,11 @@ TEST_F(LayoutTest, EveryButtonsWordsStandClearOfItsIcon) {
                 // A clear gap: a tenth of the icon's width, at least a pixel.
                 const float gap = std::max(1.0f, 0.1f * (icon->max.x - icon->min.x));
                 EXPECT_TRUE(label->min.x >= icon->max.x + gap || icon->min.x >= label->max.x + gap)
-                    << "label " << label->min.x << ".." << label->max.x << ", icon " << icon->min.x << ".." << icon->max.x;
+                    << "label " << label->min.x << ".." << label->max.x << ", icon " << icon->min.x << ".."
+                    << icon->max.x;
                 EXPECT_TRUE(label->min.x >= whole->min.x && label->max.x <= whole->max.x)
-                    << "label " << label->min.x << ".." << label->max.x << " in " << whole->min.x << ".." << whole->max.x;
+                    << "label " << label->min.x << ".." << label->max.x << " in " << whole->min.x << ".."
+                    << whole->max.x;
             }
         }
     }

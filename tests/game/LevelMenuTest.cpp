@@ -13,9 +13,9 @@
 #include "match/Spawner.h"
 #include "menus/level/LevelMenuManager.h"
 #include "platform/core/Animation.h"
+#include "platform/core/Widgets.h"
 #include "platform/services/DebugLog.h"
 #include "platform/services/SettingsStore.h"
-#include "platform/core/Widgets.h"
 
 using fighters::EnemyController;
 using fighters::PlayerController;
@@ -101,7 +101,8 @@ TEST_F(LevelMenuTest, StoryZoneWonThroughItsQuotaThenNextZone) {
     EXPECT_EQ(text("coinsDisplay"), "3") << "the fight's coin counter, seen beside the menu, shows the reward too";
     EXPECT_EQ(text("coinsScoreWin"), "SCORE: 10");
     EXPECT_EQ(text("NextLevelLabel"), "NEXT");
-    for (const char* on : {"menuBackdrop", "resultPanel", "victoryPanel", "zoneProgressPanel"}) EXPECT_TRUE(active(on)) << on;
+    for (const char* on : {"menuBackdrop", "resultPanel", "victoryPanel", "zoneProgressPanel"})
+        EXPECT_TRUE(active(on)) << on;
     for (const char* off : {"defeatPanel", "loadingCover", "giftPanel"}) EXPECT_FALSE(active(off)) << off;
 
     const std::size_t before = mark();
@@ -129,6 +130,7 @@ TEST_F(LevelMenuTest, VictoryHeadlineRewardAndEvent) {
     // closing the game applies runs on those.
     const Strings challengeSaved = {"openLevels1 2", "score 0"};
     const Case cases[] = {
+        // clang-format off
         {"Story", 1, 3, 0, 3, "LEVEL 1 ZONE 3\\nCOMPLETE!", "NEXT", "level1_zone3_complete", {"coins 43"}},
         {"Story", 1, 10, 0, 3, "LEVEL 1 ZONE 10\\nCOMPLETE!", "NEXT", "level1_zone10_complete", {"coins 43", "openLevels2 1"}},
         {"Story", 2, 7, 0, 5, "LEVEL 2 ZONE 7\\nCOMPLETE!", "NEXT", "level2_zone7_complete", {"coins 45"}},
@@ -138,6 +140,7 @@ TEST_F(LevelMenuTest, VictoryHeadlineRewardAndEvent) {
         {"Survive", 1, 1, 2, 200, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_2", {"coins 240", "openLevels1 2", "score 0"}},
         // A challenge the game does not have reads as none (after a warning).
         {"Survive", 1, 1, 3, 0, "CHALLENGE COMPLETE!", "MENU", "callenges_complete_0", challengeSaved},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
@@ -181,6 +184,7 @@ TEST_F(LevelMenuTest, UnlockRulesOfNextLevelAndBackToMenu) {
         Strings back;  // store writes of BackToMenu, in order
     };
     const Case cases[] = {
+        // clang-format off
         {"first zone, empty store", 1, 1, -1, -1, -1,
          {"coins 23", "score 7", "openLevels1 2", "zone 2"}, false, {"coins 23", "openLevels1 2", "score 7"}},
         {"replayed older zone", 1, 3, 5, -1, -1, {"coins 23", "score 7", "zone 4"}, false, {"coins 23", "score 7"}},
@@ -197,6 +201,7 @@ TEST_F(LevelMenuTest, UnlockRulesOfNextLevelAndBackToMenu) {
         {"level 3 zone 9", 3, 9, 10, 10, 9, {"coins 27", "score 7", "openLevels3 10", "zone 10"}, false,
          {"coins 27", "openLevels3 10", "score 7"}},
         {"last zone of the game", 3, 10, 10, 10, 10, {"coins 27", "score 7", "fromLevel 1"}, true, {"coins 27", "score 7"}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         for (const bool next : {true, false}) {
@@ -229,7 +234,8 @@ TEST_F(LevelMenuTest, UnlockRulesOfNextLevelAndBackToMenu) {
                 EXPECT_EQ(code, 0) << lastError;
                 EXPECT_TRUE(active("loadingCover"));
                 EXPECT_TRUE(active("menuBackdrop"));
-                for (const char* off : {"resultPanel", "victoryPanel", "zoneProgressPanel"}) EXPECT_FALSE(active(off)) << off;
+                for (const char* off : {"resultPanel", "victoryPanel", "zoneProgressPanel"})
+                    EXPECT_FALSE(active(off)) << off;
                 harness->frames(2);
                 EXPECT_EQ(value("scene"), "MainMenu");
             }
@@ -299,7 +305,8 @@ TEST_F(LevelMenuTest, DefeatTextsInStoryAndSurvive) {
     EXPECT_EQ(text("coinsTextLose"), "12");
     EXPECT_EQ(text("coinsScoreLose"), "SCORE: 30");
     EXPECT_EQ(object("coinsScoreLose").get<platform::TextWidget>()->fontSize, storyFont);
-    for (const char* on : {"menuBackdrop", "resultPanel", "defeatPanel", "zoneProgressPanel"}) EXPECT_TRUE(active(on)) << on;
+    for (const char* on : {"menuBackdrop", "resultPanel", "defeatPanel", "zoneProgressPanel"})
+        EXPECT_TRUE(active(on)) << on;
     for (const char* off : {"victoryPanel", "loadingCover", "giftPanel"}) EXPECT_FALSE(active(off)) << off;
     EXPECT_TRUE(object("menuRoot").get<platform::ClipAnimation>()->isPlaying());
 
@@ -552,7 +559,8 @@ TEST_F(LevelMenuTest, ZoneBarCompletesAfterAVictory) {
     EXPECT_EQ(text("zoneTextStart"), "10");
     EXPECT_EQ(text("zoneTextFinish"), "1") << "zone 1 of the level the last zone opens (its emblem above)";
     EXPECT_EQ(text("zoneEnemiesCounter"), "12/55");
-    const char* markers[] = {"zoneMarkerOpen", "zoneMarkerDone", "zoneMarkerNext", "zoneMarkerMoscow", "zoneMarkerWashington"};
+    const char* markers[] = {"zoneMarkerOpen", "zoneMarkerDone", "zoneMarkerNext", "zoneMarkerMoscow",
+                             "zoneMarkerWashington"};
     const bool atOpen[] = {false, false, false, true, false};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(active(markers[i]), atOpen[i]) << markers[i];
     EXPECT_TRUE(active("zoneEmblemTokyo"));
@@ -588,6 +596,7 @@ TEST_F(LevelMenuTest, ZonePanelTextsAndEmblems) {
         bool emblems[5];
     };
     const Case cases[] = {
+        // clang-format off
         {"story level 3 defeat", "Story", 3, 2, 0, 1, false, "2", "3", {true, false, false, true, false}},
         // After a level's last zone the bar points at the next level's first zone, after the game's last at the win.
         {"story level 2 last zone", "Story", 2, 10, 0, 1, true, "10", "1", {true, false, true, false, false}},
@@ -596,6 +605,7 @@ TEST_F(LevelMenuTest, ZonePanelTextsAndEmblems) {
         {"challenge defeat before round 10", "Survive", 1, 1, 2, 4, false, "4", "scene", {true, false, false, false, true}},
         {"challenge defeat in round 10", "Survive", 1, 1, 2, 10, false, "10", "W", {true, false, false, false, true}},
         {"won challenge", "Survive", 2, 3, 1, 11, true, "11", "W", {true, false, true, false, false}},
+        // clang-format on
     };
     const char* emblems[] = {"zoneEmblemFrame", "zoneEmblemTokyo", "zoneEmblemMoscow", "zoneEmblemWashington",
                              "zoneEmblemSurvive"};

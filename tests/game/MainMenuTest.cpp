@@ -47,7 +47,9 @@ struct VoiceRecorder final : platform::AudioBackend {
         if (voice > 0 && voice <= played.size()) played[voice - 1].stopped = true;
     }
     void setPitch(platform::VoiceId, float) override {}
-    bool isPlaying(platform::VoiceId voice) const override { return voice > 0 && voice <= played.size() && !played[voice - 1].stopped; }
+    bool isPlaying(platform::VoiceId voice) const override {
+        return voice > 0 && voice <= played.size() && !played[voice - 1].stopped;
+    }
 };
 
 constexpr double kFade = 0.9;  // a whole cross-fade (0.4 s out, 0.4 s in) and a little more
@@ -173,7 +175,8 @@ TEST_F(MainMenuTest, FromLevelOpensOnTheStoryFighterChoiceOnce) {
     setStore({{"fromLevel", 1}});
     const std::size_t before = mark();
     open();
-    EXPECT_EQ(since(before, "sound"), (Strings{"click", "menuMusic"})) << "the click of the fighter choice, the menu's theme";
+    EXPECT_EQ(since(before, "sound"), (Strings{"click", "menuMusic"}))
+        << "the click of the fighter choice, the menu's theme";
     EXPECT_EQ(value("store fromLevel"), "0");
     EXPECT_EQ(value("text actionLabel"), "NEXT");
     run("wait 0.35");
@@ -197,14 +200,15 @@ TEST_F(MainMenuTest, PurchasesAndChoices) {
         const char* name;
         int coins;
         std::vector<const char*> presses;
-        Strings sounds;         // of the presses
-        Strings writesAtOnce;   // store writes of the presses
-        const char* coinsAfter; // the store's "coins" once every countdown has run
+        Strings sounds;          // of the presses
+        Strings writesAtOnce;    // store writes of the presses
+        const char* coinsAfter;  // the store's "coins" once every countdown has run
         const char* kungfuColour;
         const char* kickboxColour;
-        const char* chosen;     // the card showing its selected look at the end
+        const char* chosen;  // the card showing its selected look at the end
     };
     const Case cases[] = {
+        // clang-format off
         {"49 coins", 49, {"ChooseKungfuPlayer"}, {"error"}, {}, "49", kRed, kRed, "chooseKarate"},
         {"exactly 50", 50, {"ChooseKungfuPlayer"}, {"coins"}, {"kungfu 1", "coins 0", "player 2"}, "0", kRed, kRed,
          "chooseKungfu"},
@@ -219,6 +223,7 @@ TEST_F(MainMenuTest, PurchasesAndChoices) {
          {"kungfu 1", "coins 150", "player 2", "player 1"}, "150", kGold, kGold, "chooseKarate"},
         {"the chosen kungfu card", 200, {"ChooseKungfuPlayer", "ChooseKungfuPlayer"}, {"coins"},
          {"kungfu 1", "coins 150", "player 2"}, "150", kGold, kGold, "chooseKungfu"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,7 +246,8 @@ TEST_F(MainMenuTest, PurchasesAndChoices) {
         run("press ChooseLevelMenuStart");
         const Strings writes = since(leaving, "store");
         ASSERT_FALSE(writes.empty());
-        const int number = std::string(c.chosen) == "chooseKarate" ? 1 : (std::string(c.chosen) == "chooseKungfu" ? 2 : 3);
+        const int number =
+            std::string(c.chosen) == "chooseKarate" ? 1 : (std::string(c.chosen) == "chooseKungfu" ? 2 : 3);
         EXPECT_EQ(writes.front(), "player " + std::to_string(number));
     }
 }
@@ -329,7 +335,8 @@ TEST_F(MainMenuTest, TheFighterMenuOpensOnTheSavedFighterIfOwned) {
         openFighters();
         for (const char* card : {"chooseKarate", "chooseKungfu", "chooseKickbox"}) {
             const bool chosen = card == std::string(c.chosen);
-            const bool owned = card == std::string("chooseKarate") || (card == std::string("chooseKungfu") ? c.kungfu : c.kickbox);
+            const bool owned =
+                card == std::string("chooseKarate") || (card == std::string("chooseKungfu") ? c.kungfu : c.kickbox);
             EXPECT_EQ(is(std::string(card) + "/1"), chosen ? "true" : "false") << card;
             EXPECT_EQ(is(std::string(card) + "/0"), owned && !chosen ? "true" : "false") << card;
             EXPECT_EQ(is(std::string(card) + "/2"), owned ? "false" : "true") << card;
@@ -342,7 +349,8 @@ TEST_F(MainMenuTest, TheFighterMenuOpensOnTheSavedFighterIfOwned) {
     setStore({{"coins", 100}});
     openFighters();
     run("press ChooseKickboxPlayer\nwait 2\npress ChooseLevelMenuStart\nwait 0.9\npress PlayStoryMode\nwait 0.9");
-    run("press PlayGame\nuntil scene Level100 0.1\nframes 5\npress PauseGame\npress BackToMenu\nuntil scene MainMenu 0.1");
+    run("press PlayGame\nuntil scene Level100 0.1\nframes 5\npress PauseGame\npress BackToMenu\nuntil scene MainMenu "
+        "0.1");
     run("frames 1\npress StoryModeStart\nwait 0.9");
     EXPECT_EQ(is("chooseKickbox/1"), "true");
     EXPECT_EQ(is("chooseKarate/1"), "false");
@@ -350,7 +358,8 @@ TEST_F(MainMenuTest, TheFighterMenuOpensOnTheSavedFighterIfOwned) {
     openFighters();
     EXPECT_EQ(is("chooseKickbox/1"), "true");
     EXPECT_EQ(is("chooseKarate/1"), "false");
-    run("press ChooseLevelMenuStart\nwait 0.9\npress PlayStoryMode\nwait 0.9\npress PlayGame\nuntil scene Level100 0.1\nframes 2");
+    run("press ChooseLevelMenuStart\nwait 0.9\npress PlayStoryMode\nwait 0.9\npress PlayGame\nuntil scene Level100 "
+        "0.1\nframes 2");
     EXPECT_EQ(value("store player"), "3");
     EXPECT_EQ(value("count Player"), "1");
     EXPECT_NE(scene().find("Kickbox"), nullptr);
@@ -421,7 +430,8 @@ TEST_F(MainMenuTest, TheChooserOpensOnTheHighestOpenZone) {
         for (int zone = 1; zone <= 10; ++zone) {
             const std::string path = std::string(c.shown) + "/" + std::to_string(zone - 1) + "/";
             const int look = zone == c.chosen ? 1 : (zone <= open ? 0 : 2);
-            for (int k = 0; k < 3; ++k) EXPECT_EQ(is(path + std::to_string(k)), k == look ? "true" : "false") << path << k;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(is(path + std::to_string(k)), k == look ? "true" : "false") << path << k;
         }
         // Lower levels show all their open zones open.
         if (c.shown != std::string("level1")) {
@@ -473,7 +483,8 @@ TEST_F(MainMenuTest, ChoosingAZoneMovesTheChosenLookAndReopeningResetsIt) {
     run("press ChooseZone2");
     EXPECT_EQ(menu()->zoneChoosed, 2);
     EXPECT_EQ(is("level1/1/1"), "true");
-    for (const char* open : {"level1/0/0", "level1/2/0", "level1/3/0", "level1/4/0"}) EXPECT_EQ(is(open), "true") << open;
+    for (const char* open : {"level1/0/0", "level1/2/0", "level1/3/0", "level1/4/0"})
+        EXPECT_EQ(is(open), "true") << open;
     EXPECT_EQ(is("level1/4/1"), "false");
     EXPECT_EQ(is("level1/5/2"), "true");
     run("press BackToChoosePlayerMenu\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9");
@@ -548,8 +559,8 @@ namespace {
 
 class QuickTapTest : public MainMenuTest {
 protected:
-    static constexpr const char* kPanels[] = {"mainMenu",     "choosePlyerMenu", "chooseLevel",  "tutorialMenu",
-                                              "loadingMenu",  "challengeMenu",   "settingsPanel"};
+    static constexpr const char* kPanels[] = {"mainMenu",    "choosePlyerMenu", "chooseLevel",  "tutorialMenu",
+                                              "loadingMenu", "challengeMenu",   "settingsPanel"};
     static constexpr const char* kLevelCards[] = {"level1", "level2", "level3"};
 
     // A finger down and up on the centre of a control, one frame each, whatever the control's state.
@@ -565,10 +576,8 @@ protected:
     }
     // "key NAME" presses a key for a frame; anything else is a control to tap.
     void give(std::string_view input) {
-        if (input.starts_with("key "))
-            run(std::string(input) + "\nframes 1");
-        else
-            tap(input);
+        if (input.starts_with("key ")) run(std::string(input) + "\nframes 1");
+        else tap(input);
     }
     // The names of the active ones among `names`; each must also take input, or the menu would be dead.
     template <std::size_t N>
@@ -588,14 +597,15 @@ protected:
 TEST_F(QuickTapTest, ASecondTapOnAPanelFadingOutIsIgnored) {
     struct Case {
         const char* name;
-        const char* setUp;   // script run from the opened main menu
-        const char* first;   // a control tapped, or "key NAME"
+        const char* setUp;  // script run from the opened main menu
+        const char* first;  // a control tapped, or "key NAME"
         int gapFrames;
         const char* second;
-        const char* panel;   // the one panel when the fades have ended
+        const char* panel;  // the one panel when the fades have ended
         const char* levelCard;
     };
     const Case cases[] = {
+        // clang-format off
         {"BACK then NEXT within 0.1 s", "press StoryModeStart\nwait 0.9", "BackToMainMenu", 2, "ChooseLevelMenuStart",
          "mainMenu", "level1"},
         {"SURVIVE then STORY within 0.15 s", "", "SurviveModeStart", 5, "StoryModeStart", "challengeMenu", "level1"},
@@ -603,6 +613,7 @@ TEST_F(QuickTapTest, ASecondTapOnAPanelFadingOutIsIgnored) {
          "key enter", "mainMenu", "level1"},
         {"left then right on the level chooser", "press StoryModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress CloseChallengesMenu\nwait 0.9",
          "SwitchLevelsLeft", 2, "SwitchLevelsRight", "chooseLevel", "level1"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -680,7 +691,8 @@ namespace {
 
 TEST_F(MainMenuTest, ASurviveFightAndBackShowsTheNewBestAndTheCoins) {
     open();
-    run("press SurviveModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress PlayGame\nuntil scene Level100 0.1");
+    run("press SurviveModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress PlayGame\nuntil scene Level100 "
+        "0.1");
     EXPECT_EQ(value("store mode"), "Survive");
     // The auto-player scores for a while, then the fighter stands still until it falls. The menu's 1.3 s
     // lock is game time, which kicks still landing on the fallen fighter slow down for a while.

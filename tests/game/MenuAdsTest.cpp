@@ -59,7 +59,8 @@ TEST_F(MenuAdsTest, StartUpOrderOfEveryVisit) {
     EXPECT_TRUE(since(0, {"log"}).empty());
 
     // Back from a fight: the services start again.
-    run("press SurviveModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress PlayGame\nuntil scene Level100 1");
+    run("press SurviveModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress PlayGame\nuntil scene Level100 "
+        "1");
     const std::size_t before = mark();
     run("scene MainMenu\nframes 2");
     const Strings again = since(before, {"ad", "analytics-check"});
@@ -74,7 +75,8 @@ TEST_F(MenuAdsTest, AnUnwritableAnalyticsFileLogsTheErrorAndTheGameGoesOn) {
     open();
     EXPECT_EQ(since(0, {"log"}), (Strings{"log Could not resolve all analytics dependencies: UnavailableInvalid"}));
     EXPECT_EQ(menu()->app, nullptr);
-    run("press SurviveModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress PlayGame\nuntil scene Level100 1");
+    run("press SurviveModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9\npress PlayGame\nuntil scene Level100 "
+        "1");
     EXPECT_EQ(value("scene"), "Level100");
 }
 
@@ -100,8 +102,9 @@ TEST_F(MenuAdsTest, OfferedOverTheFighterMenuAndTheLevelChooserAndClosedBackTher
         const char* path;
         const char* over;
     };
-    for (const Case& c : {Case{"press SurviveModeStart\nwait 0.9", "choosePlyerMenu"},
-                          Case{"press StoryModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9", "chooseLevel"}}) {
+    for (const Case& c :
+         {Case{"press SurviveModeStart\nwait 0.9", "choosePlyerMenu"},
+          Case{"press StoryModeStart\nwait 0.9\npress ChooseLevelMenuStart\nwait 0.9", "chooseLevel"}}) {
         start(1);
         engine->store().setInt("coins", 0);
         open();

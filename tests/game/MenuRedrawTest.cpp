@@ -24,6 +24,7 @@ TEST_F(MenuRedrawTest, AMenuAtRestIsDrawnOnlyWhereItMovesAndLooksAsDrawnWhole) {
         const char* script;
     };
     const Case cases[] = {
+        // clang-format off
         {"a lost survive fight's defeat menu in the snow",
          "set mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120"},
         {"a won story zone's victory menu on a still street",
@@ -36,6 +37,7 @@ TEST_F(MenuRedrawTest, AMenuAtRestIsDrawnOnlyWhereItMovesAndLooksAsDrawnWhole) {
          "ads fill 0\nset mode \"Survive\"\nscene Level100\nuntil active defeatPanel true 120\nuntil active adOverlay true 5"},
         {"a lost story fight's defeat menu on a still street",
          "set mode \"Story\"\nset level 1\nset zone 1\nscene Level100\nuntil active defeatPanel true 120"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);

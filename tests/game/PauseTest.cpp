@@ -24,9 +24,9 @@ protected:
     // Everything a player could see move, in one line.
     std::string worldState() {
         std::ostringstream s;
-        s << "timescale " << value("timescale") << " clock " << engine->time().time() << " fighter " << value("pos Karate")
-          << " kicking " << player().isKicking << " score " << value("text scoreDisplay") << " enemies "
-          << value("count Enemy") << " spawn in " << spawner().timeBtwSpawn << " zoom " << value("zoom");
+        s << "timescale " << value("timescale") << " clock " << engine->time().time() << " fighter "
+          << value("pos Karate") << " kicking " << player().isKicking << " score " << value("text scoreDisplay")
+          << " enemies " << value("count Enemy") << " spawn in " << spawner().timeBtwSpawn << " zoom " << value("zoom");
         for (platform::GameObject* enemy : scene().findAllWithTag("Enemy"))
             s << " enemy " << enemy->transform().position().x << "," << enemy->transform().position().y;
         return s.str();
@@ -74,12 +74,12 @@ TEST_F(PauseTest, APauseMidKickDuringAFreezeChangesNothingButTheFrameNumbers) {
     });
     EXPECT_EQ(resumed, unpaused);
     EXPECT_GT(unpaused.size(), 5u) << "the fight went on (kicks, hits, spawns)";
-
 }
 
 TEST_F(PauseTest, EscapeStartAndThePauseControlPauseAndATouchOnTheControlNeverKicks) {
     startStory(1, 1);
-    run("frames 30\nkey escape\nframes 1\nexpect paused true\nexpect active pausePanel true\nexpect active PauseGame false");
+    run("frames 30\nkey escape\nframes 1\nexpect paused true\nexpect active pausePanel true\nexpect active PauseGame "
+        "false");
     run("key escape\nframes 1\nexpect paused false\nexpect active PauseGame true");
     run("key start\nframes 1\nexpect paused true\nkey start\nframes 1\nexpect paused false");
 
@@ -130,10 +130,8 @@ TEST_F(PauseTest, TheMainMenuControlSavesWhatClosingTheGameSavesAndLeaves) {
         EXPECT_EQ(value("store highScore"), c.savedBest);
         EXPECT_EQ(value("timescale"), "1");
         EXPECT_FALSE(engine->sceneHeld());
-        if (engine->hasScene("MainMenu"))
-            EXPECT_EQ(value("scene"), "MainMenu");
-        else
-            EXPECT_EQ(code, 3) << "this build has no main menu to go to";
+        if (engine->hasScene("MainMenu")) EXPECT_EQ(value("scene"), "MainMenu");
+        else EXPECT_EQ(code, 3) << "this build has no main menu to go to";
     }
 }
 
@@ -154,7 +152,8 @@ TEST_F(PauseTest, AFightLeftWhilePausedLeavesTheNextSceneRunning) {
 
 TEST_F(PauseTest, SettingsOpenOverThePausePanelAndEscapeGoesBackOnePanel) {
     startStory(1, 1);
-    run("frames 5\npress PauseGame\npress OpenSettings\nexpect active settingsPanel true\nexpect active pausePanel false");
+    run("frames 5\npress PauseGame\npress OpenSettings\nexpect active settingsPanel true\nexpect active pausePanel "
+        "false");
     run("key escape\nframes 1\nexpect active settingsPanel false\nexpect active pausePanel true\nexpect paused true");
     run("key escape\nframes 1\nexpect paused false");
 }

@@ -21,8 +21,10 @@ struct TouchCase {
 TEST_F(PlayerKickTest, ATouchKicksTowardsItsHalfAndTheExactMiddleDoesNothing) {
     // On an odd width the middle is the width halved with the remainder dropped: 1921 → 960.
     const TouchCase cases[] = {
+        // clang-format off
         {1920, 1500.0f, +1}, {1920, 200.0f, -1}, {1920, 960.0f, 0}, {1920, 961.0f, +1}, {1920, 959.0f, -1},
         {1921, 960.0f, 0},   {1921, 960.5f, +1}, {1921, 959.5f, -1},
+        // clang-format on
     };
     for (const TouchCase& c : cases) {
         SCOPED_TRACE("width " + std::to_string(c.screenWidth) + ", x " + std::to_string(c.x));

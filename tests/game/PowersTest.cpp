@@ -8,8 +8,8 @@
 #include "FightFixture.h"
 #include "RecordingTarget.h"
 #include "platform/core/Camera.h"
-#include "platform/drawing/Canvas.h"
 #include "platform/core/Renderer.h"
+#include "platform/drawing/Canvas.h"
 #include "presentation/BackgroundMusic.h"
 
 using fighters::EnemyController;

@@ -45,8 +45,8 @@ bool onPath(const std::string& program) {
 
 // Starts `args` with `extraEnvironment` added, its output to `log`; `keepFd` (if not -1) stays open in the child
 // as descriptor 3.
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment,
-            const fs::path& log, int keepFd = -1) {
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment, const fs::path& log,
+            int keepFd = -1) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     for (const std::string& assignment : extraEnvironment) ::putenv(const_cast<char*>(assignment.c_str()));
@@ -91,7 +91,8 @@ std::string readDisplayNumber(int fd, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     std::string number;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         pollfd ready{fd, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {};
         char c = 0;
@@ -108,7 +109,8 @@ struct GameRun {
     pid_t game = -1;
     bool gameEnded = false;
     std::string log() const {
-        return "\n--- game log ---\n" + readAll(folder / "game.log") + "\n--- Xvfb log ---\n" + readAll(folder / "xvfb.log");
+        return "\n--- game log ---\n" + readAll(folder / "game.log") + "\n--- Xvfb log ---\n" +
+               readAll(folder / "xvfb.log");
     }
 };
 
@@ -151,7 +153,8 @@ TEST(QuitSignal, TermHangUpAndInterruptEachSaveAWonZone) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         GameRun& run = games.runs.emplace_back();
         run.signal = sig;
-        run.folder = fs::temp_directory_path() / ("sidekick-signal-" + std::to_string(::getpid()) + "-" + std::to_string(sig));
+        run.folder =
+            fs::temp_directory_path() / ("sidekick-signal-" + std::to_string(::getpid()) + "-" + std::to_string(sig));
         fs::remove_all(run.folder);
         fs::create_directories(run.folder / "store");
         // Xvfb picks a free display itself and writes its number to descriptor 3 once it is ready.
@@ -164,12 +167,13 @@ TEST(QuitSignal, TermHangUpAndInterruptEachSaveAWonZone) {
         ::close(pipeFds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb gave no display within " << kDisplayLimit.count() << " s ("
                                      << describe(waitFor(run.display, 0ms)) << ")" << run.log();
-        run.game = spawn({SIDEKICK_BINARY, "--store", (run.folder / "store").string(), "--bot", "--seed", "1", "--size",
-                          "640x360", "--scene", "Level100", "--set", "mode=Story", "--set", "level=1", "--set", "zone=1"},
-                         // No session bus: without an address, SDL's D-Bus library would fork to launch one, which
-                         // a sanitized build can deadlock in (its allocator's lock taken by the sound threads).
-                         {"DISPLAY=:" + number, "ALSOFT_DRIVERS=null", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"},
-                         run.folder / "game.log");
+        run.game =
+            spawn({SIDEKICK_BINARY, "--store", (run.folder / "store").string(), "--bot", "--seed", "1", "--size",
+                   "640x360", "--scene", "Level100", "--set", "mode=Story", "--set", "level=1", "--set", "zone=1"},
+                  // No session bus: without an address, SDL's D-Bus library would fork to launch one, which
+                  // a sanitized build can deadlock in (its allocator's lock taken by the sound threads).
+                  {"DISPLAY=:" + number, "ALSOFT_DRIVERS=null", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"},
+                  run.folder / "game.log");
     }
 
     const auto winDeadline = std::chrono::steady_clock::now() + kWinLimit;
@@ -180,13 +184,16 @@ TEST(QuitSignal, TermHangUpAndInterruptEachSaveAWonZone) {
             const std::string events = readAll(analytics);
             if (events.find("level1_zone1_complete") != std::string::npos) break;
             ASSERT_TRUE(events.find("level_defeat") == std::string::npos)
-                << "the auto-player lost the zone\n--- analytics ---\n" << events << run.log();
+                << "the auto-player lost the zone\n--- analytics ---\n"
+                << events << run.log();
             const int status = waitFor(run.game, 0ms);
             run.gameEnded = status != -1;
-            ASSERT_FALSE(run.gameEnded) << "the game " << describe(status) << " before it won the zone\n--- analytics ---\n"
+            ASSERT_FALSE(run.gameEnded) << "the game " << describe(status)
+                                        << " before it won the zone\n--- analytics ---\n"
                                         << events << run.log();
             ASSERT_TRUE(std::chrono::steady_clock::now() < winDeadline)
-                << "the zone was not won within " << kWinLimit.count() << " s\n--- analytics ---\n" << events << run.log();
+                << "the zone was not won within " << kWinLimit.count() << " s\n--- analytics ---\n"
+                << events << run.log();
             std::this_thread::sleep_for(200ms);
         }
         std::this_thread::sleep_for(300ms);  // the victory menu is up

@@ -23,6 +23,7 @@ struct Case {
 
 // Each range's edges: the last value inside and the first outside.
 const Case kCases[] = {
+    // clang-format off
     {"coins", -5, 0},           {"coins", 0, 0},          {"coins", INT_MAX, INT_MAX},
     {"highScore", -1, 0},       {"score", -1, 0},         {"score", 7, 7},
     {"openLevels1", 99, 1},     {"openLevels1", 0, 0},    {"openLevels1", 10, 10},  {"openLevels1", 11, 1},
@@ -31,6 +32,7 @@ const Case kCases[] = {
     {"challenges", 99, 0},      {"challenges", 2, 2},     {"challenges", 3, 0},     {"fromLevel", 2, 0},
     {"player", 0, 1},           {"player", 3, 3},         {"player", 4, 1},         {"level", 4, 1},
     {"zone", 0, 1},             {"zone", 10, 10},         {"zone", 11, 1},
+    // clang-format on
 };
 
 int defaultOf(const std::string& key) {
@@ -55,8 +57,9 @@ TEST(SavedKeyRanges, AValueOutsideItsKeysRangeReadsAsTheDefaultWithOneWarning) {
         const std::size_t expectedWarnings = c.read == c.stored ? 0 : 1;
         ASSERT_EQ(warnings.size(), expectedWarnings) << c.key << " " << c.stored;
         if (expectedWarnings) {
-            EXPECT_NE(warnings[0].find("saved \"" + std::string(c.key) + "\" is " + std::to_string(c.stored) + ", outside"),
-                      std::string::npos)
+            EXPECT_NE(
+                warnings[0].find("saved \"" + std::string(c.key) + "\" is " + std::to_string(c.stored) + ", outside"),
+                std::string::npos)
                 << warnings[0];
         }
         EXPECT_EQ(store.getInt(c.key), c.stored) << "the store keeps what it has";

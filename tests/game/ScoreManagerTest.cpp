@@ -25,7 +25,9 @@ protected:
     float zoom() { return camera().orthographicSize; }
     float timeScale() { return engine->time().timeScale(); }
     /// Runs until the freeze is over (0.1 s of game time at a tenth of the speed).
-    void endFreeze() { ASSERT_TRUE(stepUntil([&] { return timeScale() == 1.0f; }, 2.0)); }
+    void endFreeze() {
+        ASSERT_TRUE(stepUntil([&] { return timeScale() == 1.0f; }, 2.0));
+    }
 };
 
 TEST_F(ScoreTest, TheFirstFrameShowsScoreCoinsAndCounter) {
@@ -122,8 +124,8 @@ TEST_F(ScoreTest, TenthPointsFreezeOnlyAtNormalSpeed) {
         float scale;
         bool freeze, coin;
     };
-    const Case cases[] = {{9, 1.0f, true, false},     {9, 0.45f, false, false}, {19, 0.45f, false, true},
-                          {39, 1.0f, true, true},     {14, 1.0f, false, false}, {29, 0.1f, false, false}};
+    const Case cases[] = {{9, 1.0f, true, false}, {9, 0.45f, false, false}, {19, 0.45f, false, true},
+                          {39, 1.0f, true, true}, {14, 1.0f, false, false}, {29, 0.1f, false, false}};
     startStory(1, 10);  // quota 55
     settle();
     for (const Case& c : cases) {

@@ -35,11 +35,10 @@ TEST(SoundBank, HoldsEveryClipUnderItsOwnName) {
         ASSERT_TRUE(clip);
         names.push_back(clip->name);
     }
-    const std::vector<std::string> expected{"kick1",  "kick2",      "kick3",     "kick4",      "impact1",     "impact2",
-                                            "impact3", "impact4",   "pain1",     "pain2",      "pain3",       "pain4",
-                                            "coins",  "ultimate",   "superKick", "slowMotion", "cameraShake", "weaponBack",
-                                            "click",  "error",      "win",       "lose",       "music",
-                                            "menuMusic"};
+    const std::vector<std::string> expected{
+        "kick1",       "kick2",      "kick3", "kick4", "impact1", "impact2",  "impact3",   "impact4",
+        "pain1",       "pain2",      "pain3", "pain4", "coins",   "ultimate", "superKick", "slowMotion",
+        "cameraShake", "weaponBack", "click", "error", "win",     "lose",     "music",     "menuMusic"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     EXPECT_EQ(bank.kickWhoosh[1]->name, "kick2");
@@ -96,7 +95,8 @@ TEST(SoundBank, MusicLoopsWithoutASeam) {
         // Across the seam the wave moves no more than between the samples just before it (the start itself is
         // drum onsets, so the end is the calm reference).
         float endStep = 0.0f;
-        for (std::size_t i = 1; i < 32; ++i) endStep = std::max(endStep, std::fabs(s[s.size() - i] - s[s.size() - 1 - i]));
+        for (std::size_t i = 1; i < 32; ++i)
+            endStep = std::max(endStep, std::fabs(s[s.size() - i] - s[s.size() - 1 - i]));
         EXPECT_LE(std::fabs(s.front() - s.back()), 2.0f * endStep + 1e-3f);
         // The first play starts from silence without a click.
         EXPECT_LE(std::fabs(s.front()), 0.05f);

@@ -72,10 +72,12 @@ TEST_F(FightTest, OutOfRangeHandOverValuesFallBackToTheirDefaults) {
         const char* key;
         int stored;
     };
-    const Case cases[] = {{"level", 7}, {"level", 0}, {"level", -2}, {"zone", 0}, {"zone", 11}, {"player", 9}, {"player", 0}};
+    const Case cases[] = {{"level", 7}, {"level", 0},  {"level", -2}, {"zone", 0},
+                          {"zone", 11}, {"player", 9}, {"player", 0}};
     for (const Case& c : cases) {
         restartWithEmptyStore();
-        run("set mode \"Story\"\nset " + std::string(c.key) + " " + std::to_string(c.stored) + "\nscene Level100\nframes 1");
+        run("set mode \"Story\"\nset " + std::string(c.key) + " " + std::to_string(c.stored) +
+            "\nscene Level100\nframes 1");
         EXPECT_EQ(spawner().level, 1) << c.key << " " << c.stored;
         EXPECT_EQ(spawner().zone, 1) << c.key << " " << c.stored;
         EXPECT_EQ(spawner().player, 1) << c.key << " " << c.stored;
@@ -83,8 +85,7 @@ TEST_F(FightTest, OutOfRangeHandOverValuesFallBackToTheirDefaults) {
         EXPECT_EQ(value("active Karate"), "true");
         EXPECT_EQ(value("store " + std::string(c.key)), std::to_string(c.stored));
         bool warned = false;
-        for (const std::string& line : tracedDetails("log"))
-            warned = warned || line.find(c.key) != std::string::npos;
+        for (const std::string& line : tracedDetails("log")) warned = warned || line.find(c.key) != std::string::npos;
         EXPECT_TRUE(warned) << "no warning names " << c.key;
     }
 }
@@ -252,7 +253,8 @@ TEST_F(FightTest, SpawnsComeFromBeyondTheEdgesUntilTheQuotaIsSpawned) {
     EXPECT_GT(armed, 8);
     EXPECT_LT(armed, 32);
     waitSeconds(1.0);
-    for (platform::GameObject* e : scene().findAllWithTag("Enemy")) EXPECT_EQ(seen.count(e), 1u) << "a spawn past the quota";
+    for (platform::GameObject* e : scene().findAllWithTag("Enemy"))
+        EXPECT_EQ(seen.count(e), 1u) << "a spawn past the quota";
 }
 
 TEST_F(FightTest, PausedSpawnerSpawnsNothingUntilRestarted) {

@@ -30,6 +30,7 @@ TEST_F(TapFeedbackTest, ARefusedTapSaysWhatIsMissingAndTheNoticeGoesAgain) {
         const char* says;
     };
     const Case cases[] = {
+        // clang-format off
         {"a fighter the coins do not pay for", "set coins 30\nframes 1\npress StoryModeStart\nwait 0.9",
          "ChooseKungfuPlayer", "NEED 50 COINS"},
         {"the dearer fighter", "set coins 60\nframes 1\npress StoryModeStart\nwait 0.9", "ChooseKickboxPlayer",
@@ -38,6 +39,7 @@ TEST_F(TapFeedbackTest, ARefusedTapSaysWhatIsMissingAndTheNoticeGoesAgain) {
         // The level-end menus say it on two lines, beside the coin total.
         {"a continue the coins do not pay for", "fight: set coins 4", "Continue", "NEED 10\\nCOINS"},
         {"the defeat menu's +10 with no video loaded", "fight: set coins 40", "ShowRewardedAd", "VIDEO STILL\\nLOADING"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,6 +27,7 @@ struct Row {
 
 // Every row of both rules, each with the open counts that make its test hold and those that do not.
 const Row kRows[] = {
+    // clang-format off
     // Level 1, zones 1-9: the newest open zone opens the next one; a replayed older zone opens nothing.
     {"level 1 newest zone", 1, 1, {1, 0, 0}, {{"openLevels1", 2}}, {{"openLevels1", 2}, {"zone", 2}}},
     {"level 1 zone 9 newest", 1, 9, {9, 0, 0}, {{"openLevels1", 10}}, {{"openLevels1", 10}, {"zone", 10}}},
@@ -52,6 +53,7 @@ const Row kRows[] = {
     // The story's last zone writes nothing: there is no level 4.
     {"level 3 zone 10", 3, 10, {10, 10, 10}, {}, {}},
     {"level 3 zone 10, counts short", 3, 10, {10, 10, 0}, {}, {}},
+    // clang-format on
 };
 
 }  // namespace

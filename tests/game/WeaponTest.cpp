@@ -45,7 +45,8 @@ TEST_F(WeaponTest, TheSideComesFromTheScreenCentreAndFixesDirectionAndSpin) {
         bool leftSide;
     };
     // High above the fighter, so that nothing is struck.
-    const Case cases[] = {{0.0f /* exactly the centre: a right weapon */, false}, {-0.01f, true}, {5.0f, false}, {-5.0f, true}};
+    const Case cases[] = {
+        {0.0f /* exactly the centre: a right weapon */, false}, {-0.01f, true}, {5.0f, false}, {-5.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("weapon at " + std::to_string(c.x));
         platform::GameObject& o = weaponAt(c.x, 3.0f);
@@ -134,7 +135,7 @@ TEST_F(WeaponTest, EveryKickBackPlaysTheSound) {
 TEST_F(WeaponTest, AWeaponThatMissedIsRemovedWellOffScreen) {
     platform::GameObject& o = weaponAt(3.0f, 3.0f);
     WeaponController& w = weapon(o);
-    w.KickWeapon();  // flies right, above everybody
+    w.KickWeapon();                                              // flies right, above everybody
     const float speed = w.speed, beyond = w.removeBeyondScreen;  // `w` goes with the weapon
     float lastX = 0.0f;
     ASSERT_TRUE(stepUntil([&, id = o.id()] { return !scene().contains(id) || (lastX = xOf(o), false); }, 5.0));

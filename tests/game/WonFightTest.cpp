@@ -113,7 +113,8 @@ TEST_F(WonFightTest, ALastPointWhileTheDefeatMenuIsUpWinsTheZone) {
         run("until active defeatPanel true 5\nwait 1.35");  // the gift check, and an interstitial
         closeCard();
         ASSERT_EQ(value("active giftPanel"), c.gift ? "true" : "false");
-        if (c.opening) run("press ShowRewardedAd\nuntil text AdCountdown \"Reward earned!\" 6\npress AdClose\nframes 1");
+        if (c.opening)
+            run("press ShowRewardedAd\nuntil text AdCountdown \"Reward earned!\" 6\npress AdClose\nframes 1");
         const int coins = fightState().coins;
 
         lastPoint();

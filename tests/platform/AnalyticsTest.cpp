@@ -21,8 +21,7 @@ using platform::LocalAnalytics;
 namespace {
 
 std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -102,7 +101,8 @@ TEST_F(AnalyticsTest, TheFileStaysWithinItsCapKeepingOneOlderFile) {
     std::vector<std::string> all = olderLines;
     all.insert(all.end(), lines.begin(), lines.end());
     for (std::size_t i = 0; i < all.size(); ++i)
-        EXPECT_EQ(nlohmann::json::parse(all[i]).at("event"), "event" + std::to_string(sent - static_cast<int>(all.size()) + static_cast<int>(i)));
+        EXPECT_EQ(nlohmann::json::parse(all[i]).at("event"),
+                  "event" + std::to_string(sent - static_cast<int>(all.size()) + static_cast<int>(i)));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2) << "one older file only";
 }
 

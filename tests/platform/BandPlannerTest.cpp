@@ -53,9 +53,8 @@ TEST(BandPlannerTest, BandsCoverEveryRowOnceWhateverWasLearnt) {
         // Costs piled on the last rows and on the first: the cuts move, every row still drawn once.
         for (int top : {0, 1}) {
             for (int round = 0; round < 6; ++round) {
-                const auto seconds = timeBands(bands, [&](int y) {
-                    return (top ? y < 2 : y >= c.height - 2) ? 1.0 : 1e-6;
-                });
+                const auto seconds =
+                    timeBands(bands, [&](int y) { return (top ? y < 2 : y >= c.height - 2) ? 1.0 : 1e-6; });
                 planner.learn(c.height, bands, seconds);
                 planner.plan(c.height, c.bands, bands);
                 expectEveryRowOnce(bands, c.height);

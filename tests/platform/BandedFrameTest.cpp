@@ -11,8 +11,9 @@
 
 #include <SDL.h>
 
+#include "KeptFrame.h"
+#include "TestFolder.h"
 #include "platform/core/Camera.h"
-#include "platform/drawing/FrameRecorder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Renderer.h"
 #include "platform/core/Scene.h"
@@ -21,8 +22,7 @@
 #include "platform/desktop/OffscreenFrame.h"
 #include "platform/desktop/RasterTarget.h"
 #include "platform/desktop/TextCache.h"
-#include "KeptFrame.h"
-#include "TestFolder.h"
+#include "platform/drawing/FrameRecorder.h"
 
 namespace fs = std::filesystem;
 using platform::Color;
@@ -120,9 +120,7 @@ protected:
         frame->setBands(bands);
         return frame;
     }
-    void moveCamera(float x) {
-        engine->activeScene()->find("camera")->transform().setLocalPosition({x, 0.1f, -10});
-    }
+    void moveCamera(float x) { engine->activeScene()->find("camera")->transform().setLocalPosition({x, 0.1f, -10}); }
     // Pixels that differ between two frames, and by how much at most.
     static std::pair<int, int> difference(const platform::OffscreenFrame& a, const platform::OffscreenFrame& b) {
         int count = 0, worst = 0;
@@ -232,10 +230,22 @@ TEST_F(BandedFrameTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFramePixelForPixe
     const std::vector<Step> steps = {
         {"the first frame", [] {}, false},
         {"unchanged", [] {}, true},
-        {"the score pulses", [&] { scene.find("score")->transform().setLocalScale({1.06f, 1.06f, 1}); }, true},
-        {"and shrinks back", [&] { scene.find("score")->transform().setLocalScale({0.97f, 0.97f, 1}); }, true},
+        {"the score pulses",
+         [&] {
+             scene.find("score")->transform().setLocalScale({1.06f, 1.06f, 1});
+         },
+         true},
+        {"and shrinks back",
+         [&] {
+             scene.find("score")->transform().setLocalScale({0.97f, 0.97f, 1});
+         },
+         true},
         {"the bar fills", [&] { scene.find("bar")->get<platform::ImageWidget>()->setFill(0.55f); }, true},
-        {"a figure moves", [&] { scene.find("figure3")->transform().setLocalPosition({0.43f, -1.37f, 0}); }, true},
+        {"a figure moves",
+         [&] {
+             scene.find("figure3")->transform().setLocalPosition({0.43f, -1.37f, 0});
+         },
+         true},
         {"two figures move apart",
          [&] {
              scene.find("figure0")->transform().setLocalPosition({-4.2f, -1.1f, 0});
@@ -245,18 +255,24 @@ TEST_F(BandedFrameTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFramePixelForPixe
         {"new text", [&] { scene.find("score")->get<platform::TextWidget>()->text = "SCORE: 99"; }, true},
         {"the flakes fall", [&] { engine->frame(0.4f); }, true},
         {"the camera moves", [&] { moveCamera(0.61f); }, false},
-        {"a still visual moves", [&] { scene.find("tile0")->transform().setLocalPosition({-6.5f, 0, 0}); }, false},
-        {"the figure moves back", [&] { scene.find("figure3")->transform().setLocalPosition({0.1f, -1.5f, 0}); }, true},
+        {"a still visual moves",
+         [&] {
+             scene.find("tile0")->transform().setLocalPosition({-6.5f, 0, 0});
+         },
+         false},
+        {"the figure moves back",
+         [&] {
+             scene.find("figure3")->transform().setLocalPosition({0.1f, -1.5f, 0});
+         },
+         true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
         kept.draw(*engine);
         whole->render(*engine);
-        if (step.part)
-            EXPECT_LT(kept.drawnPixels(), all / 2);
-        else
-            EXPECT_EQ(kept.drawnPixels(), all);
+        if (step.part) EXPECT_LT(kept.drawnPixels(), all / 2);
+        else EXPECT_EQ(kept.drawnPixels(), all);
         EXPECT_EQ(kept.differingFrom(*whole), 0);
     }
 }

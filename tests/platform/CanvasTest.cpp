@@ -1,5 +1,5 @@
-#include "platform/drawing/Canvas.h"
 #include "RecordingTarget.h"
+#include "platform/drawing/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +78,8 @@ TEST(CanvasTest, DegeneratePolygonsDrawNothingAndNeverHang) {
     const std::vector<std::vector<Vec2>> cases = {
         {},
         {{0, 0}, {1, 1}},
-        {{0, 0}, {1, 1}, {2, 2}, {3, 3}},   // collinear
-        {{1, 1}, {1, 1}, {1, 1}},           // one point
+        {{0, 0}, {1, 1}, {2, 2}, {3, 3}},  // collinear
+        {{1, 1}, {1, 1}, {1, 1}},          // one point
         {{0, 0}, {nan, 1}, {1, 0}},
     };
     for (const auto& points : cases) {
@@ -103,10 +103,11 @@ TEST(CanvasTest, CurvedShapesCoverTheirAreaWithSegmentsThatFollowTheScreenSize) 
         const char* name;
         float scale;  // pixels per local unit
         void (*draw)(Canvas&);
-        float area;   // local units²
+        float area;  // local units²
     };
     const float pi = platform::kPi;
     const Case cases[] = {
+        // clang-format off
         {"circle", 100.0f, [](Canvas& c) { c.fillCircle({0, 0}, 2.0f, {255, 0, 0, 255}); }, pi * 4.0f},
         {"ellipse", 100.0f, [](Canvas& c) { c.fillEllipse({1, 1}, {3.0f, 1.0f}, {255, 0, 0, 255}, 30.0f); }, pi * 3.0f},
         {"capsule", 100.0f, [](Canvas& c) { c.fillCapsule({0, 0}, {4, 0}, 1.0f, 1.0f, {255, 0, 0, 255}); },
@@ -125,6 +126,7 @@ TEST(CanvasTest, CurvedShapesCoverTheirAreaWithSegmentsThatFollowTheScreenSize) 
          40.0f},
         {"gradient rect", 10.0f,
          [](Canvas& c) { c.fillRectGradient({{0, 0}, {3, 2}}, {0, 0, 0, 255}, {255, 255, 255, 255}); }, 6.0f},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "EngineTestSupport.h"
-#include "platform/sound/Audio.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/core/Widgets.h"
+#include "platform/sound/Audio.h"
 
 namespace {
 

@@ -27,9 +27,10 @@ std::string fallbackText(T value) {
 }
 
 TEST(FloatChars, WritesTheSameShortestTextAsTheStandardLibrary) {
-    const float floats[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 0.2f, 0.20000003f, 1.0f / 3.0f, 12.0f, 100000.0f,
-                            123456.0f, 1234567.0f, 1e7f, 1.5e-5f, 0.001f, 3.4028235e38f, 1e-45f, 1.17549435e-38f,
-                            960.5f, -2.75f, 16777216.0f, 1e20f};
+    const float floats[] = {0.0f,        -0.0f,       1.0f,        -1.0f,         0.1f,      0.2f,
+                            0.20000003f, 1.0f / 3.0f, 12.0f,       100000.0f,     123456.0f, 1234567.0f,
+                            1e7f,        1.5e-5f,     0.001f,      3.4028235e38f, 1e-45f,    1.17549435e-38f,
+                            960.5f,      -2.75f,      16777216.0f, 1e20f};
     for (float f : floats) EXPECT_EQ(fallbackText(f), standardText(f)) << f;
     const double doubles[] = {0.1, 1.0 / 3.0, 1e300, 5e-324, 123456789.0, 0.30000000000000004, 2.5e-7};
     for (double d : doubles) EXPECT_EQ(fallbackText(d), standardText(d)) << d;
@@ -41,8 +42,9 @@ TEST(FloatChars, WritesTheSameShortestTextAsTheStandardLibrary) {
 }
 
 TEST(FloatChars, ReadsWhatTheStandardLibraryReadsAndStopsWhereItStops) {
-    const char* texts[] = {"0", "-0", "1.5", "-2.75e3", "1e-5", ".5", "5.", "12abc", "1e", "1e+", "3.4e38",
-                           "inf", "-infinity", "nan", "0x1A", "+1", " 1", "", "-", ".", "e5", "1e400", "1e-400"};
+    const char* texts[] = {"0",  "-0",  "1.5",    "-2.75e3", "1e-5",      ".5",    "5.",    "12abc",
+                           "1e", "1e+", "3.4e38", "inf",     "-infinity", "nan",   "0x1A",  "+1",
+                           " 1", "",    "-",      ".",       "e5",        "1e400", "1e-400"};
     for (const std::string text : texts) {
         double standard = -7.0, fallback = -7.0;
         auto s = std::from_chars(text.data(), text.data() + text.size(), standard);

@@ -44,7 +44,8 @@ TEST(HapticsTest, VibrationsReachTheBackendClampedAndTracedAndStopWithIt) {
     engine.setHaptics(nullptr);  // the front end's device goes
     engine.vibrate(1.0f, 0.3f);
     EXPECT_EQ(calls.size(), 2u);
-    EXPECT_EQ(trace.lines, (std::vector<std::string>{"vibrate 0.5 0.2", "vibrate 0.6 0.18", "vibrate 1 0", "vibrate 1 0.3"}));
+    EXPECT_EQ(trace.lines,
+              (std::vector<std::string>{"vibrate 0.5 0.2", "vibrate 0.6 0.18", "vibrate 1 0", "vibrate 1 0.3"}));
     engine.setTraceSink(nullptr);
 }
 

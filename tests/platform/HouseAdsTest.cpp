@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "platform/services/Ads.h"
 #include "platform/core/HouseAds.h"
 #include "platform/core/Widgets.h"
+#include "platform/services/Ads.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "platform/drawing/Canvas.h"
-#include "platform/drawing/DrawList.h"
 #include "platform/core/Engine.h"
-#include "platform/drawing/FrameRecorder.h"
 #include "platform/core/Renderer.h"
 #include "platform/desktop/RasterTarget.h"
 #include "platform/desktop/TextCache.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/drawing/DrawList.h"
+#include "platform/drawing/FrameRecorder.h"
 
 namespace sidekick_test {
 

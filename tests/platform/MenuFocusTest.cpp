@@ -83,12 +83,9 @@ TEST_F(MenuFocusTest, TakesOnlyTheKeysItActsOn) {
         Key key;
         bool taken;
     } cases[] = {
-        {"an arrow with a menu up", true, Key::Left, true},
-        {"Enter with a menu up", true, Key::Enter, true},
-        {"a key no control uses", true, Key::Space, false},
-        {"a shortcut", false, Key::Escape, true},
-        {"an arrow with no menu up", false, Key::Right, false},
-        {"Enter with no menu up", false, Key::Enter, false},
+        {"an arrow with a menu up", true, Key::Left, true},     {"Enter with a menu up", true, Key::Enter, true},
+        {"a key no control uses", true, Key::Space, false},     {"a shortcut", false, Key::Escape, true},
+        {"an arrow with no menu up", false, Key::Right, false}, {"Enter with no menu up", false, Key::Enter, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

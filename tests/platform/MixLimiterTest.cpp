@@ -62,7 +62,8 @@ TEST(MixLimiter, NothingLeavesAboveTheCeilingAndTheGainNeverJumps) {
             EXPECT_GT(peakOf(out), 0.5f) << "held far lower than needed";
             if (block != 1) continue;  // the gain of every frame is seen in blocks of one
             float biggestStep = 0.0f;
-            for (std::size_t i = 1; i < gains.size(); ++i) biggestStep = std::max(biggestStep, std::fabs(gains[i] - gains[i - 1]));
+            for (std::size_t i = 1; i < gains.size(); ++i)
+                biggestStep = std::max(biggestStep, std::fabs(gains[i] - gains[i - 1]));
             EXPECT_LT(biggestStep, 1.5f / static_cast<float>(limiter.lookAheadFrames())) << "the gain jumps";
         }
     }

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sound/Audio.h"
 #include "platform/services/DebugLog.h"
+#include "platform/sound/Audio.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ SoundClipRef tone(float seconds, float hz, const char* name = "tone") {
     auto clip = std::make_shared<SoundClip>();
     clip->name = name;
     const int n = static_cast<int>(seconds * kRate);
-    for (int i = 0; i < n; ++i) clip->samples.push_back(0.8f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / kRate));
+    for (int i = 0; i < n; ++i)
+        clip->samples.push_back(0.8f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / kRate));
     return clip;
 }
 
@@ -42,10 +43,14 @@ SoundClipRef tone(float seconds, float hz, const char* name = "tone") {
 std::vector<float> readWav(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
+    auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                 << 8);
+    };
     auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
     std::vector<float> out;
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) return out;
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return out;
     unsigned channels = 0, bits = 0, format = 0;
     std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
@@ -86,8 +91,9 @@ protected:
         dir_ = fs::temp_directory_path() / ("sidekick-openal-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         const fs::path conf = dir_ / "alsoft.conf";
-        std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = float32\nfrequency = 44100\n"
-                            << "[wave]\nfile = " << output().string() << "\n";
+        std::ofstream(conf)
+            << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = float32\nfrequency = 44100\n"
+            << "[wave]\nfile = " << output().string() << "\n";
         ::setenv("ALSOFT_CONF", conf.c_str(), 1);
         ::setenv("ALSOFT_DRIVERS", "wave", 1);
     }
@@ -101,7 +107,8 @@ protected:
         log_.setListener([this](std::string_view line) { lines_.emplace_back(line); });
         backend_ = platform::createOpenAlBackend(log_);
         if (!backend_) {
-            GTEST_SKIP() << "no OpenAL device with the wave driver here: " << (lines_.empty() ? "no warning" : lines_.front());
+            GTEST_SKIP() << "no OpenAL device with the wave driver here: "
+                         << (lines_.empty() ? "no warning" : lines_.front());
         }
         opened_ = true;
     }
@@ -209,7 +216,7 @@ TEST_F(OpenAlBackendTest, KeepsSoundingWithoutAGapOnABusyMachine) {
         });
     }
     const VoiceId voice = backend_->play(tone(1.0f, 440.0f, "held"), 1.0f, 1.0f, true);  // 440 whole waves: no seam
-    for (int frame = 0; frame < 600; ++frame) {  // 3 s of a frame loop
+    for (int frame = 0; frame < 600; ++frame) {                                          // 3 s of a frame loop
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         backend_->update();
     }

@@ -16,8 +16,8 @@ using platform::CastHit;
 using platform::Collider;
 using platform::ColliderShape;
 using platform::GameObject;
-using platform::LayerMask;
 using platform::layerBit;
+using platform::LayerMask;
 using platform::RigidBody;
 using platform::Scene;
 using platform::Vec2;
@@ -168,11 +168,21 @@ TEST_F(PhysicsTest, GroundTakenAwayBetweenFramesDropsTheBodyOnIt) {
         tx_.frames(120);  // asleep on the ground
         ASSERT_NEAR(y(rb), kRestY, 0.02f);
         switch (way) {
-            case Way::Moved: g.transform().setPosition({30.0f, 0.0f, 0.0f}); break;
-            case Way::Mirrored: g.transform().setLocalScale({-1.0f, 1.0f, 1.0f}); break;
-            case Way::Deactivated: g.setActive(false); break;
-            case Way::Destroyed: scene().destroy(g); break;
-            case Way::MovedWithANewParent: g.setParent(&holder); break;
+            case Way::Moved:
+                g.transform().setPosition({30.0f, 0.0f, 0.0f});
+                break;
+            case Way::Mirrored:
+                g.transform().setLocalScale({-1.0f, 1.0f, 1.0f});
+                break;
+            case Way::Deactivated:
+                g.setActive(false);
+                break;
+            case Way::Destroyed:
+                scene().destroy(g);
+                break;
+            case Way::MovedWithANewParent:
+                g.setParent(&holder);
+                break;
         }
         tx_.frames(30);
         EXPECT_LT(y(rb), 0.0f);
@@ -243,6 +253,7 @@ TEST_F(PhysicsTest, CircleCastFindsOverlapsInOrder) {
     const auto box = [](float hx, float hy) { return ColliderShape::box({hx, hy}); };
     const LayerMask l3 = layerBit(3);
     const Case cases[] = {
+        // clang-format off
         {"circle surfaces, nearest first",
          {{"far", circle(0.5f), {2.0f, 0.0f}}, {"near", circle(0.5f), {-1.2f, 0.0f}}},
          {0.0f, 0.0f}, 2.0f, l3,
@@ -289,6 +300,7 @@ TEST_F(PhysicsTest, CircleCastFindsOverlapsInOrder) {
          {{"out", circle(0.5f), {2.6f, 0.0f}}, {"outBox", box(0.5f, 0.5f), {0.0f, -2.55f}}},
          {0.0f, 0.0f}, 2.0f, ~LayerMask{0},
          {}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,6 +399,7 @@ TEST_F(PhysicsTest, StepCountFollowsTheStepLengthAndTheTimeScale) {
         int tolerance;
     };
     const Case cases[] = {
+        // clang-format off
         {1.0f / 60.0f, 1.0f, 60, 60, 0},
         {0.02f, 1.0f, 60, 50, 0},     // the default step length
         {0.002f, 1.0f, 1, 8, 0},      // a lowered step length at full speed: about 8 steps a frame
@@ -394,6 +407,7 @@ TEST_F(PhysicsTest, StepCountFollowsTheStepLengthAndTheTimeScale) {
         {0.002f, 0.1f, 60, 50, 1},    // hit freeze: the step keeps pace with the scale
         {0.009f, 0.45f, 60, 50, 1},   // slow motion
         {0.02f, 0.0f, 60, 0, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("step " + std::to_string(c.fixedDeltaTime) + ", scale " + std::to_string(c.timeScale));

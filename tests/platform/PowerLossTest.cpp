@@ -19,9 +19,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
-#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -40,9 +40,9 @@ enum class OpKind { Create, Write, SyncFile, Rename, Remove, SyncFolder };
 
 struct Op {
     OpKind kind;
-    std::string name;  // a file name in the store's folder
-    std::string to;    // Rename: the new name
-    std::string bytes; // Write
+    std::string name;   // a file name in the store's folder
+    std::string to;     // Rename: the new name
+    std::string bytes;  // Write
 };
 
 // Passes every call on to the system and records what changes the folder. A save that "forgets" a flush is
@@ -136,8 +136,12 @@ public:
                     changes_.push_back({OpKind::Create, op.name, {}, inode});
                 }
                 break;
-            case OpKind::Write: inodes_[open_.at(op.name)].written += op.bytes; break;
-            case OpKind::SyncFile: inodes_[open_.at(op.name)].durable = inodes_[open_.at(op.name)].written; break;
+            case OpKind::Write:
+                inodes_[open_.at(op.name)].written += op.bytes;
+                break;
+            case OpKind::SyncFile:
+                inodes_[open_.at(op.name)].durable = inodes_[open_.at(op.name)].written;
+                break;
             case OpKind::Rename: {
                 const int inode = entries_.at(op.name);
                 entries_.erase(op.name);
@@ -198,8 +202,9 @@ public:
                     const std::size_t pick = rest % 3;
                     rest /= 3;
                     data[inode] = pick == 0 ? file.written
-                                  : pick == 1 ? file.durable
-                                              : file.written.substr(0, std::max<std::size_t>(1, file.written.size() / 2));
+                                  : pick == 1
+                                      ? file.durable
+                                      : file.written.substr(0, std::max<std::size_t>(1, file.written.size() / 2));
                 }
                 std::map<std::string, std::string> folder;
                 for (const auto& [name, inode] : entries)
@@ -243,10 +248,8 @@ Values loadedValues(const SettingsStore& store, const std::set<std::string>& key
     for (const std::string& key : keys) {
         if (!store.hasKey(key)) continue;
         const std::string text = store.getString(key, "\x01");
-        if (text != "\x01")
-            values[key] = text;
-        else
-            values[key] = store.getInt(key);
+        if (text != "\x01") values[key] = text;
+        else values[key] = store.getInt(key);
     }
     return values;
 }
@@ -254,7 +257,10 @@ Values loadedValues(const SettingsStore& store, const std::set<std::string>& key
 std::string describe(const Values& values) {
     std::string text = "{";
     for (const auto& [key, value] : values)
-        text += key + "=" + (std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : std::get<std::string>(value)) + " ";
+        text +=
+            key + "=" +
+            (std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : std::get<std::string>(value)) +
+            " ";
     return text + "}";
 }
 
@@ -262,7 +268,8 @@ class PowerLossTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device random;
-        root_ = fs::temp_directory_path() / ("sidekick-power-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        root_ = fs::temp_directory_path() /
+                ("sidekick-power-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
         fs::create_directories(root_);
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -292,13 +299,15 @@ protected:
             for (const auto& [name, bytes] : seeded_) std::ofstream(folder / name, std::ios::binary) << bytes;
             initial["coins"] = 7;
         }
-        std::vector<StoreHistory> histories{{"settings.json", {{0, 0, initial}}, {"coins"}}, {"options.json", {{0, 0, {}}}, {}}};
+        std::vector<StoreHistory> histories{{"settings.json", {{0, 0, initial}}, {"coins"}},
+                                            {"options.json", {{0, 0, {}}}, {}}};
         for (int session = 0; session < 3; ++session) {
             const std::size_t opening = recorder.ops.size();
             SettingsStore settings(folder, log, "settings.json", recorder);
             SettingsStore options(folder, log, "options.json", recorder);
             // Opening changes no value: the values before and after it are the same.
-            if (recorder.ops.size() != opening) histories[0].writes.push_back({opening, recorder.ops.size(), histories[0].writes.back().after});
+            if (recorder.ops.size() != opening)
+                histories[0].writes.push_back({opening, recorder.ops.size(), histories[0].writes.back().after});
             const auto write = [&](std::size_t which, const std::function<void(SettingsStore&, Values&)>& change) {
                 StoreHistory& history = histories[which];
                 Values values = history.writes.back().after;
@@ -361,7 +370,8 @@ protected:
                     std::vector<const Values*> allowed;
                     for (std::size_t i = 0; i < history.writes.size(); ++i) {
                         const Write& w = history.writes[i];
-                        if (w.endOp <= prefix && (i + 1 == history.writes.size() || history.writes[i + 1].endOp > prefix))
+                        if (w.endOp <= prefix &&
+                            (i + 1 == history.writes.size() || history.writes[i + 1].endOp > prefix))
                             allowed.push_back(&w.after);
                         if (w.firstOp < prefix && prefix < w.endOp) allowed.push_back(&w.after);
                     }
@@ -391,9 +401,9 @@ TEST_F(PowerLossTest, EveryStateAPowerCutCanLeaveLoadsTheLastWriteOrTheOneUnderW
         // The states reach every way back: the file in place, and the previous generation when a save was
         // cut off between its two renames.
         EXPECT_GT(outcome.loadedPrevious, 0u);
-        std::cout << "[ crash states ] " << (damagedAtStart ? "damaged at start: " : "fresh folder: ") << recorder.ops.size()
-                  << " operations, " << outcome.states << " crash states tried, " << outcome.loadedPrevious
-                  << " store openings through the previous generation\n";
+        std::cout << "[ crash states ] " << (damagedAtStart ? "damaged at start: " : "fresh folder: ")
+                  << recorder.ops.size() << " operations, " << outcome.states << " crash states tried, "
+                  << outcome.loadedPrevious << " store openings through the previous generation\n";
     }
 }
 
@@ -402,8 +412,8 @@ TEST_F(PowerLossTest, SavesWithoutTheirFlushesLoseWrites) {
         const char* name;
         bool fileSyncs, folderSyncs;
     };
-    for (const Case c : {Case{"no flush of the file before its rename", false, true},
-                         Case{"no flush of the folder", true, false}}) {
+    for (const Case c :
+         {Case{"no flush of the file before its rename", false, true}, Case{"no flush of the folder", true, false}}) {
         SCOPED_TRACE(c.name);
         RecordingFileSystem recorder;
         recorder.recordFileSyncs = c.fileSyncs;

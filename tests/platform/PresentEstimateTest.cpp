@@ -12,9 +12,7 @@ using platform::PresentEstimate;
 constexpr std::int64_t kWhole = 1280 * 720;
 constexpr std::int64_t kBox = 250 * 120;
 
-TEST(PresentEstimateTest, NothingLearntExpectsNothing) {
-    EXPECT_EQ(PresentEstimate{}.seconds(kWhole), 0.0);
-}
+TEST(PresentEstimateTest, NothingLearntExpectsNothing) { EXPECT_EQ(PresentEstimate{}.seconds(kWhole), 0.0); }
 
 TEST(PresentEstimateTest, WholeWindowsAndSmallBoxesEachGetTheirOwnTime) {
     // Whole frames (the camera moved) and small boxes (a button breathing) in turn: 0.2 ms to reach the

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <string>
 #include <map>
+#include <string>
 #include <vector>
 
 using platform::Random;

@@ -1,6 +1,6 @@
-#include "platform/drawing/Rasterizer.h"
 #include "platform/desktop/RasterTarget.h"
 #include "platform/desktop/SdlRenderTarget.h"
+#include "platform/drawing/Rasterizer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -28,7 +28,9 @@ class GuardedBuffer {
 public:
     static constexpr int kMargin = 4;
     GuardedBuffer(int width, int height, Color background = {0, 0, 0, 255})
-        : width_(width), height_(height), pitch_(width + 2 * kMargin),
+        : width_(width),
+          height_(height),
+          pitch_(width + 2 * kMargin),
           pixels_(static_cast<std::size_t>(pitch_) * (height + 2 * kMargin), kGuard),
           raster_(origin(), width, height, pitch_) {
         raster_.clear(background);
@@ -172,10 +174,8 @@ TEST(RasterizerTest, TrianglesSharingAnEdgeCoverEachPixelOnItExactlyOnce) {
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 5; ++i) {
                 const int a = j * 6 + i, b = a + 1, c = a + 7, d = a + 6;
-                if ((i + j) % 2 == 0)
-                    grid.indices.insert(grid.indices.end(), {a, b, c, a, c, d});
-                else
-                    grid.indices.insert(grid.indices.end(), {a, b, d, b, c, d});
+                if ((i + j) % 2 == 0) grid.indices.insert(grid.indices.end(), {a, b, c, a, c, d});
+                else grid.indices.insert(grid.indices.end(), {a, b, d, b, c, d});
             }
         cases.push_back(grid);
     }
@@ -209,8 +209,14 @@ TEST(RasterizerTest, APixelCentreOnASharedEdgeBelongsToTheTriangleBelowOrRightOf
         std::vector<std::pair<int, int>> onTheEdge;  // pixels whose centres lie on the shared edge
     };
     std::vector<OwnerCase> cases = {
-        {"horizontal edge", {{2.5f, 10.5f}, {30.5f, 10.5f}, {16.5f, 24.5f}}, {{2.5f, 10.5f}, {30.5f, 10.5f}, {16.5f, 1.5f}}, {}},
-        {"vertical edge", {{10.5f, 2.5f}, {10.5f, 26.5f}, {30.5f, 14.5f}}, {{10.5f, 2.5f}, {10.5f, 26.5f}, {1.5f, 14.5f}}, {}},
+        {"horizontal edge",
+         {{2.5f, 10.5f}, {30.5f, 10.5f}, {16.5f, 24.5f}},
+         {{2.5f, 10.5f}, {30.5f, 10.5f}, {16.5f, 1.5f}},
+         {}},
+        {"vertical edge",
+         {{10.5f, 2.5f}, {10.5f, 26.5f}, {30.5f, 14.5f}},
+         {{10.5f, 2.5f}, {10.5f, 26.5f}, {1.5f, 14.5f}},
+         {}},
     };
     for (int x = 3; x <= 29; ++x) cases[0].onTheEdge.emplace_back(x, 10);
     for (int y = 3; y <= 25; ++y) cases[1].onTheEdge.emplace_back(10, y);
@@ -263,7 +269,7 @@ TEST(RasterizerTest, ColoursInterpolateLinearlyAcrossATriangle) {
         SCOPED_TRACE(testing::Message() << x << "," << y);
         EXPECT_LE(maxChannelDifference(canvas.at(x, y), expected(x, y)), 1);
     }
-    EXPECT_GE(canvas.at(0, 0).r, 245);  // at a vertex: its own colour
+    EXPECT_GE(canvas.at(0, 0).r, 245);        // at a vertex: its own colour
     EXPECT_NEAR(canvas.at(21, 21).g, 85, 2);  // at the centre: a third of each
 
     // A vertical gradient: every row one colour, bottom to top.
@@ -284,7 +290,7 @@ TEST(RasterizerTest, ColoursInterpolateLinearlyAcrossATriangle) {
 // tail, and for the same alpha reached through a coverage mask.
 TEST(RasterizerTest, TranslucentColoursBlendSourceOverWithRounding) {
     const Color backgrounds[] = {{0, 0, 0, 255}, {255, 255, 255, 255}, {10, 20, 240, 255}, {1, 254, 128, 255}};
-    const Color sources[] = {{200, 100, 50, 0}, {200, 100, 50, 1},   {255, 0, 128, 127},
+    const Color sources[] = {{200, 100, 50, 0},  {200, 100, 50, 1}, {255, 0, 128, 127},
                              {255, 0, 128, 128}, {3, 250, 77, 254}, {3, 250, 77, 255}};
     auto expected = [](Color s, Color d) {
         auto mix = [&](int sc, int dc) {
@@ -317,7 +323,7 @@ TEST(RasterizerTest, CoverageIsStretchedToItsBoxAndClipped) {
     const std::uint8_t mask[] = {0, 255, 128, 64};
     GuardedBuffer canvas(6, 6);
     canvas.raster().blendCoverage({mask, 2, 2, 2, 1}, -1, -1, 4, 4, {200, 200, 200, 255});
-    EXPECT_EQ(canvas.at(0, 0).r, 0);  // mask (0, 0)
+    EXPECT_EQ(canvas.at(0, 0).r, 0);    // mask (0, 0)
     EXPECT_EQ(canvas.at(1, 0).r, 200);  // mask (1, 0)
     EXPECT_EQ(canvas.at(2, 0).r, 200);
     EXPECT_EQ(canvas.at(0, 2).r, std::lround(200 * 128 / 255.0));
@@ -335,7 +341,8 @@ TEST(RasterizerTest, AClipRectangleDrawsTheWholePicturesPixelsInsideItAndNothing
     const std::uint8_t mask[] = {0, 255, 128, 64, 200, 30};
     auto picture = [&](Rasterizer& r) {
         r.copyRows(layer.data(), kWidth);
-        const std::vector<Vertex> shaded = {{{2.3f, 1.7f}, {250, 10, 40, 255}}, {{37.6f, 5.2f}, {20, 240, 90, 120}},
+        const std::vector<Vertex> shaded = {{{2.3f, 1.7f}, {250, 10, 40, 255}},
+                                            {{37.6f, 5.2f}, {20, 240, 90, 120}},
                                             {{11.1f, 28.9f}, {30, 60, 250, 230}}};
         r.drawTriangles(shaded, std::vector<int>{0, 1, 2});
         r.drawTriangle({{-5, 20}, {255, 255, 0, 150}}, {{30, 12}, {255, 255, 0, 150}}, {{25, 35}, {255, 255, 0, 150}});

@@ -177,6 +177,7 @@ TEST_F(RendererTest, ImageFillsDrawTheFilledPartOverTheTrack) {
     const float ellipse = platform::kPi * 100 * 50;
     const float rounded = 20000 - (4 - platform::kPi) * 18 * 18;
     const Case cases[] = {
+        // clang-format off
         {"no fill method", S::Rect, F::None, 0.3f, 20000, 0, whole, {}},
         {"horizontal: the left part", S::Rect, F::Horizontal, 0.25f, 5000, 15000, {{860, 490}, {910, 590}},
          {{910, 490}, {1060, 590}}},
@@ -190,6 +191,7 @@ TEST_F(RendererTest, ImageFillsDrawTheFilledPartOverTheTrack) {
         {"full bar", S::RoundedRect, F::Horizontal, 1.0f, rounded, 0, whole, {}},
         {"rounded bar at 40%", S::RoundedRect, F::Horizontal, 0.4f, 8000 - (4 - platform::kPi) * 18 * 9,
          12000 - (4 - platform::kPi) * 18 * 9, {{860, 490}, {940, 590}}, {{940, 490}, {1060, 590}}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,9 +14,9 @@
 
 using enginetest::Hooks;
 using enginetest::TestEngine;
+using platform::During;
 using platform::Engine;
 using platform::NextFrame;
-using platform::During;
 using platform::Routine;
 using platform::RoutineId;
 using platform::RoutineName;
@@ -109,12 +109,14 @@ TEST_F(RoutineTest, WaitSecondsCountsGameTime) {
         std::uint64_t minFrames, maxFrames;
     };
     const Case cases[] = {
+        // clang-format off
         {1.0f, 0.1f, 6, 6},      // 60 fps
         {1.0f, 0.5f, 30, 30},
         {0.45f, 0.1f, 14, 14},   // slow motion: 13.3 frames of game time
         {0.1f, 0.1f, 60, 61},    // hit freeze: about a second
         {1.0f, 0.0f, 1, 1},      // never in the frame the wait began
         {0.0f, 0.0f, 1, 1},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("scale " + std::to_string(c.timeScale) + ", " + std::to_string(c.seconds) + " s");
@@ -162,6 +164,7 @@ TEST_F(RoutineTest, StopByIdAndByNameFromOutside) {
         Log survivors;
     };
     const Case cases[] = {
+        // clang-format off
         {"by id", [](Hooks& host, RoutineId walk1) { host.stopRoutine(walk1); },
          {"walk2", "throw", "otherWalk"}},
         {"by name, only the owner's", [](Hooks& host, RoutineId) { host.stopRoutines("walk"); },
@@ -173,6 +176,7 @@ TEST_F(RoutineTest, StopByIdAndByNameFromOutside) {
              host.stopRoutines("run");
          },
          {"walk1", "walk2", "throw", "otherWalk"}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +211,8 @@ TEST_F(RoutineTest, StopFromInsideARoutine) {
                                "self");
     later = start(host_, "later");
     // Stops every routine named "victim" (its own name) in frame 1.
-    other_->startRoutine(noteAndActInSecondStep(&log_, "victim", [&] { other_->stopRoutines("victim"); }, engine()),
+    other_->startRoutine(noteAndActInSecondStep(
+                             &log_, "victim", [&] { other_->stopRoutines("victim"); }, engine()),
                          "victim");
     start(other_, "bystander");
     log_.clear();
@@ -227,8 +232,7 @@ TEST_F(RoutineTest, RoutinesEndWithTheirOwnersDestruction) {
             other_->frame = [this, destroyHost] {
                 if (tx_.frameCount() == 1) destroyHost();
             };
-        else
-            other_->startRoutine(noteAndActInSecondStep(&log_, "killer", destroyHost, engine()));
+        else other_->startRoutine(noteAndActInSecondStep(&log_, "killer", destroyHost, engine()));
         start(host_, "walk");
         std::uint64_t resumed = 0;
         host_->startRoutine(waitThenNote(0.05f, &resumed, engine()));
@@ -367,10 +371,12 @@ TEST_F(RoutineTest, AChildEndsWithItsParent) {
         log_.clear();
         constexpr RoutineName kParent{"parent"};
         const std::uint64_t f = tx_.frameCount();
-        host_->startRoutine([](Log* log, Engine* engine) -> Routine {
-            co_await noteFrames(log, "child", -1, engine);
-            note(log, "parent end", engine);
-        }(&log_, engine()), kParent);
+        host_->startRoutine(
+            [](Log* log, Engine* engine) -> Routine {
+                co_await noteFrames(log, "child", -1, engine);
+                note(log, "parent end", engine);
+            }(&log_, engine()),
+            kParent);
         tx_.frames(2);
         if (end == End::StopByName) host_->stopRoutines(kParent);
         if (end == End::StopAll) host_->stopRoutines();

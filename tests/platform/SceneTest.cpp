@@ -79,8 +79,8 @@ TEST(Scene, LifecycleRunsCreateEnableThenFirstFrameThenFrameInCreationOrder) {
 
     log.clear();
     tx.frames(2);
-    EXPECT_EQ(log, (Log{"a.first@1", "b1.first@1", "b2.first@1", "c.first@1", "a.frame@1", "b1.frame@1",
-                        "b2.frame@1", "c.frame@1", "a.frame@2", "b1.frame@2", "b2.frame@2", "c.frame@2"}));
+    EXPECT_EQ(log, (Log{"a.first@1", "b1.first@1", "b2.first@1", "c.first@1", "a.frame@1", "b1.frame@1", "b2.frame@1",
+                        "c.frame@1", "a.frame@2", "b1.frame@2", "b2.frame@2", "c.frame@2"}));
 }
 
 TEST(Scene, BehaviourOnAnInactiveObjectIsCreatedOnlyWhenActivated) {
@@ -152,10 +152,8 @@ TEST(Scene, ObjectMadeDuringAFrameStartsInTheNextFrame) {
                                     return o;
                                 }};
             auto make = [scene = &s, target = &dormant, tmpl, how = c.how] {
-                if (how == How::Instantiate)
-                    scene->instantiate(tmpl, {1.0f, 2.0f, 0.0f});
-                else
-                    target->setActive(true);
+                if (how == How::Instantiate) scene->instantiate(tmpl, {1.0f, 2.0f, 0.0f});
+                else target->setActive(true);
             };
             if (c.when == When::FirstFrame) maker.firstFrame = make;
             if (c.when == When::Frame)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFolder.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -15,7 +16,6 @@
 #include "platform/core/Widgets.h"
 #include "platform/desktop/OffscreenFrame.h"
 #include "platform/desktop/SdlRenderTarget.h"
-#include "TestFolder.h"
 
 namespace fs = std::filesystem;
 using platform::Color;
@@ -97,7 +97,7 @@ TEST_F(ScreenshotTest, WritesTheWorldAndUiIntoAPng) {
     ASSERT_TRUE(readPng(png, image));
     ASSERT_EQ(image.width, 640);
     ASSERT_EQ(image.height, 360);
-    EXPECT_TRUE(near(image.at(320, 180), {220, 30, 30, 255}));     // the disc's centre
+    EXPECT_TRUE(near(image.at(320, 180), {220, 30, 30, 255}));       // the disc's centre
     EXPECT_TRUE(near(image.at(320 + 30, 180), {220, 30, 30, 255}));  // inside its 36-pixel radius
     EXPECT_TRUE(near(image.at(320 + 40, 180), {20, 40, 60, 255}));   // just outside it
     EXPECT_TRUE(near(image.at(50, 326), {40, 200, 90, 255}));        // the panel: x 17..83, y 310..343

@@ -1,6 +1,6 @@
+#include "platform/core/Engine.h"
 #include "platform/services/AppIdentity.h"
 #include "platform/services/DebugLog.h"
-#include "platform/core/Engine.h"
 #include "platform/services/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +138,8 @@ TEST_F(SettingsStoreTest, SeveralIntsAreSavedInOneWrite) {
     int saves = 0;
     std::vector<std::string> writes;
     store.setSavedListener([&] { ++saves; });
-    store.setWriteListener([&](std::string_view key, const std::string& text) { writes.push_back(std::string(key) + " " + text); });
+    store.setWriteListener(
+        [&](std::string_view key, const std::string& text) { writes.push_back(std::string(key) + " " + text); });
     store.setInts({{"kickbox", 1}, {"coins", 30}, {"player", 3}});
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(writes, (std::vector<std::string>{"kickbox 1", "coins 30", "player 3"}));
@@ -203,10 +204,8 @@ TEST_F(SettingsStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_FALSE(store.hasKey("mode"));
 
         const fs::path aside = folder_ / "settings.json.damaged-1";
-        if (c.bytes)
-            EXPECT_EQ(readBytes(aside), *c.bytes);
-        else
-            EXPECT_EQ(readBytes(aside / "inside"), "kept");
+        if (c.bytes) EXPECT_EQ(readBytes(aside), *c.bytes);
+        else EXPECT_EQ(readBytes(aside / "inside"), "kept");
         EXPECT_FALSE(fs::exists(settingsFile()));  // nothing is written until the first write
 
         ASSERT_EQ(warnings_.size(), 1u);
@@ -484,7 +483,8 @@ TEST_F(SettingsStoreTest, TextThatIsNotUtf8IsRepairedNotFatal) {
 
 TEST_F(SettingsStoreTest, DefaultFolderIsTheUsersDataFolderOrALocalFallback) {
     const auto restore = [](const char* name, const char* old) {
-        if (old) setenv(name, old, 1); else unsetenv(name);
+        if (old) setenv(name, old, 1);
+        else unsetenv(name);
     };
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const char* oldHome = std::getenv("HOME");

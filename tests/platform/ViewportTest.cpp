@@ -29,10 +29,12 @@ TEST(ViewportTest, ANewWindowKeepsTheSizeAskedForAndItsCornerOnTheScreen) {
         Viewport placed;
     };
     const Case cases[] = {
+        // clang-format off
         {1280, 720, {0, 0, 1920, 1080}, {320, 180, 1280, 720}},   // centred
         {1080, 1920, {0, 0, 1920, 1080}, {420, 0, 1080, 1920}},   // portrait, taller than the screen: top on it
         {2340, 1080, {0, 0, 1920, 1080}, {0, 0, 2340, 1080}},     // wider than the screen: left edge on it
         {800, 600, {1920, 40, 1280, 984}, {2160, 232, 800, 600}}, // a second screen under a top bar
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::placeWindow(c.width, c.height, c.usable), c.placed) << c.width << "x" << c.height;

@@ -110,10 +110,12 @@ TEST_F(UiLayoutTest, AStageShrinksToFitANarrowScreenAndABoxCanGrowWithTheScreen)
         float scoreWidth;
     };
     const Case cases[] = {
+        // clang-format off
         {2340, 1080, 1.0f, 1170.0f + 900.0f, 870.0f},                  // wide enough: as laid out
         {1920, 1080, 1.0f, 960.0f + 900.0f, 660.0f},
         {1440, 1080, 0.8f, 720.0f + 720.0f, 420.0f},                   // 4:3: shrunk to the screen's width
         {1000, 1000, 1080.0f * 1.0f / 1800.0f, 540.0f + 540.0f, 240.0f},  // square: its width is 1080 units
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -178,8 +180,9 @@ TEST(ImageWidgetTest, FillIsClampedToZeroToOne) {
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float in, out;
-    } cases[] = {{0.25f, 0.25f}, {-0.5f, 0.0f}, {1.5f, 1.0f}, {inf, 1.0f}, {-inf, 0.0f},
-                 {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {0.999999f, 0.999999f}};
+    } cases[] = {{0.25f, 0.25f},        {-0.5f, 0.0f}, {1.5f, 1.0f},
+                 {inf, 1.0f},           {-inf, 0.0f},  {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                 {0.999999f, 0.999999f}};
     for (const auto& c : cases) {
         platform::ImageWidget image;
         image.setFill(c.in);

@@ -16,13 +16,13 @@
 #include "content/FighterPainter.h"
 #include "content/FighterVisual.h"
 #include "platform/core/Camera.h"
-#include "platform/drawing/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Visual.h"
 #include "platform/core/Widgets.h"
 #include "platform/desktop/OffscreenFrame.h"
 #include "platform/desktop/TextCache.h"
+#include "platform/drawing/Canvas.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ public:
         if (!kick) return;
         const float seconds = kick->length() * 0.45f;
         const float scale = side * 0.7f / 4.3f;
-        canvas.push(Affine2::translate({-side * 0.04f, -side * 0.36f + 1.35f * scale}) * Affine2::scale({scale, scale}));
+        canvas.push(Affine2::translate({-side * 0.04f, -side * 0.36f + 1.35f * scale}) *
+                    Affine2::scale({scale, scale}));
         content::paintGroundShadow(canvas, -1.35f, 0.0f, look.bulk);
         content::drawFighterFrame(canvas, look, kick, seconds, kick->sample(seconds));
         canvas.pop();
@@ -64,7 +65,8 @@ bool writeIcon(const std::filesystem::path& folder, const std::filesystem::path&
         camera.transform().setLocalPosition({0, 0, -10});
         camera.add<platform::Camera>().background = {16, 16, 24, 255};
         auto& picture = scene.createObject("picture");
-        picture.add<platform::UiRect>(platform::Vec2{1080, 1080}, platform::Vec2{0.5f, 0.5f}, platform::Vec2{0.5f, 0.5f});
+        picture.add<platform::UiRect>(platform::Vec2{1080, 1080}, platform::Vec2{0.5f, 0.5f},
+                                      platform::Vec2{0.5f, 0.5f});
         picture.add<IconPicture>();
     });
     engine.loadScene("icon");

@@ -16,8 +16,8 @@
 #include "app/Harness.h"
 #include "content/SoundBank.h"
 #include "platform/core/Engine.h"
-#include "platform/services/SettingsStore.h"
 #include "platform/core/Widgets.h"
+#include "platform/services/SettingsStore.h"
 #include "platform/web/WebApp.h"
 #include "scenes/GameScenes.h"
 
@@ -51,8 +51,8 @@ void start(const app::Options& o, const std::filesystem::path& folder, const std
     config.silent = false;
     // Advertisements load as in the desktop window (a page address may ask for another delay).
     config.adFillSeconds = o.adsFillGiven ? o.adsFill : app::kWindowAdFillSeconds;
-    config.seed = o.seedGiven ? o.seed
-                              : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    config.seed =
+        o.seedGiven ? o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     theEngine = new platform::Engine(config);  // lives as long as the page
     platform::Engine& engine = *theEngine;
     if (!folderError.empty()) engine.log().warning(folderError);
@@ -104,8 +104,10 @@ EMSCRIPTEN_KEEPALIVE const char* sidekick_query(const char* what) {
         const auto* rect = object ? object->get<platform::UiRect>() : nullptr;
         if (!rect || !object->activeInHierarchy()) return answer.assign("(none)").c_str();
         const platform::Vec2 centre = rect->referenceRect().center() * platform::UiRect::pixelsPerUnit(*theEngine);
-        return answer.assign(app::Harness::formatFloat(centre.x) + " " +
-                             app::Harness::formatFloat(theEngine->screenHeight() - centre.y)).c_str();
+        return answer
+            .assign(app::Harness::formatFloat(centre.x) + " " +
+                    app::Harness::formatFloat(theEngine->screenHeight() - centre.y))
+            .c_str();
     }
     const auto value = look.value(words, error);
     return answer.assign(value ? *value : "error: " + error).c_str();
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = platform::SettingsStore::defaultFolder(app::gameIdentity());
     const app::Options o = *options;
-    platform::openPersistentFolder(folder, [o, folder](const std::string& folderError) { start(o, folder, folderError); });
+    platform::openPersistentFolder(folder,
+                                   [o, folder](const std::string& folderError) { start(o, folder, folderError); });
     return 0;
 }

@@ -130,8 +130,8 @@ void EnemyController::show(std::string_view state) {
 
 void EnemyController::onStartKicking() {
     if (!attackEnemyPos) return;
-    const auto hits =
-        scene().physics().circleCast(attackEnemyPos->position().xy(), attackEnemyRange, {-1.0f, 0.0f}, 0.0f, playerMask);
+    const auto hits = scene().physics().circleCast(attackEnemyPos->position().xy(), attackEnemyRange, {-1.0f, 0.0f},
+                                                   0.0f, playerMask);
     if (hits.empty()) return;
     isKicking = true;
     if (rb) rb->setVelocity({0.0f, 0.0f});
@@ -152,8 +152,8 @@ platform::Routine EnemyController::KickingPlayer() {
 void EnemyController::onKicking() {
     const std::size_t point = static_cast<std::size_t>(kickNumber - 1);
     if (point >= attackPos.size() || !attackPos[point]) return;
-    const auto hits =
-        scene().physics().circleCast(attackPos[point]->position().xy(), attackEnemyRange, {-1.0f, 0.0f}, 0.0f, playerMask);
+    const auto hits = scene().physics().circleCast(attackPos[point]->position().xy(), attackEnemyRange, {-1.0f, 0.0f},
+                                                   0.0f, playerMask);
     if (hits.empty()) return;
     isKickingStart = false;
     const platform::Vec2 q = hits.front().point;

@@ -7,12 +7,12 @@
 
 #include "match/Opponent.h"
 #include "platform/core/Animation.h"
-#include "platform/sound/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Physics.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SoundPlayer.h"
+#include "platform/sound/Audio.h"
 
 namespace match {
 class Fight;
@@ -22,8 +22,8 @@ namespace fighters {
 
 class EnemyController : public platform::Behaviour, public match::Opponent {
 public:
-    float speed = 0.0f;             ///< walking speed, world units per second of game time
-    float jumpForce = 0.0f;         ///< upward velocity of the kick lunge
+    float speed = 0.0f;      ///< walking speed, world units per second of game time
+    float jumpForce = 0.0f;  ///< upward velocity of the kick lunge
     bool damaged = false;
     platform::GameObject* player = nullptr;
     bool isLeftSide = true;

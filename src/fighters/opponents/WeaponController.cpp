@@ -38,10 +38,8 @@ void WeaponController::onFrame() {
     const bool outbound = goForward;
     const bool struck = isKicked;
     if (!struck) {
-        if (outbound)
-            KickPlayer();
-        else
-            KickEnemy();
+        if (outbound) KickPlayer();
+        else KickEnemy();
     }
 
     platform::Vec2 direction;

@@ -39,10 +39,10 @@ constexpr float kLowHealth = 0.41f;
 constexpr int kStuckFrames = 90;
 
 struct Sight {
-    float px = 0.0f;          // the fighter's x
-    float halfView = 9.0f;    // half the visible world's width
-    float reach = 2.4f;       // how far from the fighter's centre a kick strikes an enemy's centre
-    float weaponReach = 5.0f; // how far from the fighter's centre a kick sends a weapon back
+    float px = 0.0f;           // the fighter's x
+    float halfView = 9.0f;     // half the visible world's width
+    float reach = 2.4f;        // how far from the fighter's centre a kick strikes an enemy's centre
+    float weaponReach = 5.0f;  // how far from the fighter's centre a kick sends a weapon back
 };
 
 float halfWidthOf(const platform::GameObject& object) {
@@ -72,9 +72,7 @@ Sight look(platform::Scene& scene, const PlayerController& fighter) {
     return s;
 }
 
-bool alive(const PlayerController& fighter) {
-    return !fighter.healthBar || fighter.healthBar->fill() >= 0.2f;
-}
+bool alive(const PlayerController& fighter) { return !fighter.healthBar || fighter.healthBar->fill() >= 0.2f; }
 
 // Enemies still standing (not flying off after a hit) within the visible world.
 std::vector<const EnemyController*> standingEnemies(platform::Scene& scene, const Sight& s) {
@@ -253,8 +251,7 @@ void AutoPlayer::operator()(platform::Engine& engine) {
         return;
     }
     int side = fighter->isKicking ? 0 : chooseSide(*scene, *fighter);
-    if (side == 0 && !fighter->isKicking && framesWithoutKick_ >= kStuckFrames)
-        side = approachSide(*scene, *fighter);
+    if (side == 0 && !fighter->isKicking && framesWithoutKick_ >= kStuckFrames) side = approachSide(*scene, *fighter);
     if (side == 0) {
         ++framesWithoutKick_;
         lift(engine);

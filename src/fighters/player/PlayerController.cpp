@@ -102,9 +102,7 @@ bool PlayerController::isCurrentState(std::string_view suffix, float atLeast) co
            current.compare(name.size(), suffix.size(), suffix) == 0;
 }
 
-bool PlayerController::isCurrentStateNamed(std::string_view suffix) const {
-    return isCurrentState(suffix, -1.0f);
-}
+bool PlayerController::isCurrentStateNamed(std::string_view suffix) const { return isCurrentState(suffix, -1.0f); }
 
 void PlayerController::setVelocity(Vec2 velocity) {
     if (rb) rb->setVelocity(velocity);
@@ -229,7 +227,8 @@ void PlayerController::OnKicking() {
 }
 
 void PlayerController::OnKickingWeapon() {
-    const auto hits = scene().physics().circleCast(attackPoint(), kWeaponReachFactor * attackRange, {-1.0f, 0.0f}, 0.0f, weapon);
+    const auto hits =
+        scene().physics().circleCast(attackPoint(), kWeaponReachFactor * attackRange, {-1.0f, 0.0f}, 0.0f, weapon);
     if (hits.empty()) return;
     isKickingWeapon = true;
     setVelocity({isLeftSide ? -kStrikePush : kStrikePush, 0.0f});
@@ -437,8 +436,8 @@ void PlayerController::SlowMoKick() {
 platform::Routine PlayerController::SlowMoTimer() {
     // The control drains as the time runs out.
     co_await During{kSlowMotionSeconds, [this](float progress) {
-        if (slowMoImage) slowMoImage->setFill(1.0f - progress);
-    }};
+                        if (slowMoImage) slowMoImage->setFill(1.0f - progress);
+                    }};
     if (slowMoButton) slowMoButton->setActive(false);
     match::restoreTimeScale(engine());
     if (animator) animator->setSpeed(1.0f);

@@ -10,7 +10,6 @@
 #include "match/Player.h"
 #include "match/Signal.h"
 #include "platform/core/Animation.h"
-#include "platform/sound/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Physics.h"
@@ -18,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/core/Widgets.h"
+#include "platform/sound/Audio.h"
 
 namespace match {
 class Fight;

@@ -43,20 +43,40 @@ using match::MenuShown;
 // then shows; a panel not named is left as it is.
 struct PanelStates {
     MenuShown shows = MenuShown::None;
-    Show backdrop = kKeep, result = kKeep, defeat = kKeep, victory = kKeep, loading = kKeep, zone = kKeep,
-         gift = kKeep;
+    Show backdrop = kKeep, result = kKeep, defeat = kKeep, victory = kKeep, loading = kKeep, zone = kKeep, gift = kKeep;
 };
-constexpr PanelStates kDefeatMenu{
-    .shows = MenuShown::DefeatMenu, .backdrop = kOn, .result = kOn, .defeat = kOn, .victory = kOff, .loading = kOff, .zone = kOn};
+constexpr PanelStates kDefeatMenu{.shows = MenuShown::DefeatMenu,
+                                  .backdrop = kOn,
+                                  .result = kOn,
+                                  .defeat = kOn,
+                                  .victory = kOff,
+                                  .loading = kOff,
+                                  .zone = kOn};
 // A zone can be won while its defeat menu is up (a weapon the fallen fighter sent back strikes the last
 // enemy): the victory then takes the place of the defeat menu and of a gift on offer.
-constexpr PanelStates kVictoryMenu{
-    .shows = MenuShown::VictoryMenu, .backdrop = kOn, .result = kOn, .defeat = kOff, .victory = kOn, .loading = kOff, .zone = kOn, .gift = kOff};
+constexpr PanelStates kVictoryMenu{.shows = MenuShown::VictoryMenu,
+                                   .backdrop = kOn,
+                                   .result = kOn,
+                                   .defeat = kOff,
+                                   .victory = kOn,
+                                   .loading = kOff,
+                                   .zone = kOn,
+                                   .gift = kOff};
 // A bought continue: every panel goes and the fight resumes.
-constexpr PanelStates kBackToTheFight{
-    .shows = MenuShown::None, .backdrop = kOff, .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOff, .zone = kOff};
-constexpr PanelStates kLeavingForTheMainMenu{
-    .shows = MenuShown::LoadingCover, .backdrop = kOn, .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOn, .zone = kOff};
+constexpr PanelStates kBackToTheFight{.shows = MenuShown::None,
+                                      .backdrop = kOff,
+                                      .result = kOff,
+                                      .defeat = kOff,
+                                      .victory = kOff,
+                                      .loading = kOff,
+                                      .zone = kOff};
+constexpr PanelStates kLeavingForTheMainMenu{.shows = MenuShown::LoadingCover,
+                                             .backdrop = kOn,
+                                             .result = kOff,
+                                             .defeat = kOff,
+                                             .victory = kOff,
+                                             .loading = kOn,
+                                             .zone = kOff};
 // The gift offer stands in for the defeat menu until it is taken or closed.
 constexpr PanelStates kGiftOffer{.shows = MenuShown::GiftOffer,
                                  .backdrop = kOn,
@@ -98,7 +118,9 @@ constexpr platform::RoutineName kFighterRests{"FighterRests"};
 // still street stops changing, and the window sleeps.
 constexpr float kBreathsBehindVictory = 3.0f;
 
-bool breathing(const platform::StateAnimator& fighter) { return fighter.currentStateName().ends_with(match::state::kPlayerIdle); }
+bool breathing(const platform::StateAnimator& fighter) {
+    return fighter.currentStateName().ends_with(match::state::kPlayerIdle);
+}
 
 // The open zones read at creation: every unlock rule compares against them.
 progress::OpenZones openZonesOf(const LevelMenuManager& menus) {
@@ -150,10 +172,17 @@ int challengeReward(int challenge) {
 // The emblem of a story level (order: frame, Tokyo, Moscow, Washington, survive).
 void showLevelEmblem(const ZoneEmblems& emblems, int level) {
     switch (level) {
-        case 1: setFive(emblems, {kOn, kOn, kOff, kOff, kOff}); break;
-        case 2: setFive(emblems, {kOn, kOff, kOn, kOff, kOff}); break;
-        case 3: setFive(emblems, {kOn, kOff, kOff, kOn, kOff}); break;
-        default: break;
+        case 1:
+            setFive(emblems, {kOn, kOn, kOff, kOff, kOff});
+            break;
+        case 2:
+            setFive(emblems, {kOn, kOff, kOn, kOff, kOff});
+            break;
+        case 3:
+            setFive(emblems, {kOn, kOff, kOff, kOn, kOff});
+            break;
+        default:
+            break;
     }
 }
 
@@ -185,7 +214,8 @@ void LevelMenuManager::onFirstFrame() {
         // (a reward, a watched video, a continue bought, a coin won behind the menu) shows at once. A gift's
         // coins wait for its opening to end (Fight::earnCoinsShownLater).
         showCoins(fight->state.coins);
-        following.push_back(fight->coinsChanged.connect([this](const match::CoinsChanged& change) { showCoins(change.coins); }));
+        following.push_back(
+            fight->coinsChanged.connect([this](const match::CoinsChanged& change) { showCoins(change.coins); }));
     }
 }
 
@@ -218,8 +248,8 @@ void LevelMenuManager::ActivateMenuLose() {
         setText(coinsScoreLose, "SCORE: " + std::to_string(fight->state.score));
     } else {
         if (coinsScoreLose) coinsScoreLose->fontSize = kSurviveScoreFontSize;
-        setText(coinsScoreLose, "SCORE: " + std::to_string(fight->state.score) +
-                                    "\nHIGHSCORE: " + std::to_string(newBest ? fight->state.score : fight->state.highscore));
+        setText(coinsScoreLose, "SCORE: " + std::to_string(fight->state.score) + "\nHIGHSCORE: " +
+                                    std::to_string(newBest ? fight->state.score : fight->state.highscore));
     }
     if (newHighscoreLose) newHighscoreLose->gameObject().setActive(newBest);
     if (animMenuIn) animMenuIn->play();
@@ -239,10 +269,9 @@ void LevelMenuManager::ActivateMenuWin() {
     play(coinsSound);
     const bool story = isStory(*spawner);
     if (story)
-        engine().analytics().logEvent("level" + std::to_string(spawner->level) + "_zone" + std::to_string(spawner->zone) +
-                                      "_complete");
-    else
-        engine().analytics().logEvent("callenges_complete_" + std::to_string(spawner->challenge));
+        engine().analytics().logEvent("level" + std::to_string(spawner->level) + "_zone" +
+                                      std::to_string(spawner->zone) + "_complete");
+    else engine().analytics().logEvent("callenges_complete_" + std::to_string(spawner->challenge));
     startRoutine(ShowAdsDelay(), kShowAdsDelay);
     isWin = true;
     isGift = false;
@@ -335,7 +364,8 @@ void LevelMenuManager::Continue() {
 void LevelMenuManager::RestartLevel() {
     if (!enableButtons || !fight || !spawner) return;
     leaveFightScene(true);
-    if (isSurvive(*spawner) && fight->state.score > fight->state.highscore) engine().store().setInt(progress::key::highScore, fight->state.score);
+    if (isSurvive(*spawner) && fight->state.score > fight->state.highscore)
+        engine().store().setInt(progress::key::highScore, fight->state.score);
     engine().loadScene(progress::scene::kFight);
 }
 
@@ -381,7 +411,9 @@ void LevelMenuManager::leaveFightScene(bool restart) {
     engine().store().setInt(progress::key::coins, fight->state.coins);
 }
 
-void LevelMenuManager::applyUnlockRule() { unlock([this](std::string_view key, int value) { engine().store().setInt(key, value); }); }
+void LevelMenuManager::applyUnlockRule() {
+    unlock([this](std::string_view key, int value) { engine().store().setInt(key, value); });
+}
 
 void LevelMenuManager::unlock(const std::function<void(std::string_view, int)>& write) const {
     for (const progress::KeyWrite& unlocked : progress::unlockWrites(spawner->level, spawner->zone, openZonesOf(*this)))
@@ -459,9 +491,8 @@ void LevelMenuManager::CreateAndLoadRewardedAd() {
 void LevelMenuManager::RequestInterstitial() {
     platform::AdService& ads = engine().ads();
     interstitial = ads.createInterstitialAd(interstitialAdUnitId);
-    interstitial->registerClosed([this](platform::Advertisement& sender, const platform::AdEventArgs& args) {
-        HandleOnAdClosed(sender, args);
-    });
+    interstitial->registerClosed(
+        [this](platform::Advertisement& sender, const platform::AdEventArgs& args) { HandleOnAdClosed(sender, args); });
     interstitial->load(ads.buildDefaultRequest());
 }
 
@@ -556,19 +587,15 @@ void LevelMenuManager::prepareZonePanel() {
     if (isStory(*spawner)) {
         setText(zoneTextStart, std::to_string(zone));
         // After a level's last zone: the next level's first zone (its emblem shows above), or the win.
-        if (zone < progress::kZonesPerLevel)
-            setText(zoneTextFinish, std::to_string(zone + 1));
-        else
-            setText(zoneTextFinish, level < progress::kStoryLevels ? "1" : "W");
+        if (zone < progress::kZonesPerLevel) setText(zoneTextFinish, std::to_string(zone + 1));
+        else setText(zoneTextFinish, level < progress::kStoryLevels ? "1" : "W");
         if (level == 1 && zone == 10) setFive(zoneMarkers, {kOff, kOff, kOff, kOn, kOff});
         if (level == 2 && zone == 10) setFive(zoneMarkers, {kOff, kOff, kOff, kOff, kOn});
         showLevelEmblem(zoneEmblems, level);
     } else if (!isWin) {
         setText(zoneTextStart, std::to_string(round));
-        if (spawner->challenge == 0)
-            setText(zoneTextFinish, std::to_string(round + 1));
-        else if (round == 10)
-            setText(zoneTextFinish, "W");
+        if (spawner->challenge == 0) setText(zoneTextFinish, std::to_string(round + 1));
+        else if (round == 10) setText(zoneTextFinish, "W");
         setFive(zoneEmblems, {kOn, kOff, kOff, kOff, kOn});
     } else {
         // A won challenge: the emblem of the story level the Spawner read, not the survive one.
@@ -608,7 +635,6 @@ platform::Routine LevelMenuManager::ZoneBarComplete() {
 }
 
 // ---- Helpers ----
-
 
 void LevelMenuManager::play(const platform::SoundClipRef& clip) {
     if (audioSource && clip) audioSource->playOneShot(clip);

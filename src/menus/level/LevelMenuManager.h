@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "match/Signal.h"
-#include "platform/services/Ads.h"
 #include "platform/core/Animation.h"
-#include "platform/sound/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/core/Widgets.h"
+#include "platform/services/Ads.h"
+#include "platform/sound/Audio.h"
 
 namespace match {
 class Fight;
@@ -29,11 +29,12 @@ namespace menus {
 
 /// The names of the menu root's clips and of the gift's clips: the scene makes them, the menus play them.
 namespace levelclip {
-inline constexpr std::string_view kContinueButtonAnimation = "ContinueButtonAnimation";  ///< the controls invite a press
-inline constexpr std::string_view kLevelMenuNoCoins = "LevelMenuNoCoins";   ///< too few coins for a continue
-inline constexpr std::string_view kLevelMenuAddCoins = "LevelMenuAddCoins"; ///< coins added to the menu's total
-inline constexpr std::string_view kGiftAnimation = "GiftAnimation";         ///< the gift on offer
-inline constexpr std::string_view kGiftOpenAnimation = "GiftOpenAnimation"; ///< the gift opening
+inline constexpr std::string_view kContinueButtonAnimation =
+    "ContinueButtonAnimation";                                               ///< the controls invite a press
+inline constexpr std::string_view kLevelMenuNoCoins = "LevelMenuNoCoins";    ///< too few coins for a continue
+inline constexpr std::string_view kLevelMenuAddCoins = "LevelMenuAddCoins";  ///< coins added to the menu's total
+inline constexpr std::string_view kGiftAnimation = "GiftAnimation";          ///< the gift on offer
+inline constexpr std::string_view kGiftOpenAnimation = "GiftOpenAnimation";  ///< the gift opening
 }  // namespace levelclip
 
 /// The zone panel's level emblems (children of `zoneEnemies`): a frame shown in every case, one emblem per story

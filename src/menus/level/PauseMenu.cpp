@@ -1,7 +1,7 @@
 #include "menus/level/PauseMenu.h"
 
-#include "match/Spawner.h"
 #include "match/Fight.h"
+#include "match/Spawner.h"
 #include "platform/core/Engine.h"
 
 using match::Spawner;

@@ -3,9 +3,9 @@
 // open the pause panel, which resumes, opens the settings, or leaves for the main menu. The fight also
 // pauses on its own when the game loses the player's attention (focus, minimised, sent to the background).
 
-#include "platform/sound/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SoundPlayer.h"
+#include "platform/sound/Audio.h"
 
 namespace match {
 class Fight;
@@ -16,7 +16,7 @@ namespace menus {
 
 class PauseMenu : public platform::Behaviour {
 public:
-    platform::GameObject* backdrop = nullptr;       ///< darkens the fight while paused
+    platform::GameObject* backdrop = nullptr;  ///< darkens the fight while paused
     platform::GameObject* pausePanel = nullptr;
     platform::GameObject* pauseButton = nullptr;    ///< the HUD's pause control
     platform::GameObject* settingsPanel = nullptr;  ///< opened from the pause panel, over it

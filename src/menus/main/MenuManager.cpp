@@ -27,7 +27,6 @@ constexpr float kCoinStepSeconds = 0.001f;
 constexpr platform::RoutineName kFadeObjects{"FadeObjects"};
 constexpr platform::RoutineName kCoinsTimer{"CoinsTimer"};
 
-
 // Looks of a fighter card and of a zone card.
 enum class Look { Unselected /* zone card: open */, Selected /* zone card: chosen */, Locked };
 constexpr Look kUnselected = Look::Unselected;
@@ -38,9 +37,12 @@ platform::GameObject* lookOf(platform::GameObject* card, Look look) {
     const auto* looks = card ? card->get<CardLooks>() : nullptr;
     if (!looks) return nullptr;
     switch (look) {
-        case Look::Unselected: return looks->open;
-        case Look::Selected: return looks->selected;
-        case Look::Locked: return looks->locked;
+        case Look::Unselected:
+            return looks->open;
+        case Look::Selected:
+            return looks->selected;
+        case Look::Locked:
+            return looks->locked;
     }
     return nullptr;
 }
@@ -303,7 +305,9 @@ void MenuManager::choosePaidFighter(platform::GameObject* card, int price, std::
         play(coinsSound);
         // The fighter, its charge and the choice are saved in one write, now: a game killed while the
         // balance still counts down on the displays keeps neither the fighter without its charge nor the coins.
-        store.setInts({{ownershipKey, 1}, {progress::key::coins, committedCoins() - price}, {progress::key::player, playerNumber}});
+        store.setInts({{ownershipKey, 1},
+                       {progress::key::coins, committedCoins() - price},
+                       {progress::key::player, playerNumber}});
         startRoutine(CoinsTimer(price), kCoinsTimer);
         setLookActive(card, kUnselected, false);
         setLookActive(card, kLocked, false);
@@ -340,10 +344,8 @@ void MenuManager::colourPrices() {
     const std::array<int, 2> fighterPrices{progress::price::kKungfu, progress::price::kKickbox};
     for (std::size_t k = 0; k < fighterPrices.size() && k < prices.size(); ++k) {
         if (!prices[k]) continue;
-        if (balance < fighterPrices[k])
-            prices[k]->color = kPriceColour;
-        else if (k < sceneColours.size())
-            prices[k]->color = sceneColours[k];
+        if (balance < fighterPrices[k]) prices[k]->color = kPriceColour;
+        else if (k < sceneColours.size()) prices[k]->color = sceneColours[k];
     }
 }
 
@@ -519,8 +521,8 @@ void MenuManager::InitializedAnalytics() {
     platform::AnalyticsService& analytics = engine().analytics();
     platform::DebugLog& log = engine().log();
     // The check may complete after the menu is gone: then only the log hears of it.
-    analytics.checkAndFixDependencies([&analytics, &log, menu = std::weak_ptr<MenuManager*>(self)](
-                                          platform::DependencyStatus status) {
+    analytics.checkAndFixDependencies([&analytics, &log,
+                                       menu = std::weak_ptr<MenuManager*>(self)](platform::DependencyStatus status) {
         if (status == platform::DependencyStatus::Available) {
             if (const auto alive = menu.lock()) (*alive)->app = analytics.defaultApp();
             return;
@@ -534,16 +536,11 @@ void MenuManager::InitializedAnalytics() {
 void MenuManager::handleBack() {
     // One panel back; a fade already on its way is let finish first.
     if (runningRoutines("FadeObjects") > 0 || leaving) return;
-    if (isActive(challengeMenu))
-        CloseChallengesMenu();
-    else if (isActive(tutorialMenu))
-        BackFromTutorial();
-    else if (isActive(chooseLevel))
-        BackToChoosePlayerMenu();
-    else if (isActive(choosePlyerMenu))
-        BackToMainMenu();
-    else if (isActive(mainMenu))
-        engine().requestQuit(0);
+    if (isActive(challengeMenu)) CloseChallengesMenu();
+    else if (isActive(tutorialMenu)) BackFromTutorial();
+    else if (isActive(chooseLevel)) BackToChoosePlayerMenu();
+    else if (isActive(choosePlyerMenu)) BackToMainMenu();
+    else if (isActive(mainMenu)) engine().requestQuit(0);
 }
 
 // ---- Helpers ----

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services/Ads.h"
-#include "platform/services/Analytics.h"
 #include "platform/core/Animation.h"
-#include "platform/sound/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/core/Widgets.h"
+#include "platform/services/Ads.h"
+#include "platform/services/Analytics.h"
+#include "platform/sound/Audio.h"
 
 namespace menus {
 
@@ -34,10 +34,10 @@ public:
     platform::GameObject* loadingMenu = nullptr;
     platform::GameObject* challengeMenu = nullptr;
     platform::GameObject* priviusMenu = nullptr;
-    platform::GameObject* chooseKickbox = nullptr;    ///< fighter cards, each with its CardLooks
+    platform::GameObject* chooseKickbox = nullptr;  ///< fighter cards, each with its CardLooks
     platform::GameObject* chooseKungfu = nullptr;
     platform::GameObject* chooseKarate = nullptr;
-    platform::GameObject* level1 = nullptr;           ///< level cards, each with its ZoneCards
+    platform::GameObject* level1 = nullptr;  ///< level cards, each with its ZoneCards
     platform::GameObject* level2 = nullptr;
     platform::GameObject* level3 = nullptr;
     /// The fighter menu's action control's label (it tells the mode being prepared), and the level
@@ -46,7 +46,7 @@ public:
     platform::GameObject* openLevelItem = nullptr;
     std::vector<platform::TextWidget*> coinsDisplay;
     platform::TextWidget* highScoreDisplay = nullptr;
-    std::vector<platform::TextWidget*> prices;        ///< 0: kungfu's price text, 1: kickbox's
+    std::vector<platform::TextWidget*> prices;  ///< 0: kungfu's price text, 1: kickbox's
     int coins = 0;
     int highScore = 0;
     int zoneChoosed = 0;
@@ -141,9 +141,9 @@ private:
     void play(const platform::SoundClipRef& clip);
     void click() { play(clickSound); }
 
-    int pendingCharge = 0;                      ///< coins the running countdowns have still to take off the displays
+    int pendingCharge = 0;                         ///< coins the running countdowns have still to take off the displays
     std::vector<platform::GameObject*> fadingOut;  ///< the panels of the running fades' first halves, once each
-    std::vector<platform::Color> sceneColours;  ///< the price texts' own colours, as the scene made them
+    std::vector<platform::Color> sceneColours;     ///< the price texts' own colours, as the scene made them
     bool leaving = false;
     /// Lives as long as the menu: the analytics check's continuation sets `app` only while it does.
     std::shared_ptr<MenuManager*> self = std::make_shared<MenuManager*>(this);

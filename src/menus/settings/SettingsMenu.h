@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "platform/sound/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SoundPlayer.h"
 #include "platform/core/Widgets.h"
+#include "platform/sound/Audio.h"
 
 namespace menus {
 

@@ -89,7 +89,8 @@ void ClipAnimation::play() {
     }
     playing_ = last_ = default_;
     time_ = 0.0f;
-    if (clips_[static_cast<std::size_t>(playing_)].apply) clips_[static_cast<std::size_t>(playing_)].apply(gameObject(), 0.0f);
+    if (clips_[static_cast<std::size_t>(playing_)].apply)
+        clips_[static_cast<std::size_t>(playing_)].apply(gameObject(), 0.0f);
 }
 
 void ClipAnimation::play(std::string_view name) {

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/services/Ads.h"
 #include "platform/core/HouseAds.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Widgets.h"
+#include "platform/services/Ads.h"
 
 namespace platform {
 
@@ -45,9 +45,8 @@ Engine::Engine(const EngineConfig& config)
     const std::filesystem::path folder =
         config.dataFolder.empty() ? SettingsStore::defaultFolder(app_) : config.dataFolder;
     store_ = std::make_unique<SettingsStore>(folder, log_);
-    store_->setWriteListener([this](std::string_view key, const std::string& value) {
-        trace("store", std::string(key) + " " + value);
-    });
+    store_->setWriteListener(
+        [this](std::string_view key, const std::string& value) { trace("store", std::string(key) + " " + value); });
     options_ = std::make_unique<SettingsStore>(folder, log_, "options.json");
     analytics_ = std::make_unique<LocalAnalytics>(folder / "analytics.jsonl", log_, app_.name);
     tracingAnalytics_ = std::make_unique<TracingAnalytics>(*this, *analytics_);
@@ -212,10 +211,8 @@ void Engine::frame(float realSeconds) {
     input_.endFrame();
     inFrame_ = false;
     if (!pendingScene_.empty() && !quit_) {
-        if (pendingFrames_ <= 0)
-            performLoad(pendingScene_);
-        else
-            --pendingFrames_;
+        if (pendingFrames_ <= 0) performLoad(pendingScene_);
+        else --pendingFrames_;
     }
 }
 

@@ -29,16 +29,16 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/Analytics.h"
-#include "platform/services/AppIdentity.h"
-#include "platform/sound/Audio.h"
-#include "platform/services/DebugLog.h"
-#include "platform/services/Haptics.h"
 #include "platform/core/Input.h"
 #include "platform/core/MenuFocus.h"
 #include "platform/core/Random.h"
-#include "platform/services/SettingsStore.h"
 #include "platform/core/Time.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/AppIdentity.h"
+#include "platform/services/DebugLog.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/sound/Audio.h"
 
 namespace platform {
 
@@ -56,7 +56,7 @@ public:
 };
 
 struct EngineConfig {
-    int width = 1920;   ///< screen pixels
+    int width = 1920;  ///< screen pixels
     int height = 1080;
     std::uint64_t seed = 1;
     /// The application's name, data folder and font variable.

@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/drawing/Math.h"
 #include "platform/core/Routine.h"
+#include "platform/drawing/Math.h"
 
 namespace platform {
 
@@ -144,7 +144,9 @@ public:
     /// Starts a timed routine owned by this behaviour; it runs at once up to its first wait. `name` is for
     /// stopRoutines and debugging.
     RoutineId startRoutine(Routine routine, std::string name = {});
-    RoutineId startRoutine(Routine routine, RoutineName name) { return startRoutine(std::move(routine), std::string(name.text)); }
+    RoutineId startRoutine(Routine routine, RoutineName name) {
+        return startRoutine(std::move(routine), std::string(name.text));
+    }
     void stopRoutine(RoutineId id);
     /// Stops every running routine of this behaviour with that name (empty: all of them).
     void stopRoutines(std::string_view name = {});

@@ -296,8 +296,8 @@ void HouseAdService::buildCard(HouseAd& ad) {
     auto& countdown = countdownObject.add<TextWidget>("", 56.0f, kMuted);
     countdown.align = TextAlign::Left;
 
-    GameObject& close = uiBox(overlay, "AdClose", &card, {620.0f, 150.0f}, {1.0f, 0.0f}, {1.0f, 0.5f},
-                              {-40.0f, kFooterHeight * 0.5f});
+    GameObject& close =
+        uiBox(overlay, "AdClose", &card, {620.0f, 150.0f}, {1.0f, 0.0f}, {1.0f, 0.5f}, {-40.0f, kFooterHeight * 0.5f});
     auto& closeLook = close.add<ImageWidget>(kCloseReady, ImageWidget::Shape::RoundedRect);
     closeLook.cornerRadius = 60.0f;
     close.add<Control>([this] { closeCard(); });

@@ -46,8 +46,7 @@ struct HouseAdArtFollow {
     /// A rewarded card's reward is earned (an art that asks the player to watch to the end stops asking).
     std::function<void()> rewardEarned;
 };
-using HouseAdCardArt =
-    std::function<HouseAdArtFollow(Scene& overlay, GameObject& artArea, const HouseAdCard& card)>;
+using HouseAdCardArt = std::function<HouseAdArtFollow(Scene& overlay, GameObject& artArea, const HouseAdCard& card)>;
 
 class HouseAd;
 

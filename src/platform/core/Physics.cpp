@@ -1,7 +1,7 @@
 #include "platform/core/Physics.h"
 
-#include <box2d/box2d.h>
 #include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cassert>
@@ -66,8 +66,7 @@ void RigidBody::setGravityScale(float scale) {
 
 // ---- Collider ----
 
-Collider::Collider(ColliderShape shape, int layer, float friction)
-    : shape_(shape), layer_(layer), friction_(friction) {
+Collider::Collider(ColliderShape shape, int layer, float friction) : shape_(shape), layer_(layer), friction_(friction) {
     assert(layer >= 0 && layer < 32 && "Collider: layer must be 0..31");
     if (layer_ < 0 || layer_ > 31) layer_ = 0;
 }
@@ -140,8 +139,9 @@ void PhysicsWorld::addRigidBody(RigidBody& rb) {
     allRoots_ = false;  // known again at the next sync
     dynamicLayersKnown_ = false;
     b2BodyDef def;
-    def.type = rb.kind_ == BodyKind::Dynamic ? b2_dynamicBody
-             : rb.kind_ == BodyKind::Kinematic ? b2_kinematicBody : b2_staticBody;
+    def.type = rb.kind_ == BodyKind::Dynamic     ? b2_dynamicBody
+               : rb.kind_ == BodyKind::Kinematic ? b2_kinematicBody
+                                                 : b2_staticBody;
     const Vec3 p = rb.transform().position();
     def.position = {p.x, p.y};
     def.fixedRotation = true;
@@ -274,7 +274,8 @@ LayerMask PhysicsWorld::dynamicLayers() {
     if (!dynamicLayersKnown_) {
         dynamicLayers_ = 0;
         for (const Collider* c : colliders_)
-            if (c->fixture_ && c->fixture_->GetBody()->GetType() == b2_dynamicBody) dynamicLayers_ |= layerBit(c->layer_);
+            if (c->fixture_ && c->fixture_->GetBody()->GetType() == b2_dynamicBody)
+                dynamicLayers_ |= layerBit(c->layer_);
         dynamicLayersKnown_ = true;
     }
     return dynamicLayers_;
@@ -290,10 +291,8 @@ void PhysicsWorld::placeOwnBody(Collider& c, Vec2 position, float angle) {
     b2Body& body = *c.ownBody_;
     body.SetTransform({position.x, position.y}, angle);
     const bool canMeetDynamic = (collisionMask_[c.layer_] & dynamicLayers()) != 0;
-    if (canMeetDynamic || body.GetContactList())
-        wakeAfterMove(body);
-    else if (body.IsAwake())
-        body.SetAwake(false);
+    if (canMeetDynamic || body.GetContactList()) wakeAfterMove(body);
+    else if (body.IsAwake()) body.SetAwake(false);
 }
 
 void PhysicsWorld::syncToTransforms() {

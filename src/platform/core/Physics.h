@@ -2,8 +2,8 @@
 // 2D physics on Box2D: rigid bodies, colliders on layers, and the queries the game asks of them.
 //
 // Positions live in the objects' transforms. Before every physics step and every query, objects moved by
-// code are carried into their bodies (only when some transform has changed since the last time); after each step, dynamic bodies write their positions back. World
-// units are metres for Box2D.
+// code are carried into their bodies (only when some transform has changed since the last time); after each step,
+// dynamic bodies write their positions back. World units are metres for Box2D.
 //
 // Query order: every query returns its results sorted by the distance from the query circle's centre to
 // the contact point (nearest first), ties broken by the collider's object creation order (older first).
@@ -58,9 +58,9 @@ private:
 struct ColliderShape {
     enum class Kind { Circle, Box };
     Kind kind = Kind::Circle;
-    float radius = 0.5f;           ///< circle radius, world units
-    Vec2 halfSize{0.5f, 0.5f};     ///< box half width and half height, world units
-    Vec2 offset;                   ///< centre relative to the object, mirrored with its facing
+    float radius = 0.5f;        ///< circle radius, world units
+    Vec2 halfSize{0.5f, 0.5f};  ///< box half width and half height, world units
+    Vec2 offset;                ///< centre relative to the object, mirrored with its facing
 
     static ColliderShape circle(float radius, Vec2 offset = {}) { return {Kind::Circle, radius, {}, offset}; }
     static ColliderShape box(Vec2 halfSize, Vec2 offset = {}) { return {Kind::Box, 0.0f, halfSize, offset}; }
@@ -85,7 +85,7 @@ private:
     ColliderShape shape_;
     int layer_;
     float friction_;
-    b2Body* ownBody_ = nullptr;   // when there is no RigidBody
+    b2Body* ownBody_ = nullptr;  // when there is no RigidBody
     b2Fixture* fixture_ = nullptr;
     float builtFacing_ = 1.0f;
     PhysicsWorld* world_ = nullptr;

@@ -253,8 +253,8 @@ void SceneRenderer::drawWorld(Engine& engine, Canvas& canvas, Color background) 
     const Vec2 eye = camera.transform().position().xy() + camera.viewOffset;
     const float pixelsPerUnit = h / (2.0f * halfHeight);
     // World (y up) → target pixels (y down), the camera's eye at the centre of the target.
-    const Affine2 base{pixelsPerUnit, 0.0f, 0.0f, -pixelsPerUnit, w * 0.5f - eye.x * pixelsPerUnit,
-                       h * 0.5f + eye.y * pixelsPerUnit};
+    const Affine2 base{
+        pixelsPerUnit, 0.0f, 0.0f, -pixelsPerUnit, w * 0.5f - eye.x * pixelsPerUnit, h * 0.5f + eye.y * pixelsPerUnit};
     const float halfWidth = halfHeight * w / h;
     const Rect view{{eye.x - halfWidth, eye.y - halfHeight}, {eye.x + halfWidth, eye.y + halfHeight}};
 
@@ -298,10 +298,8 @@ void SceneRenderer::drawWorld(Engine& engine, Canvas& canvas, Color background) 
         }
         canvas.reset(base);
         canvas.push(objectTransform(item.visual->gameObject().transform()));
-        if (i < still)
-            item.visual->drawMoving(canvas);
-        else
-            item.visual->draw(canvas);
+        if (i < still) item.visual->drawMoving(canvas);
+        else item.visual->draw(canvas);
         ++stats_.worldDrawn;
     }
     canvas.flush();
@@ -331,8 +329,8 @@ bool SceneRenderer::drawStillLayer(Canvas& canvas, const Affine2& base, Rect vie
 
     // The layer lies on whole pixels, so it can be moved by whole pixels as the camera moves.
     const float x = std::round(base.tx), y = std::round(base.ty);
-    const bool reuse = layer_.target == &target && layer_.width == w && layer_.height == h &&
-                       layer_.scale == base.a && layer_.background == background && sameItems() &&
+    const bool reuse = layer_.target == &target && layer_.width == w && layer_.height == h && layer_.scale == base.a &&
+                       layer_.background == background && sameItems() &&
                        std::fabs(x - layer_.x) <= static_cast<float>(layer_.marginX) &&
                        std::fabs(y - layer_.y) <= static_cast<float>(layer_.marginY);
     if (!reuse) {

@@ -85,8 +85,10 @@ bool RoutineScheduler::due(Entry& entry, std::uint64_t frame, double now) {
     if (promise.suspendedInFrame >= frame) return false;
     using Wait = Routine::promise_type::Wait;
     switch (promise.wait) {
-        case Wait::Frame: return true;
-        case Wait::Seconds: return now >= promise.resumeAtClock;
+        case Wait::Frame:
+            return true;
+        case Wait::Seconds:
+            return now >= promise.resumeAtClock;
         case Wait::Until: {
             ++advancing_;  // the condition is the routine's code: it may stop routines
             const bool holds = !promise.condition || promise.condition();
@@ -167,8 +169,8 @@ bool RoutineScheduler::isRunning(RoutineId id) const {
 }
 
 std::size_t RoutineScheduler::runningCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [](const auto& e) { return !e->stopped && e->parent == 0; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped && e->parent == 0; }));
 }
 
 std::size_t RoutineScheduler::runningCount(const void* owner, std::string_view name) const {

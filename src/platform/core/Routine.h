@@ -16,9 +16,9 @@
 //
 // A routine is started by its owner (Behaviour::startRoutine), runs at once up to its first wait, and is
 // then advanced by the scene once per frame, after every behaviour's per-frame work, in the order in which
-// routines were started (a child routine in its parent's turn). A wait always ends in a later frame, never in the frame it began (WaitUntil and a
-// child routine excepted: they do not wait when there is nothing to wait for). A routine ends when its
-// body returns, when its owner stops it, or when its owner's object is destroyed.
+// routines were started (a child routine in its parent's turn). A wait always ends in a later frame, never in the frame
+// it began (WaitUntil and a child routine excepted: they do not wait when there is nothing to wait for). A routine ends
+// when its body returns, when its owner stops it, or when its owner's object is destroyed.
 //
 // A SteppedRoutine is one that its owner resumes itself, from its own per-frame work, for a timeline whose
 // every step must keep its place among the behaviours of a frame:
@@ -93,10 +93,10 @@ public:
         double startClock = 0.0;
         double resumeAtClock = 0.0;
         std::uint64_t suspendedInFrame = 0;
-        std::function<bool()> condition;           // Wait::Until
-        std::function<void(float)> step;           // Wait::During
-        float seconds = 0.0f;                      // Wait::During
-        RoutineId child = 0;                       // Wait::Child
+        std::function<bool()> condition;  // Wait::Until
+        std::function<void(float)> step;  // Wait::During
+        float seconds = 0.0f;             // Wait::During
+        RoutineId child = 0;              // Wait::Child
 
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -20,7 +20,11 @@ void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 Scene::Scene(Engine& engine, std::string name, SceneClock clock)
-    : engine_(engine), name_(std::move(name)), clock_(clock), physics_(std::make_unique<PhysicsWorld>()), routines_(*this) {}
+    : engine_(engine),
+      name_(std::move(name)),
+      clock_(clock),
+      physics_(std::make_unique<PhysicsWorld>()),
+      routines_(*this) {}
 
 Scene::~Scene() {
     // Routine frames may refer to behaviours: end them first, then the objects (children before parents

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/sound/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/sound/Audio.h"
 
 namespace platform {
 

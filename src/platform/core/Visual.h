@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/drawing/Canvas.h"
 #include "platform/core/GameObject.h"
+#include "platform/drawing/Canvas.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/drawing/Canvas.h"
 #include "platform/core/Input.h"
+#include "platform/drawing/Canvas.h"
 #include "platform/drawing/Math.h"
 
 namespace platform {
@@ -71,11 +71,11 @@ class TextWidget final : public Component {
 public:
     TextWidget(std::string text = {}, float fontSize = 48, Color color = {255, 255, 255, 255})
         : text(std::move(text)), fontSize(fontSize), color(color) {}
-    std::string text;   ///< "\n" breaks lines
-    float fontSize;     ///< line height in reference units
+    std::string text;  ///< "\n" breaks lines
+    float fontSize;    ///< line height in reference units
     Color color;
     TextAlign align = TextAlign::Center;
-    bool shadow = true; ///< a dark drop shadow for contrast over the fight
+    bool shadow = true;  ///< a dark drop shadow for contrast over the fight
     Color shadowColor{0, 0, 0, 160};
     /// Drawn smaller than fontSize when its widest line would be wider than its rectangle, so a long
     /// number never runs into what stands beside it.
@@ -92,7 +92,7 @@ public:
     ImageWidget(Color color = {255, 255, 255, 255}, Shape shape = Shape::RoundedRect) : color(color), shape(shape) {}
     Color color;
     Shape shape;
-    float cornerRadius = 18.0f;   ///< reference units, for RoundedRect
+    float cornerRadius = 18.0f;  ///< reference units, for RoundedRect
     FillMethod fillMethod = FillMethod::None;
     /// Drawn under the filled part where the fill does not reach (a bar's empty track); alpha 0: none.
     Color trackColor{0, 0, 0, 0};

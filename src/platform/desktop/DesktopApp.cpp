@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/drawing/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Renderer.h"
-#include "platform/drawing/Viewport.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/SdlRenderTarget.h"
 #include "platform/desktop/WindowDrawing.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/drawing/Viewport.h"
 
 namespace platform {
 
@@ -106,14 +106,16 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
     const std::string font = SdlRenderTarget::resolveFontPath(options.fontPath, engine.app().fontVariable);
     if (!drawing.open(sdl.window, options.drawing, font, error)) return fail(error);
     sdl.renderer = drawing.renderer();
-    if (options.sayDrawing) std::fprintf(stderr, "%s: drawing with %s\n", engine.app().name.c_str(), drawing.description().c_str());
+    if (options.sayDrawing)
+        std::fprintf(stderr, "%s: drawing with %s\n", engine.app().name.c_str(), drawing.description().c_str());
     SDL_ShowWindow(sdl.window);
     SDL_DisplayMode mode{};
-    FramePacer pacer(SDL_GetWindowDisplayMode(sdl.window, &mode) == 0 ? mode.refresh_rate : 60, drawing.presentWaitsForRefresh());
+    FramePacer pacer(SDL_GetWindowDisplayMode(sdl.window, &mode) == 0 ? mode.refresh_rate : 60,
+                     drawing.presentWaitsForRefresh());
 
     // The game draws in the letterboxed band of the renderer's output; its screen is that band.
-    Viewport band;         // renderer pixels
-    Viewport bandPoints;   // the same band in window points, for the pointer
+    Viewport band;        // renderer pixels
+    Viewport bandPoints;  // the same band in window points, for the pointer
     auto syncScreenSize = [&] {
         int w = 0, h = 0, ww = 0, wh = 0;
         drawing.outputSize(w, h);
@@ -166,16 +168,27 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
                     break;
                 case SDL_WINDOWEVENT:
                     switch (event.window.event) {
-                        case SDL_WINDOWEVENT_CLOSE: running = false; break;
+                        case SDL_WINDOWEVENT_CLOSE:
+                            running = false;
+                            break;
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        case SDL_WINDOWEVENT_RESIZED: syncScreenSize(); break;
+                        case SDL_WINDOWEVENT_RESIZED:
+                            syncScreenSize();
+                            break;
                         // Away from the game: it holds still (and the fight pauses) until the player is back.
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                         case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_HIDDEN: engine.setFocused(false); break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.setFocused(true); break;
-                        case SDL_WINDOWEVENT_EXPOSED: drawing.invalidate(); break;
-                        default: break;
+                        case SDL_WINDOWEVENT_HIDDEN:
+                            engine.setFocused(false);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            engine.setFocused(true);
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                            drawing.invalidate();
+                            break;
+                        default:
+                            break;
                     }
                     break;
                 case SDL_KEYDOWN: {
@@ -196,7 +209,8 @@ int runDesktop(Engine& engine, const DesktopOptions& options, const std::functio
                     break;
                 default:
                     if (!pads.handle(event, engine.input()))
-                        trackPointer(event, touches, sdl.window, engine.screenWidth(), engine.screenHeight(), &bandPoints);
+                        trackPointer(event, touches, sdl.window, engine.screenWidth(), engine.screenHeight(),
+                                     &bandPoints);
                     break;
             }
         }

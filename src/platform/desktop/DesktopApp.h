@@ -15,7 +15,7 @@ namespace platform {
 class Engine;
 
 struct DesktopOptions {
-    int width = 1280;   ///< window size in screen points (landscape)
+    int width = 1280;  ///< window size in screen points (landscape)
     int height = 720;
     bool fullscreen = false;
     /// Called when the player switches fullscreen with F11, so the choice can be kept.

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/drawing/Canvas.h"
-#include "platform/drawing/Math.h"
 #include "platform/core/Renderer.h"
 #include "platform/desktop/RasterTarget.h"
+#include "platform/drawing/Canvas.h"
+#include "platform/drawing/Math.h"
 
 namespace platform {
 

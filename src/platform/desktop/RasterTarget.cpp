@@ -143,7 +143,8 @@ void RasterTarget::play(const DrawList& list, std::uint32_t* pixels, int width, 
     } else {
         playBands_.rows.resize(static_cast<std::size_t>(bands));
         for (int i = 0; i < bands; ++i)
-            playBands_.rows[static_cast<std::size_t>(i)] = {box.y0 + rows * i / bands, box.y0 + rows * (i + 1) / bands - 1};
+            playBands_.rows[static_cast<std::size_t>(i)] = {box.y0 + rows * i / bands,
+                                                            box.y0 + rows * (i + 1) / bands - 1};
     }
     playBands_.seconds.assign(playBands_.rows.size(), 0.0);
     drawingPool().run(bands, bandTask(list, pixels, width, height, pitch, playBands_, box));

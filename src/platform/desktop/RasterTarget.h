@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/TextCache.h"
 #include "platform/drawing/BandPlanner.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/drawing/DrawList.h"
 #include "platform/drawing/Rasterizer.h"
-#include "platform/desktop/TextCache.h"
 
 namespace platform {
 
@@ -129,7 +129,7 @@ private:
     std::size_t handedOver_ = 0;
     bool segmentRunning_ = false;
     std::function<void(int)> segmentTask_;  // the task of the part being played
-    DrawList shown_;  // the last frame drawn, while the surface keeps its picture
+    DrawList shown_;                        // the last frame drawn, while the surface keeps its picture
     bool keepsPicture_ = false;
     bool drawWhole_ = true;
     bool layerRemade_ = false;  // since the last finished frame

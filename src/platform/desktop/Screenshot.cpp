@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "platform/core/Engine.h"
-#include "platform/drawing/Viewport.h"
 #include "platform/desktop/OffscreenFrame.h"
 #include "platform/desktop/PngFile.h"
 #include "platform/desktop/TextCache.h"
+#include "platform/drawing/Viewport.h"
 
 namespace platform {
 
@@ -39,7 +39,8 @@ bool writeScreenshot(Engine& engine, const std::filesystem::path& pngPath, const
     SDL_FillRect(window, nullptr, SDL_MapRGBA(window->format, 0, 0, 0, 255));
     for (int y = 0; y < drawn.h; ++y)
         std::memcpy(static_cast<std::uint8_t*>(window->pixels) + (band.y + y) * window->pitch + band.x * 4,
-                    static_cast<const std::uint8_t*>(drawn.pixels) + y * drawn.pitch, static_cast<std::size_t>(drawn.w) * 4);
+                    static_cast<const std::uint8_t*>(drawn.pixels) + y * drawn.pitch,
+                    static_cast<std::size_t>(drawn.w) * 4);
     const bool written = writePng(*window, pngPath, error);
     SDL_FreeSurface(window);
     return written;

@@ -10,10 +10,10 @@
 #include <map>
 #include <vector>
 
-#include "platform/services/Haptics.h"
 #include "platform/core/Input.h"
 #include "platform/drawing/Math.h"
 #include "platform/drawing/Viewport.h"
+#include "platform/services/Haptics.h"
 
 namespace platform {
 
@@ -83,8 +83,8 @@ private:
     }
     int freeId() const {
         for (int id = kMouseFinger + 1;; ++id) {
-            const bool used = std::any_of(fingers_.begin(), fingers_.end(),
-                                          [id](const Finger& f) { return !f.mouse && f.id == id; });
+            const bool used =
+                std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return !f.mouse && f.id == id; });
             if (!used) return id;
         }
     }
@@ -93,17 +93,32 @@ private:
 
 inline bool gameKey(SDL_Keycode code, Key& key) {
     switch (code) {
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_UP: key = Key::Up; return true;
-        case SDLK_DOWN: key = Key::Down; return true;
-        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: key = Key::Enter; return true;
+        case SDLK_KP_ENTER:
+            key = Key::Enter;
+            return true;
         // The phone's back key is Escape's twin.
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: key = Key::Escape; return true;
-        default: return false;
+        case SDLK_AC_BACK:
+            key = Key::Escape;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -112,18 +127,37 @@ inline bool gameKey(SDL_Keycode code, Key& key) {
 inline bool padButton(Uint8 button, Key& key) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: key = Key::Left; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            key = Key::Left;
+            return true;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: key = Key::Right; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; return true;
-        case SDL_CONTROLLER_BUTTON_A: key = Key::Enter; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            key = Key::Right;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            key = Key::Up;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            key = Key::Down;
+            return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            key = Key::Enter;
+            return true;
         case SDL_CONTROLLER_BUTTON_B:
-        case SDL_CONTROLLER_BUTTON_BACK: key = Key::Escape; return true;
-        case SDL_CONTROLLER_BUTTON_START: key = Key::Start; return true;
-        case SDL_CONTROLLER_BUTTON_X: key = Key::PadX; return true;
-        case SDL_CONTROLLER_BUTTON_Y: key = Key::PadY; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            key = Key::Escape;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            key = Key::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            key = Key::PadX;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            key = Key::PadY;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -142,16 +176,23 @@ public:
     bool handle(const SDL_Event& event, Input& input) {
         Key key;
         switch (event.type) {
-            case SDL_CONTROLLERDEVICEADDED: added(event.cdevice.which); return true;
-            case SDL_CONTROLLERDEVICEREMOVED: removed(event.cdevice.which, input); return true;
+            case SDL_CONTROLLERDEVICEADDED:
+                added(event.cdevice.which);
+                return true;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                removed(event.cdevice.which, input);
+                return true;
             case SDL_CONTROLLERBUTTONDOWN:
                 if (padButton(event.cbutton.button, key)) input.pressKey(key);
                 return true;
             case SDL_CONTROLLERBUTTONUP:
                 if (padButton(event.cbutton.button, key)) input.releaseKey(key);
                 return true;
-            case SDL_CONTROLLERAXISMOTION: axis(event.caxis.which, event.caxis.axis, event.caxis.value, input); return true;
-            default: return false;
+            case SDL_CONTROLLERAXISMOTION:
+                axis(event.caxis.which, event.caxis.axis, event.caxis.value, input);
+                return true;
+            default:
+                return false;
         }
     }
     std::size_t count() const { return pads_.size(); }

@@ -90,8 +90,7 @@ void SdlRenderTarget::drawTriangles(std::span<const Vertex> vertices, std::span<
     drawRun(runStart, count, runSolid);
 }
 
-void SdlRenderTarget::drawText(std::string_view text, Vec2 pixelPos, float pixelHeight, Color color,
-                               TextAlign align) {
+void SdlRenderTarget::drawText(std::string_view text, Vec2 pixelPos, float pixelHeight, Color color, TextAlign align) {
     if (color.a == 0) return;
     text_.layout(text, pixelPos, pixelHeight, align, [&](const TextCache::Line& line, const SDL_FRect& box) {
         SDL_SetTextureColorMod(line.texture, color.r, color.g, color.b);
@@ -100,8 +99,6 @@ void SdlRenderTarget::drawText(std::string_view text, Vec2 pixelPos, float pixel
     });
 }
 
-Vec2 SdlRenderTarget::measureText(std::string_view text, float pixelHeight) {
-    return text_.measure(text, pixelHeight);
-}
+Vec2 SdlRenderTarget::measureText(std::string_view text, float pixelHeight) { return text_.measure(text, pixelHeight); }
 
 }  // namespace platform

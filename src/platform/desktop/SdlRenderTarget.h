@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 
-#include "platform/drawing/Canvas.h"
 #include "platform/desktop/TextCache.h"
+#include "platform/drawing/Canvas.h"
 
 namespace platform {
 

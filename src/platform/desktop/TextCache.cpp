@@ -177,8 +177,7 @@ void TextCache::evict() {
     }
 }
 
-void TextCache::layout(std::string_view text, Vec2 pixelPos, float pixelHeight, TextAlign align,
-                       const LineSink& sink) {
+void TextCache::layout(std::string_view text, Vec2 pixelPos, float pixelHeight, TextAlign align, const LineSink& sink) {
     if (text.empty()) return;
     const Sized sized = fontFor(pixelHeight);
     if (!sized.font) return;

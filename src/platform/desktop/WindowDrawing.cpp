@@ -126,8 +126,8 @@ void WindowDrawing::outputSize(int& width, int& height) const {
 
 bool WindowDrawing::ensureFrame(const Viewport& band) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || band.width <= 0 || band.height <= 0 || band.x < 0 || band.y < 0 || band.x + band.width > surface->w ||
-        band.y + band.height > surface->h)
+    if (!surface || band.width <= 0 || band.height <= 0 || band.x < 0 || band.y < 0 ||
+        band.x + band.width > surface->w || band.y + band.height > surface->h)
         return false;
     if (frame_ && surface == windowSurface_ && surface->pixels == windowPixels_ && surface->w == windowWidth_ &&
         surface->h == windowHeight_ && band.x == frameBand_.x && band.y == frameBand_.y &&
@@ -148,8 +148,8 @@ bool WindowDrawing::ensureFrame(const Viewport& band) {
     if (copiesFrame_) {
         frame_ = SDL_CreateRGBSurfaceWithFormat(0, band.width, band.height, 32, SDL_PIXELFORMAT_XRGB8888);
     } else {
-        auto* first = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(band.y) * surface->pitch +
-                      static_cast<std::ptrdiff_t>(band.x) * 4;
+        auto* first = static_cast<std::uint8_t*>(surface->pixels) +
+                      static_cast<std::ptrdiff_t>(band.y) * surface->pitch + static_cast<std::ptrdiff_t>(band.x) * 4;
         frame_ = SDL_CreateRGBSurfaceWithFormatFrom(first, band.width, band.height, 32, surface->pitch,
                                                     surface->format->format);
     }

@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Renderer.h"
+#include "platform/desktop/PresentEstimate.h"
 #include "platform/drawing/Canvas.h"
 #include "platform/drawing/FrameRecorder.h"
-#include "platform/core/Renderer.h"
 #include "platform/drawing/Viewport.h"
-#include "platform/desktop/PresentEstimate.h"
 
 namespace platform {
 

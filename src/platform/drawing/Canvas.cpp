@@ -117,9 +117,7 @@ void triangulate(std::span<const Vec2> points, std::vector<int>& out) {
 
 // Longest axis of the transform: a curve's radius in pixels uses it so circles stay smooth when
 // stretched.
-float maxAxis(const Affine2& m) {
-    return std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
-}
+float maxAxis(const Affine2& m) { return std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d)); }
 
 Vec2 unitAt(float radians) { return {std::cos(radians), std::sin(radians)}; }
 
@@ -145,13 +143,11 @@ Affine2 Affine2::rotate(float degrees) {
 }
 
 Affine2 Affine2::operator*(const Affine2& in) const {
-    return {a * in.a + c * in.b,  b * in.a + d * in.b,          a * in.c + c * in.d,
-            b * in.c + d * in.d,  a * in.tx + c * in.ty + tx,   b * in.tx + d * in.ty + ty};
+    return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
+            b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
 }
 
-float Affine2::scaleFactor() const {
-    return std::sqrt(std::sqrt(a * a + b * b) * std::sqrt(c * c + d * d));
-}
+float Affine2::scaleFactor() const { return std::sqrt(std::sqrt(a * a + b * b) * std::sqrt(c * c + d * d)); }
 
 // ---- Canvas ----
 
@@ -251,9 +247,7 @@ void Canvas::fillPolygonColored(std::span<const Vec2> points, std::span<const Co
     emit(points, colors, tris);
 }
 
-void Canvas::fillCircle(Vec2 center, float radius, Color color) {
-    fillEllipse(center, {radius, radius}, color, 0.0f);
-}
+void Canvas::fillCircle(Vec2 center, float radius, Color color) { fillEllipse(center, {radius, radius}, color, 0.0f); }
 
 void Canvas::fillEllipse(Vec2 center, Vec2 radii, Color color, float rotationDegrees) {
     const float rx = std::fabs(radii.x), ry = std::fabs(radii.y);
@@ -309,9 +303,7 @@ void Canvas::fillCapsule(Vec2 a, Vec2 b, float ra, float rb, Color color) {
     emit(pts, std::span<const Color>(&color, 1), tris);
 }
 
-void Canvas::fillRect(Rect rect, Color color) {
-    fillRectGradient(rect, color, color);
-}
+void Canvas::fillRect(Rect rect, Color color) { fillRectGradient(rect, color, color); }
 
 void Canvas::fillRoundedRect(Rect rect, float radius, Color color) {
     const float w = std::fabs(rect.width()), h = std::fabs(rect.height());
@@ -401,8 +393,7 @@ void Canvas::strokePolyline(std::span<const Vec2> points, float width, Color col
 void Canvas::fillArc(Vec2 center, float innerRadius, float outerRadius, float startDegrees, float sweepDegrees,
                      Color color) {
     innerRadius = innerRadius > 0.0f ? innerRadius : 0.0f;
-    if (color.a == 0 || !(outerRadius > innerRadius) || !std::isfinite(sweepDegrees) || sweepDegrees == 0.0f)
-        return;
+    if (color.a == 0 || !(outerRadius > innerRadius) || !std::isfinite(sweepDegrees) || sweepDegrees == 0.0f) return;
     sweepDegrees = std::clamp(sweepDegrees, -360.0f, 360.0f);
     const float start = startDegrees * kPi / 180.0f;
     const float sweep = sweepDegrees * kPi / 180.0f;

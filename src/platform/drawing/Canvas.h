@@ -98,8 +98,7 @@ public:
     void fillArc(Vec2 center, float innerRadius, float outerRadius, float startDegrees, float sweepDegrees,
                  Color color);
     /// Text centred vertically at `position`, `height` local units tall, always upright on screen.
-    void drawText(std::string_view text, Vec2 position, float height, Color color,
-                  TextAlign align = TextAlign::Center);
+    void drawText(std::string_view text, Vec2 position, float height, Color color, TextAlign align = TextAlign::Center);
     /// Size of the text in local units for a given height.
     Vec2 measureText(std::string_view text, float height);
 

@@ -25,9 +25,7 @@ public:
     PixelBox box(int width, int height) const {
         if (left_ > right_) return {};
         constexpr std::int64_t kOne = Rasterizer::kSubpixel;
-        auto pixel = [](std::int64_t v, int limit) {
-            return static_cast<int>(std::clamp<std::int64_t>(v, -1, limit));
-        };
+        auto pixel = [](std::int64_t v, int limit) { return static_cast<int>(std::clamp<std::int64_t>(v, -1, limit)); };
         PixelBox b{pixel(left_ / kOne - 1, width), pixel(top_ / kOne - 1, height), pixel(right_ / kOne + 1, width),
                    pixel(bottom_ / kOne + 1, height)};
         b.x0 = std::max(b.x0, 0);
@@ -121,7 +119,9 @@ void DrawList::triangles(std::span<const Vertex> vertices, std::span<const int> 
         return;
     }
     constexpr std::int64_t kOne = Rasterizer::kSubpixel;
-    auto pixel = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    auto pixel = [](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+    };
     c.rowFirst = pixel(top / kOne - 1);
     c.rowLast = pixel(bottom / kOne + 1);
     c.columnFirst = pixel(left / kOne - 1);
@@ -168,8 +168,8 @@ void DrawList::play(Rasterizer& raster) const {
                                           std::span<const int>(indices_).subspan(c.firstIndex, c.indexCount));
                 break;
             case Kind::Coverage:
-                raster.blendCoverage({c.coverage->data(), c.width, c.height, c.width, 1}, c.x, c.y,
-                                     c.destWidth, c.destHeight, c.color);
+                raster.blendCoverage({c.coverage->data(), c.width, c.height, c.width, 1}, c.x, c.y, c.destWidth,
+                                     c.destHeight, c.color);
                 break;
             case Kind::Copy:
                 raster.copyRows(c.source, c.sourcePitch);
@@ -202,7 +202,8 @@ bool DrawList::changedArea(const DrawList& previous, int width, int height, std:
                     now.destWidth == before.destWidth && now.destHeight == before.destHeight)
                     break;
                 for (const Command* c : {&now, &before}) {
-                    const PixelBox box{std::max(c->x, 0), std::max(c->y, 0), std::min(c->x + c->destWidth - 1, width - 1),
+                    const PixelBox box{std::max(c->x, 0), std::max(c->y, 0),
+                                       std::min(c->x + c->destWidth - 1, width - 1),
                                        std::min(c->y + c->destHeight - 1, height - 1)};
                     addBox(boxes, box, kMostBoxes);
                 }
@@ -222,7 +223,8 @@ bool DrawList::changedArea(const DrawList& previous, int width, int height, std:
                     if (same) break;
                     for (std::size_t t = 0; t + 2 < nowIndices.size(); t += 3) {
                         const int a = nowIndices[t], b = nowIndices[t + 1], c = nowIndices[t + 2];
-                        if (sameVertex(nowVertices[a], beforeVertices[a]) && sameVertex(nowVertices[b], beforeVertices[b]) &&
+                        if (sameVertex(nowVertices[a], beforeVertices[a]) &&
+                            sameVertex(nowVertices[b], beforeVertices[b]) &&
                             sameVertex(nowVertices[c], beforeVertices[c]))
                             continue;
                         for (const auto& list : {nowVertices, beforeVertices}) {

@@ -59,11 +59,11 @@ private:
     struct Command {
         Kind kind;
         Color color;
-        std::size_t first = 0, count = 0;         // vertices
+        std::size_t first = 0, count = 0;  // vertices
         std::size_t firstIndex = 0, indexCount = 0;
         int x = 0, y = 0, width = 0, height = 0;  // coverage: its size; then the destination box below
         int destWidth = 0, destHeight = 0;
-        int rowFirst = 0, rowLast = -1;           // triangles: the rows and columns they can touch
+        int rowFirst = 0, rowLast = -1;  // triangles: the rows and columns they can touch
         int columnFirst = 0, columnLast = -1;
         const std::uint32_t* source = nullptr;
         std::ptrdiff_t sourcePitch = 0;

@@ -104,9 +104,15 @@ void FrameRecorder::replay() {
                 target_.drawText(std::string_view(text_).substr(c.first, c.count), c.position, c.height, c.color,
                                  c.align);
                 break;
-            case Kind::BeginLayer: target_.beginLayer(c.x, c.y); break;
-            case Kind::EndLayer: target_.endLayer(); break;
-            case Kind::DrawLayer: target_.drawLayer(c.x, c.y); break;
+            case Kind::BeginLayer:
+                target_.beginLayer(c.x, c.y);
+                break;
+            case Kind::EndLayer:
+                target_.endLayer();
+                break;
+            case Kind::DrawLayer:
+                target_.drawLayer(c.x, c.y);
+                break;
         }
     }
     target_.finishFrame();

@@ -28,7 +28,9 @@ public:
     int height() const override { return target_.height(); }
     void drawTriangles(std::span<const Vertex> vertices, std::span<const int> indices) override;
     void drawText(std::string_view text, Vec2 pixelPos, float pixelHeight, Color color, TextAlign align) override;
-    Vec2 measureText(std::string_view text, float pixelHeight) override { return target_.measureText(text, pixelHeight); }
+    Vec2 measureText(std::string_view text, float pixelHeight) override {
+        return target_.measureText(text, pixelHeight);
+    }
     bool keepsLayer() const override { return target_.keepsLayer(); }
     void beginLayer(int width, int height) override;
     void endLayer() override;

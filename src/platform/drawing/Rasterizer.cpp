@@ -164,10 +164,8 @@ private:
 
 // Pixels x0..x1 (inclusive) of a row in one colour.
 void paintSpan(u32* row, int x0, int x1, Color c) {
-    if (c.a == 255)
-        fillRun(row + x0, x1 - x0 + 1, Rasterizer::pack(c));
-    else if (c.a != 0)
-        BlendRun{c}(row + x0, x1 - x0 + 1);
+    if (c.a == 255) fillRun(row + x0, x1 - x0 + 1, Rasterizer::pack(c));
+    else if (c.a != 0) BlendRun{c}(row + x0, x1 - x0 + 1);
 }
 
 std::uint8_t channel(i64 fixed16) {
@@ -213,10 +211,8 @@ struct TriangleSpans {
             if (dy[i] != 0) continue;
             // k(row) = step·row + c: inside while ≥ 0.
             const i64 step = dx[i] * kOne, c = dx[i] * (kHalf - y[i]) - bias[i];
-            if (step > 0)
-                rowFirst = std::max(rowFirst, -floorDiv(c, step));
-            else
-                rowLast = std::min(rowLast, floorDiv(c, -step));
+            if (step > 0) rowFirst = std::max(rowFirst, -floorDiv(c, step));
+            else rowLast = std::min(rowLast, floorDiv(c, -step));
         }
         return rowFirst <= rowLast;
     }
@@ -255,12 +251,9 @@ struct TriangleSpans {
     }
     template <class Span>
     void forEach(std::uint32_t* pixels, i64 pitch, Span&& span) const {
-        if (lowers == 2)
-            walk<2, 1>(pixels, pitch, span);
-        else if (uppers == 2)
-            walk<1, 2>(pixels, pitch, span);
-        else
-            walk<1, 1>(pixels, pitch, span);
+        if (lowers == 2) walk<2, 1>(pixels, pitch, span);
+        else if (uppers == 2) walk<1, 2>(pixels, pitch, span);
+        else walk<1, 1>(pixels, pitch, span);
     }
 };
 
@@ -304,7 +297,8 @@ void Rasterizer::clear(Color color) {
     if (!pixels_ || columnFirst_ > columnLast_) return;
     const u32 value = pack(color);
     for (int y = rowFirst_; y <= rowLast_; ++y)
-        fillRun(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + columnFirst_, columnLast_ - columnFirst_ + 1, value);
+        fillRun(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_ + columnFirst_, columnLast_ - columnFirst_ + 1,
+                value);
 }
 
 void Rasterizer::copyRows(const std::uint32_t* source, std::ptrdiff_t sourcePitch) {
@@ -431,8 +425,9 @@ void Rasterizer::rasterize(const FixedVertex& a, const FixedVertex& b, const Fix
     if (flatAlongRows) {
         // A vertical gradient: one colour per row, filled as a span.
         forEachSpan([&](u32* row, i64 y, int x0, int x1) {
-            paintSpan(row, x0, x1, {channel(rowStart(0, y, x0)), channel(rowStart(1, y, x0)),
-                                    channel(rowStart(2, y, x0)), channel(rowStart(3, y, x0))});
+            paintSpan(row, x0, x1,
+                      {channel(rowStart(0, y, x0)), channel(rowStart(1, y, x0)), channel(rowStart(2, y, x0)),
+                       channel(rowStart(3, y, x0))});
         });
         return;
     }

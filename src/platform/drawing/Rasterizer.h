@@ -75,8 +75,7 @@ public:
     void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c);
     /// Blends `color` through `coverage` stretched (nearest sample) over the `destWidth`×`destHeight` box whose
     /// top-left pixel is (destX, destY); the pixel's alpha is coverage × color.a. Clipped to the buffer.
-    void blendCoverage(const CoverageView& coverage, int destX, int destY, int destWidth, int destHeight,
-                       Color color);
+    void blendCoverage(const CoverageView& coverage, int destX, int destY, int destWidth, int destHeight, Color color);
 
     /// Copies `source` over the buffer: its rows are `sourcePitch` pixels apart and it holds at least
     /// width() × height() pixels from `source` on.
@@ -94,7 +93,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int pitch_ = 0;
-    int rowFirst_ = 0;   // the rows drawn into (setRows)
+    int rowFirst_ = 0;  // the rows drawn into (setRows)
     int rowLast_ = -1;
     int columnFirst_ = 0;  // the columns drawn into (setColumns)
     int columnLast_ = -1;

@@ -11,7 +11,8 @@
 
 namespace platform {
 
-std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, std::string& error, std::string& warning) {
+std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, std::string& error,
+                                           std::string& warning) {
 #ifdef __EMSCRIPTEN__
     // The web page's folder lives in the page's own memory; a second tab is a matter for the page.
     (void)folder;
@@ -40,7 +41,8 @@ std::optional<FolderLock> FolderLock::take(const std::filesystem::path& folder, 
             return FolderLock(-1);
         }
         error = "another copy of the game" + (holder.empty() ? std::string() : " (process " + holder + ")") +
-                " is using the data folder '" + folder.string() + "'; close it first, or give this one another folder with --store";
+                " is using the data folder '" + folder.string() +
+                "'; close it first, or give this one another folder with --store";
         return std::nullopt;
     }
     const std::string pid = std::to_string(::getpid()) + "\n";

@@ -19,7 +19,8 @@ public:
     /// holds it. Where no lock can be had at all (a read-only folder, a file in its place, a file system
     /// without locks), no other copy is shown to be there: a lock that holds nothing is returned, with
     /// `warning` telling why, and the game plays on as its store does there (saves that fail say so).
-    static std::optional<FolderLock> take(const std::filesystem::path& folder, std::string& error, std::string& warning);
+    static std::optional<FolderLock> take(const std::filesystem::path& folder, std::string& error,
+                                          std::string& warning);
 
     FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     FolderLock& operator=(FolderLock&& other) noexcept;

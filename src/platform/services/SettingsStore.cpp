@@ -294,7 +294,8 @@ int SettingsStore::readInt(std::string_view key, int fallback, int least, int mo
         return fallback;
     }
     if (*value >= least && *value <= most) return *value;
-    warnUnusable(key, "is " + std::to_string(*value) + ", outside " + std::to_string(least) + " to " + std::to_string(most));
+    warnUnusable(key,
+                 "is " + std::to_string(*value) + ", outside " + std::to_string(least) + " to " + std::to_string(most));
     return fallback;
 }
 
@@ -309,7 +310,8 @@ std::string SettingsStore::readString(std::string_view key, std::string_view fal
     }
     if (std::find(choices.begin(), choices.end(), *value) != choices.end()) return *value;
     std::string allowed;
-    for (std::string_view choice : choices) allowed += (allowed.empty() ? "" : " or ") + Json(std::string(choice)).dump();
+    for (std::string_view choice : choices)
+        allowed += (allowed.empty() ? "" : " or ") + Json(std::string(choice)).dump();
     warnUnusable(key, "is " + Json(*value).dump(-1, ' ', false, Json::error_handler_t::replace) + ", not " + allowed);
     return std::string(fallback);
 }
@@ -385,7 +387,8 @@ void SettingsStore::load() {
             log_.warning("settings file " + quoted(file_) + " is missing; loaded the previous generation " +
                          quoted(previousFile_));
         else if (previousPresent)
-            log_.warning("settings file " + quoted(file_) + " is missing; started with empty settings" + previousOutcome);
+            log_.warning("settings file " + quoted(file_) + " is missing; started with empty settings" +
+                         previousOutcome);
         return;
     }
 
@@ -420,10 +423,8 @@ std::filesystem::path SettingsStore::tempFile() const {
 void SettingsStore::save() {
     Json values = Json::object();
     for (const auto& [key, value] : values_) {
-        if (const int* number = std::get_if<int>(&value))
-            values[key] = *number;
-        else
-            values[key] = std::get<std::string>(value);
+        if (const int* number = std::get_if<int>(&value)) values[key] = *number;
+        else values[key] = std::get<std::string>(value);
     }
     Json document = Json::object();
     document[kChecksumField] = checksumOf(values);
@@ -444,16 +445,14 @@ void SettingsStore::save() {
     if (fd < 0) {
         failure = "cannot create " + quoted(temp) + ": " + errorText(errno);
     } else {
-        if (files_.writeAll(fd, bytes) != 0)
-            failure = "cannot write " + quoted(temp) + ": " + errorText(errno);
-        else if (files_.syncFile(fd) != 0)
-            failure = "cannot flush " + quoted(temp) + ": " + errorText(errno);
-        if (files_.closeFile(fd) != 0 && failure.empty()) failure = "cannot close " + quoted(temp) + ": " + errorText(errno);
+        if (files_.writeAll(fd, bytes) != 0) failure = "cannot write " + quoted(temp) + ": " + errorText(errno);
+        else if (files_.syncFile(fd) != 0) failure = "cannot flush " + quoted(temp) + ": " + errorText(errno);
+        if (files_.closeFile(fd) != 0 && failure.empty())
+            failure = "cannot close " + quoted(temp) + ": " + errorText(errno);
         // The good file in place becomes the previous generation (a damaged one is only replaced), and the
         // folder is synced so that it is there before the new file takes its place.
         if (failure.empty() && currentIsGood_) {
-            if (files_.rename(file_, previousFile_) == 0)
-                files_.syncFolder(folder_);
+            if (files_.rename(file_, previousFile_) == 0) files_.syncFolder(folder_);
             else if (errno != ENOENT)
                 failure = "cannot rename " + quoted(file_) + " to " + quoted(previousFile_) + ": " + errorText(errno);
         }
@@ -496,10 +495,8 @@ void SettingsStore::saveBeforeClosing() {
 
 void SettingsStore::notify(std::string_view key, const Value& value) {
     if (!writeListener_) return;
-    if (const int* number = std::get_if<int>(&value))
-        writeListener_(key, std::to_string(*number));
-    else
-        writeListener_(key, Json(std::get<std::string>(value)).dump(-1, ' ', false, Json::error_handler_t::replace));
+    if (const int* number = std::get_if<int>(&value)) writeListener_(key, std::to_string(*number));
+    else writeListener_(key, Json(std::get<std::string>(value)).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 }  // namespace platform

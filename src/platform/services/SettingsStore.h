@@ -1,18 +1,17 @@
 #pragma once
 // The saved-settings store: a persistent map from key names to 32-bit ints or strings.
 //
-// Kept as one file, `settings.json` unless told otherwise, in a folder. Every write reaches the disk before the call returns:
-// the whole map is written to a temporary file in the same folder and flushed with fsync; the file in place
-// is renamed to `settings.json.previous` (the previous generation), the temporary file is renamed over
-// `settings.json`, and the folder is fsynced after each rename. The file carries a checksum of its content,
-// so a damaged file is recognised even when it still parses. A damaged, truncated or unreadable file is
-// moved aside to `settings.json.damaged-N` (the first free N) and the store loads the previous generation
-// instead, or starts empty when that is unusable too (and then keeps it aside as well, as
-// `settings.json.previous.damaged-N`); one warning goes to the debug log either way. A missing file with a
-// previous generation beside it (a save cut off between its two renames) loads that generation. A save that
-// fails keeps the values in memory, warns once a run, and is made again, whole, at the next save and when the
-// game closes; so is a file whose folder was removed while the game ran. The store never throws. Its file
-// operations go through a FileSystem, so a test can see each one a save makes.
+// Kept as one file, `settings.json` unless told otherwise, in a folder. Every write reaches the disk before the call
+// returns: the whole map is written to a temporary file in the same folder and flushed with fsync; the file in place is
+// renamed to `settings.json.previous` (the previous generation), the temporary file is renamed over `settings.json`,
+// and the folder is fsynced after each rename. The file carries a checksum of its content, so a damaged file is
+// recognised even when it still parses. A damaged, truncated or unreadable file is moved aside to
+// `settings.json.damaged-N` (the first free N) and the store loads the previous generation instead, or starts empty
+// when that is unusable too (and then keeps it aside as well, as `settings.json.previous.damaged-N`); one warning goes
+// to the debug log either way. A missing file with a previous generation beside it (a save cut off between its two
+// renames) loads that generation. A save that fails keeps the values in memory, warns once a run, and is made again,
+// whole, at the next save and when the game closes; so is a file whose folder was removed while the game ran. The store
+// never throws. Its file operations go through a FileSystem, so a test can see each one a save makes.
 
 #include <filesystem>
 #include <functional>

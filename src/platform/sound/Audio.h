@@ -29,7 +29,7 @@ struct VoiceOptions {
     float pitch = 1.0f;  ///< 1 = as recorded; also changes speed
     float gain = 1.0f;   ///< 0..1, before the channel's volume
     bool loop = false;
-    float pan = 0.0f;    ///< -1 full left, 0 centre, 1 full right
+    float pan = 0.0f;  ///< -1 full left, 0 centre, 1 full right
     SoundChannel channel = SoundChannel::Effects;
 };
 

@@ -12,10 +12,12 @@ namespace platform {
 // mean. The mean moves by at most 1/lookAhead_ of a step per frame: the gain falls in a smooth ramp.
 MixLimiter::MixLimiter(int channels, int sampleRate, float ceiling, float lookAheadSeconds, float releaseSeconds)
     : channels_(static_cast<std::size_t>(std::max(channels, 1))),
-      lookAhead_(std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(std::max(lookAheadSeconds, 0.0f) *
-                                                                                   static_cast<float>(std::max(sampleRate, 1)))))),
+      lookAhead_(std::max<std::size_t>(
+          1, static_cast<std::size_t>(
+                 std::lround(std::max(lookAheadSeconds, 0.0f) * static_cast<float>(std::max(sampleRate, 1)))))),
       ceiling_(std::clamp(ceiling, 0.01f, 1.0f)),
-      releaseFactor_(std::exp(-1.0f / (std::max(releaseSeconds, 0.001f) * static_cast<float>(std::max(sampleRate, 1))))),
+      releaseFactor_(
+          std::exp(-1.0f / (std::max(releaseSeconds, 0.001f) * static_cast<float>(std::max(sampleRate, 1))))),
       delay_(lookAhead_ * channels_, 0.0f),
       need_(lookAhead_ + 1, 1.0f),
       minQueue_(lookAhead_ + 2, 0),

@@ -31,8 +31,8 @@
 #include <unistd.h>
 #endif
 
-#include "platform/sound/Audio.h"
 #include "platform/services/DebugLog.h"
+#include "platform/sound/Audio.h"
 #include "platform/sound/MixLimiter.h"
 
 namespace platform {
@@ -174,11 +174,13 @@ private:
         alcGetIntegerv(device_, ALC_REFRESH, 1, &refresh);
         const long period = refresh > 0 ? std::lround(static_cast<double>(rate) / refresh) : 1024;
         periodFrames_ = static_cast<int>(std::clamp(period, 64L, 8192L));
-        startBlocks_ = std::clamp(static_cast<int>(std::lround(static_cast<double>(periodFrames_) / kMixBlockFrames)) + 1, 2, kMixBlocksMax / 2);
+        startBlocks_ =
+            std::clamp(static_cast<int>(std::lround(static_cast<double>(periodFrames_) / kMixBlockFrames)) + 1, 2,
+                       kMixBlocksMax / 2);
         mixDevice_ = openLoopback(nullptr);
         if (!mixDevice_ || !formatSupported(mixDevice_, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) return false;
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, rate, 0};
+        const ALCint attributes[] = {
+            ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, rate, 0};
         mixContext_ = alcCreateContext(mixDevice_, attributes);
         if (!mixContext_) return false;
         rate_ = rate;
@@ -204,7 +206,8 @@ private:
         }
         setThreadContext_(nullptr);
         if (!made) return false;
-        limiter_ = std::make_unique<MixLimiter>(2, rate_, kMixCeiling, kLimiterLookAheadSeconds, kLimiterReleaseSeconds);
+        limiter_ =
+            std::make_unique<MixLimiter>(2, rate_, kMixCeiling, kLimiterLookAheadSeconds, kLimiterReleaseSeconds);
         running_ = true;
         feeder_ = std::thread([this] { feed(); });
         return true;
@@ -230,7 +233,8 @@ private:
             }
             for (std::size_t i = 0; i < mix.size(); ++i)
                 pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
-            alBufferData(block, AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), rate_);
+            alBufferData(block, AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
+                         rate_);
             alSourceQueueBuffers(source_, 1, &block);
             ++queued;
         };
@@ -249,7 +253,8 @@ private:
         // Waking four times a block, a refill follows soon after the device has taken its period.
         const auto rest = std::chrono::microseconds(1000000 * kMixBlockFrames / rate_ / 4);
         // A wake later than half the device's period (the queue's margin) warns before the queue runs dry.
-        const auto lateAfter = std::chrono::microseconds(1000000LL * std::max(periodFrames_ / 2, 2 * kMixBlockFrames) / rate_);
+        const auto lateAfter =
+            std::chrono::microseconds(1000000LL * std::max(periodFrames_ / 2, 2 * kMixBlockFrames) / rate_);
         int calmLeast = INT_MAX;  // the fewest frames left at a wake since calmSince
         auto calmSince = std::chrono::steady_clock::now();
         auto lastWake = calmSince;
@@ -454,7 +459,8 @@ public:
         if (!makeCurrent()) return;
         alGetError();
         for (Voice& voice : voices_)
-            if (voice.id != 0 && voice.channel == index && voice.fade == Fade::None) alSourcef(voice.source, AL_GAIN, ownGain(voice));
+            if (voice.id != 0 && voice.channel == index && voice.fade == Fade::None)
+                alSourcef(voice.source, AL_GAIN, ownGain(voice));
         check("setting a channel's volume");
     }
 
@@ -464,10 +470,17 @@ public:
         for (Voice& voice : voices_) {
             if (voice.fade != Fade::None && now >= voice.fadeDone) {
                 switch (voice.fade) {
-                case Fade::Stopping: release(voice); break;
-                case Fade::Pausing: alSourcePause(voice.source); break;
-                case Fade::Resuming: alSourcef(voice.source, AL_GAIN, ownGain(voice)); break;
-                case Fade::None: break;
+                    case Fade::Stopping:
+                        release(voice);
+                        break;
+                    case Fade::Pausing:
+                        alSourcePause(voice.source);
+                        break;
+                    case Fade::Resuming:
+                        alSourcef(voice.source, AL_GAIN, ownGain(voice));
+                        break;
+                    case Fade::None:
+                        break;
                 }
                 voice.fade = Fade::None;
                 alGetError();
@@ -520,10 +533,10 @@ private:
     enum class Fade { None, Stopping, Pausing, Resuming };
     struct Voice {
         ALuint source;
-        VoiceId id;  // 0 while free (and while a stopped voice fades out)
-        float gain = 1.0f;          // the voice's own gain, before its channel's volume
+        VoiceId id;         // 0 while free (and while a stopped voice fades out)
+        float gain = 1.0f;  // the voice's own gain, before its channel's volume
         std::size_t channel = 0;
-        Fade fade = Fade::None;     // what happens to it once its gain change has been mixed
+        Fade fade = Fade::None;  // what happens to it once its gain change has been mixed
         std::chrono::steady_clock::time_point fadeDone{};
     };
     float ownGain(const Voice& voice) const { return voice.gain * channelVolume_[voice.channel]; }
@@ -558,7 +571,8 @@ private:
         if (error == AL_NO_ERROR) return true;
         if (!reportedError_) {
             reportedError_ = true;
-            log_.warning("OpenAL error " + hex(error) + " while " + what + "; the sound is skipped (later errors are not reported)");
+            log_.warning("OpenAL error " + hex(error) + " while " + what +
+                         "; the sound is skipped (later errors are not reported)");
         }
         return false;
     }
@@ -676,7 +690,9 @@ OpenAlDevice openOpenAlDevice() {
     return opened;
 }
 
-std::unique_ptr<AudioBackend> createOpenAlBackend(DebugLog& log) { return createOpenAlBackend(log, openOpenAlDevice()); }
+std::unique_ptr<AudioBackend> createOpenAlBackend(DebugLog& log) {
+    return createOpenAlBackend(log, openOpenAlDevice());
+}
 
 std::unique_ptr<AudioBackend> createOpenAlBackend(DebugLog& log, OpenAlDevice opened) {
     if (!opened.failure.empty() || !opened.device || !opened.context) {

@@ -11,12 +11,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/drawing/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Renderer.h"
 #include "platform/desktop/SdlInput.h"
 #include "platform/desktop/SdlRenderTarget.h"
+#include "platform/drawing/Canvas.h"
 #include "platform/web/WebVibration.h"
 
 // ---- The page's side (JavaScript) ----
@@ -25,6 +25,7 @@
 // reports back to sidekick_web_folder_ready (src/platform/web/saves.js). A tab that finds the game open in
 // another shows so, with a control that takes it over; a tab taken over stops (sidekick_web_elsewhere).
 // A tab reloaded by its own "play here" takes the game at once.
+// clang-format off
 EM_JS(void, sidekick_js_open_folder, (const char* path), {
     var folder = UTF8ToString(path);
     var saves = Module["sidekickSaves"];
@@ -45,14 +46,18 @@ EM_JS(void, sidekick_js_open_folder, (const char* path), {
         if (Module["showElsewhere"]) Module["showElsewhere"]("open", function() { saves.claim(true, start, function() {}, lost); });
     }, lost);
 });
+// clang-format on
 
 // Pushes the saved folder to IndexedDB (one push at a time; Module.sidekickStorage tells how they went).
+// clang-format off
 EM_JS(void, sidekick_js_sync_folder, (), {
     Module["sidekickSaves"].push();
 });
+// clang-format on
 
 // The page's life: hidden and shown (visibilitychange), about to go (pagehide), and the browser's back
 // gesture, which the page catches by keeping one history entry of its own.
+// clang-format off
 EM_JS(void, sidekick_js_watch_page, (), {
     document.addEventListener("visibilitychange", function() {
         if (document.visibilityState === "hidden") _sidekick_web_page_hidden();
@@ -74,11 +79,13 @@ EM_JS(void, sidekick_js_watch_page, (), {
         _sidekick_web_back();
     });
 });
+// clang-format on
 
 // Frame figures for the page and its tests: frames drawn, when the first was drawn (ms since the page's
 // start), and since the figures were last reset (`since`): frames, the longest gap between two frames, and
 // the game's own work per frame (updating and issuing the drawing; ms, total and longest). Then
 // Module.sidekickAfterFrame, when set, runs once.
+// clang-format off
 EM_JS(void, sidekick_js_frame_drawn, (double workMs), {
     var now = performance.now();
     var stats = Module.sidekickFrames || (Module.sidekickFrames = {count: 0, firstAt: now, lastAt: 0, since: now,
@@ -98,23 +105,29 @@ EM_JS(void, sidekick_js_frame_drawn, (double workMs), {
         look();
     }
 });
+// clang-format on
 
 // The game closed itself (the back gesture on its first screen): the page leaves the way the browser's
 // back would have (past its own history entry), and offers to start again when there is nowhere to go.
+// clang-format off
 EM_JS(void, sidekick_js_leave, (), {
     if (Module.showMessage) Module.showMessage("Sidekick is closed. Tap to play again.");
     window.addEventListener("click", function() { location.reload(); });
     window.addEventListener("touchend", function() { location.reload(); });
     if (history.length > 2) history.go(-2);
 });
+// clang-format on
 
 // Whether the page fills the screen now.
+// clang-format off
 EM_JS(int, sidekick_js_page_fullscreen, (), {
     return (document.fullscreenElement || document.webkitFullscreenElement) ? 1 : 0;
 });
+// clang-format on
 
 // Asks the browser to fill the screen with the page, or to leave fullscreen. A browser that refuses (no
 // touch shortly before, no fullscreen at all) sets Module.sidekickFullscreenRefused.
+// clang-format off
 EM_JS(void, sidekick_js_request_fullscreen, (int on), {
     var refused = function() { Module.sidekickFullscreenRefused = true; };
     try {
@@ -128,20 +141,25 @@ EM_JS(void, sidekick_js_request_fullscreen, (int on), {
         refused();
     }
 });
+// clang-format on
 
 // Whether the browser refused the last fullscreen request (and forgets it).
+// clang-format off
 EM_JS(int, sidekick_js_fullscreen_refused, (), {
     var refused = Module.sidekickFullscreenRefused ? 1 : 0;
     Module.sidekickFullscreenRefused = false;
     return refused;
 });
+// clang-format on
 
 // Shows a message over the game (the engine's quit message, or why the game could not start).
+// clang-format off
 EM_JS(void, sidekick_js_show_message, (const char* text), {
     var message = UTF8ToString(text);
     if (Module.showMessage) Module.showMessage(message);
     else console.error(message);
 });
+// clang-format on
 
 namespace platform {
 
@@ -233,8 +251,8 @@ struct WebRun {
     void idleFrame(double now) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
-            if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                                  event.window.event == SDL_WINDOWEVENT_RESIZED))
+            if (event.type == SDL_WINDOWEVENT &&
+                (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED))
                 syncScreenSize();
         touches = TouchTracker{};
         backPressed = false;
@@ -308,20 +326,23 @@ int startWeb(Engine& engine, WebOptions options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("cannot start SDL: ") + SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot start SDL: ") + SDL_GetError());
     if (TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
 
     auto run = std::make_unique<WebRun>(engine, std::move(options));
     // The page's style sheet sizes the canvas; SDL follows it at the device's pixel ratio.
-    run->window = SDL_CreateWindow(engine.app().name.c_str(), 0, 0, std::max(engine.screenWidth(), 1), std::max(engine.screenHeight(), 1),
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    run->window = SDL_CreateWindow(engine.app().name.c_str(), 0, 0, std::max(engine.screenWidth(), 1),
+                                   std::max(engine.screenHeight(), 1), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!run->window) return fail(std::string("cannot open the canvas: ") + SDL_GetError());
     run->renderer = SDL_CreateRenderer(run->window, -1, SDL_RENDERER_ACCELERATED);
     if (!run->renderer) run->renderer = SDL_CreateRenderer(run->window, -1, SDL_RENDERER_SOFTWARE);
     if (!run->renderer) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
     run->target = std::make_unique<SdlRenderTarget>(run->renderer);
     std::string error;
-    if (!run->target->loadFont(SdlRenderTarget::resolveFontPath(run->options.fontPath, engine.app().fontVariable), error)) return fail(error);
+    if (!run->target->loadFont(SdlRenderTarget::resolveFontPath(run->options.fontPath, engine.app().fontVariable),
+                               error))
+        return fail(error);
     run->canvas = std::make_unique<Canvas>(*run->target);
     run->syncScreenSize();
     run->lastFrameMs = emscripten_get_now();
@@ -345,7 +366,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void sidekick_web_folder_ready(int ok) {
     auto ready = std::move(platform::folderReady);
     platform::folderReady = nullptr;
-    if (ready) ready(ok ? std::string() : std::string("IndexedDB is not available; progress is kept for this visit only"));
+    if (ready)
+        ready(ok ? std::string() : std::string("IndexedDB is not available; progress is kept for this visit only"));
 }
 
 EMSCRIPTEN_KEEPALIVE void sidekick_web_page_hidden() {

@@ -26,8 +26,7 @@ struct WebOptions {
 /// Mounts the IndexedDB-backed folder `folder` in the page's file system and reads its saved content from
 /// IndexedDB; calls `ready` once that is done (from a later browser task), with an empty `error` or the
 /// reason the folder is not persistent (the game then runs on the in-memory folder).
-void openPersistentFolder(const std::filesystem::path& folder,
-                          std::function<void(const std::string& error)> ready);
+void openPersistentFolder(const std::filesystem::path& folder, std::function<void(const std::string& error)> ready);
 
 /// Pushes the persistent folder's changes to IndexedDB now (in the background: the page's file system is
 /// already written). Calls made while a push runs are folded into one more push after it.

@@ -7,12 +7,14 @@
 namespace {
 
 // A call the browser refuses (no API, no user gesture yet, a permissions policy) is not an error.
+// clang-format off
 EM_JS(void, sidekick_js_vibrate, (int ms), {
     try {
         if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') navigator.vibrate(ms);
     } catch (e) {
     }
 });
+// clang-format on
 
 }  // namespace
 

@@ -40,10 +40,10 @@ inline constexpr int kEnemyLayer = 10;
 inline constexpr int kWeaponLayer = 11;
 
 // Shared geometry, world units.
-inline constexpr float kGroundY = -3.2f;           ///< where feet stand
-inline constexpr float kFighterHalfHeight = 1.35f; ///< fighter origin above the ground
-inline constexpr float kCameraHalfHeight = 5.0f;   ///< the camera's zoom at rest
-inline constexpr float kGravity = -25.0f;          ///< m/s², snappier than Earth's for short hops
+inline constexpr float kGroundY = -3.2f;            ///< where feet stand
+inline constexpr float kFighterHalfHeight = 1.35f;  ///< fighter origin above the ground
+inline constexpr float kCameraHalfHeight = 5.0f;    ///< the camera's zoom at rest
+inline constexpr float kGravity = -25.0f;           ///< m/s², snappier than Earth's for short hops
 
 // The HUD's pause control sits in the top right corner; the coins keep clear of it. UI reference units.
 // From the screen's left and right edges to the HUD: clear of a phone's rounded corners (a radius of about

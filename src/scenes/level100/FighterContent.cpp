@@ -60,7 +60,6 @@ struct FighterHud {
     GameObject* slowMoButton = nullptr;
 };
 
-
 void addIcon(platform::Scene& scene, GameObject& button, content::Icon icon, float size) {
     GameObject& o = uiObject(scene, "icon", &button, {size, size}, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
     o.add<content::IconVisual>(icon, content::palette::textLight);
@@ -108,9 +107,11 @@ FighterHud buildFighterHud(FightSceneBuild& build) {
                                         content::palette::barTrack);
     addIcon(scene, superKick, content::Icon::SuperKick, kPowerButtonSize * 0.55f);
     addLabel(scene, superKick, "SUPER");
-    superKick.add<platform::Control>([&scene] {
-        if (auto* fighter = scene.findObjectOfType<PlayerController>()) fighter->SuperKick();
-    }).shortcuts = {platform::Key::PadX};  // a pad's X, while the control shows
+    superKick
+        .add<platform::Control>([&scene] {
+            if (auto* fighter = scene.findObjectOfType<PlayerController>()) fighter->SuperKick();
+        })
+        .shortcuts = {platform::Key::PadX};  // a pad's X, while the control shows
     superKick.setActive(false);
     hud.superKickButton = &superKick;
 
@@ -120,9 +121,11 @@ FighterHud buildFighterHud(FightSceneBuild& build) {
     slowMo.get<platform::ImageWidget>()->fillMethod = platform::FillMethod::Radial;
     addIcon(scene, slowMo, content::Icon::SlowMotion, kPowerButtonSize * 0.55f);
     addLabel(scene, slowMo, "SLOW");
-    slowMo.add<platform::Control>([&scene] {
-        if (auto* fighter = scene.findObjectOfType<PlayerController>()) fighter->SlowMoKick();
-    }).shortcuts = {platform::Key::PadY};  // a pad's Y, while the control shows
+    slowMo
+        .add<platform::Control>([&scene] {
+            if (auto* fighter = scene.findObjectOfType<PlayerController>()) fighter->SlowMoKick();
+        })
+        .shortcuts = {platform::Key::PadY};  // a pad's Y, while the control shows
     slowMo.setActive(false);
     hud.slowMoButton = &slowMo;
     return hud;

@@ -69,7 +69,7 @@ constexpr float kUltimateFillAtLoad = 0.1f;
 
 // ---- Clip timings, seconds of game time ----
 constexpr float kPopSeconds = 0.35f;
-constexpr float kPopScale = 0.3f;        // how much a pop grows at its peak
+constexpr float kPopScale = 0.3f;  // how much a pop grows at its peak
 constexpr float kGlowSeconds = 0.7f;
 constexpr float kLevelTextInSeconds = 0.6f;
 constexpr float kLevelTextFadeSeconds = 0.25f;
@@ -80,7 +80,6 @@ constexpr Color kSlowMotionEdge{16, 44, 120, 215};
 constexpr Color kSlowMotionCentre{40, 100, 200, 0};
 
 void setScale(GameObject& object, float s) { object.transform().setLocalScale({s, s, 1.0f}); }
-
 
 GameObject& icon(platform::Scene& scene, std::string name, GameObject* parent, float size, Vec2 anchor, Vec2 pivot,
                  Vec2 position, content::Icon look) {
@@ -99,8 +98,8 @@ void addPop(GameObject& object) {
 }
 
 platform::TextWidget& buildScore(platform::Scene& scene, GameObject& hud) {
-    GameObject& object = uiObject(scene, "scoreDisplay", &hud, kScoreSize, {0.0f, 1.0f}, {0.0f, 1.0f},
-                                  {kMargin, -kScoreTop});
+    GameObject& object =
+        uiObject(scene, "scoreDisplay", &hud, kScoreSize, {0.0f, 1.0f}, {0.0f, 1.0f}, {kMargin, -kScoreTop});
     object.get<platform::UiRect>()->widthShare = 0.5f;
     auto& text = object.add<platform::TextWidget>("SCORE: 0", kScoreFont, palette::textLight);
     text.align = platform::TextAlign::Left;
@@ -130,8 +129,8 @@ struct Counter {
 // The plate (it carries the text) and the emblems of Tokyo, Moscow, Washington and survive, of which the
 // spawner shows one.
 Counter buildCounter(platform::Scene& scene, GameObject& hud) {
-    GameObject& group = uiObject(scene, "enemiesCounterGroup", &hud, kCounterSize, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                 {0.0f, -kCounterTop});
+    GameObject& group =
+        uiObject(scene, "enemiesCounterGroup", &hud, kCounterSize, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kCounterTop});
     GameObject& frame = uiObject(scene, "counterFrame", &group, kCounterSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
     auto& plate = frame.add<platform::ImageWidget>(palette::panel, platform::ImageWidget::Shape::RoundedRect);
     plate.cornerRadius = kCounterSize.y * 0.5f;
@@ -148,8 +147,9 @@ Counter buildCounter(platform::Scene& scene, GameObject& hud) {
         made[i]->setActive(false);
     }
 
-    GameObject& textObject = uiObject(scene, "enemiesCounter", &frame, {kCounterSize.x - kCounterSize.y, kCounterSize.y},
-                                      {1.0f, 0.5f}, {1.0f, 0.5f}, {-18.0f, 0.0f});
+    GameObject& textObject =
+        uiObject(scene, "enemiesCounter", &frame, {kCounterSize.x - kCounterSize.y, kCounterSize.y}, {1.0f, 0.5f},
+                 {1.0f, 0.5f}, {-18.0f, 0.0f});
     auto& text = textObject.add<platform::TextWidget>("0/0", kCounterFont, palette::textLight);
     text.fitWidth = true;  // a late survive round's "100/105"
     return {&group, &text, {made[0], made[1], made[2]}, made[3]};
@@ -161,8 +161,8 @@ struct Meter {
 };
 
 Meter buildUltimateMeter(platform::Scene& scene, GameObject& hud) {
-    GameObject& object = uiObject(scene, "ultimateBarObject", &hud, kUltimateSize, {0.5f, 0.0f}, {0.5f, 0.5f},
-                                  {0.0f, kUltimateBottom});
+    GameObject& object =
+        uiObject(scene, "ultimateBarObject", &hud, kUltimateSize, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, kUltimateBottom});
     GameObject& barObject = uiObject(scene, "ultimateBar", &object, kUltimateSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
     auto& bar = barObject.add<platform::ImageWidget>(palette::ultimate, platform::ImageWidget::Shape::RoundedRect);
     bar.cornerRadius = kUltimateSize.y * 0.5f;
@@ -190,8 +190,8 @@ Meter buildUltimateMeter(platform::Scene& scene, GameObject& hud) {
 // The big centre text. Its default clip brings it in (fade and a settling zoom); it plays as the scene
 // loads, and again whenever the spawner shows the text after it was hidden.
 platform::TextWidget& buildLevelText(platform::Scene& scene, GameObject& hud) {
-    GameObject& object = uiObject(scene, "levelText", &hud, kLevelTextSize, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                  {0.0f, kLevelTextY});
+    GameObject& object =
+        uiObject(scene, "levelText", &hud, kLevelTextSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, kLevelTextY});
     auto& text = object.add<platform::TextWidget>("", kLevelTextFont, palette::gold);
     text.shadowColor = Color{0, 0, 0, 220};
     auto& clips = object.add<platform::ClipAnimation>();
@@ -200,7 +200,8 @@ platform::TextWidget& buildLevelText(platform::Scene& scene, GameObject& hud) {
                        setScale(target, kLevelTextStartScale + (1.0f - kLevelTextStartScale) * easeOutBack(u));
                        if (auto* widget = target.get<platform::TextWidget>()) {
                            const float alpha = clamp01(t / kLevelTextFadeSeconds);
-                           widget->color = palette::gold.withAlpha(static_cast<std::uint8_t>(std::lround(255.0f * alpha)));
+                           widget->color =
+                               palette::gold.withAlpha(static_cast<std::uint8_t>(std::lround(255.0f * alpha)));
                        }
                    }});
     clips.play();

@@ -7,7 +7,8 @@ namespace scenes::level100 {
 void buildLevel100(platform::Scene& scene) {
     scene.physics().setGravity({0.0f, kGravity});
     for (int layer : {kPlayerLayer, kEnemyLayer, kWeaponLayer})
-        for (int other : {kPlayerLayer, kEnemyLayer, kWeaponLayer}) scene.physics().setLayerCollision(layer, other, false);
+        for (int other : {kPlayerLayer, kEnemyLayer, kWeaponLayer})
+            scene.physics().setLayerCollision(layer, other, false);
 
     FightSceneBuild build{scene, nullptr, nullptr, nullptr, nullptr, {}, nullptr, nullptr};
     build.fight = &scene.createObject("fight").add<match::Fight>();

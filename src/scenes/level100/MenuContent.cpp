@@ -180,8 +180,8 @@ platform::GroupAlpha* buildBackdrop(platform::Scene& scene, GameObject& root) {
     return &backdrop.add<platform::GroupAlpha>();
 }
 
-// The menu root's panel 1: the card both menus sit on, with the main-menu button they share and the coins for watching an
-// advertisement, beside the coin total of either menu.
+// The menu root's panel 1: the card both menus sit on, with the main-menu button they share and the coins for watching
+// an advertisement, beside the coin total of either menu.
 CardPanel buildResultCard(platform::Scene& scene, GameObject& root, LevelMenuManager* lm) {
     GameObject& result = box(scene, "resultPanel", &root, kCardSize, {0.0f, kCardY});
     content::stylePanel(result);
@@ -211,8 +211,8 @@ ButtonPanel buildDefeatMenu(platform::Scene& scene, GameObject& root, LevelMenuM
     menu.coinsScoreLose =
         &label(scene, "coinsScoreLose", &defeat, {1000.0f, 190.0f}, {0.0f, kDefeatScoreY}, "SCORE: 0", 80.0f);
     menu.coinsTextLose = &coinRow(scene, "coinsRowLose", "coinsTextLose", &defeat, kDefeatCoinsAt, 76.0f);
-    menu.newHighscoreLose =
-        &label(scene, "newHighscoreLose", &defeat, kNewBestSize, kNewBestAt, "NEW HIGHSCORE!", kButtonFont, palette::gold);
+    menu.newHighscoreLose = &label(scene, "newHighscoreLose", &defeat, kNewBestSize, kNewBestAt, "NEW HIGHSCORE!",
+                                   kButtonFont, palette::gold);
     menu.newHighscoreLose->gameObject().setActive(false);
     focusFirst(cardButton(scene, "RestartLevel", &defeat, kRetryWidth, kRetryX, palette::accent, content::Icon::Restart,
                           "RETRY", [lm] { lm->RestartLevel(); }));
@@ -248,8 +248,8 @@ ButtonPanel buildVictoryMenu(platform::Scene& scene, GameObject& root, LevelMenu
         &label(scene, "coinsScoreWin", &victory, {1000.0f, 100.0f}, {0.0f, kVictoryScoreY}, "SCORE: 0", 70.0f);
     menu.coinsTextWin = &coinRow(scene, "coinsRowWin", "coinsTextWin", &victory, {kCoinsX, kVictoryCoinsY}, 76.0f);
     // What the victory added, in green just before the coin of the new balance: "+3 (coin) 43".
-    menu.coinsRewardWin = &label(scene, "coinsRewardWin", menu.coinsTextWin->gameObject().parent(),
-                                 kRewardBox, {kRewardX, 0.0f}, "+0", kRewardFont, palette::success);
+    menu.coinsRewardWin = &label(scene, "coinsRewardWin", menu.coinsTextWin->gameObject().parent(), kRewardBox,
+                                 {kRewardX, 0.0f}, "+0", kRewardFont, palette::success);
     menu.coinsRewardWin->align = platform::TextAlign::Right;
     GameObject& next = box(scene, "NextLevel", &victory, kNextSize, {kNextX, kButtonRowY}, {0.5f, 0.0f});
     content::styleButton(next, palette::success);
@@ -343,7 +343,8 @@ CardPanel buildZonePanel(platform::Scene& scene, GameObject& root, LevelMenuMana
 // The gift rocks and hops, asking to be opened; when opened it bursts: a squeeze, then it swells and
 // vanishes behind its coins.
 void addGiftClips(platform::ClipAnimation& giftClips, platform::GroupAlpha* giftAlpha) {
-    giftClips.addClip({std::string(menus::levelclip::kGiftAnimation), kGiftWobbleSeconds, true, [giftAlpha](GameObject& box, float t) {
+    giftClips.addClip({std::string(menus::levelclip::kGiftAnimation), kGiftWobbleSeconds, true,
+                       [giftAlpha](GameObject& box, float t) {
                            giftAlpha->alpha = 1.0f;
                            const float u = t / kGiftWobbleSeconds;
                            const float hop = std::max(0.0f, std::sin(2.0f * platform::kPi * u)) * 26.0f;
@@ -352,7 +353,8 @@ void addGiftClips(platform::ClipAnimation& giftClips, platform::GroupAlpha* gift
                            const float squash = 1.0f + 0.05f * std::cos(4.0f * platform::kPi * u);
                            box.transform().setLocalScale({squash, 2.0f - squash, 1.0f});
                        }});
-    giftClips.addClip({std::string(menus::levelclip::kGiftOpenAnimation), kGiftOpenSeconds, false, [giftAlpha](GameObject& box, float t) {
+    giftClips.addClip({std::string(menus::levelclip::kGiftOpenAnimation), kGiftOpenSeconds, false,
+                       [giftAlpha](GameObject& box, float t) {
                            box.transform().setLocalRotation(0.0f);
                            box.transform().setLocalPosition({0.0f, kGiftBoxY, 0.0f});
                            if (t < 0.2f) {
@@ -376,9 +378,9 @@ GameObject& buildGiftPanel(platform::Scene& scene, GameObject& root, LevelMenuMa
     label(scene, "giftTitle", &giftPanel, {860.0f, 110.0f}, {0.0f, kGiftTitleY}, "A GIFT FOR YOU!", 92.0f,
           palette::gold);
     menu.giftHint = &label(scene, "giftHint", &giftPanel, {860.0f, 120.0f}, {0.0f, kGiftHintY},
-          "Watch an ad to open it:\n" + std::to_string(progress::reward::kGiftMin) + " to " +
-              std::to_string(progress::reward::kGiftMax) + " coins",
-          kButtonFont, palette::textMuted);
+                           "Watch an ad to open it:\n" + std::to_string(progress::reward::kGiftMin) + " to " +
+                               std::to_string(progress::reward::kGiftMax) + " coins",
+                           kButtonFont, palette::textMuted);
     GameObject& giftBox = box(scene, "gift", &giftPanel, {kGiftBoxSize, kGiftBoxSize}, {0.0f, kGiftBoxY});
     giftBox.add<content::IconVisual>(content::Icon::Gift);
     auto& giftAlpha = giftBox.add<platform::GroupAlpha>();
@@ -454,10 +456,12 @@ void addMenuClips(platform::ClipAnimation& clips, LevelMenuManager& menu, platfo
                        zoneSlide.alpha->alpha = clamp01(v * 2.0f);
                    }});
     // The continue and next buttons breathe a few times to invite a press, and end at rest (full breaths).
-    clips.addClip({std::string(menus::levelclip::kContinueButtonAnimation), kPulses * kPulseSeconds, false, [pulsing](GameObject&, float t) {
-                       const float s = t >= kPulses * kPulseSeconds
-                                           ? 1.0f
-                                           : 1.0f + 0.07f * (0.5f - 0.5f * std::cos(2.0f * platform::kPi * t / kPulseSeconds));
+    clips.addClip({std::string(menus::levelclip::kContinueButtonAnimation), kPulses * kPulseSeconds, false,
+                   [pulsing](GameObject&, float t) {
+                       const float s =
+                           t >= kPulses * kPulseSeconds
+                               ? 1.0f
+                               : 1.0f + 0.07f * (0.5f - 0.5f * std::cos(2.0f * platform::kPi * t / kPulseSeconds));
                        for (GameObject* b : pulsing) b->transform().setLocalScale({s, s, 1.0f});
                    }});
     // Not enough coins: the coin total flashes red and shakes.
@@ -470,14 +474,14 @@ void addMenuClips(platform::ClipAnimation& clips, LevelMenuManager& menu, platfo
                        coinsLoseText->color = mix(palette::danger, palette::gold, u * u);
                    }});
     // Coins added: the coin total pops in bright gold.
-    clips.addClip(
-        {std::string(menus::levelclip::kLevelMenuAddCoins), kAddCoinsSeconds, false, [restButtons, coinsLose, coinsLoseText](GameObject&, float t) {
-             restButtons();
-             const float u = clamp01(t / kAddCoinsSeconds);
-             const float s = 1.0f + 0.45f * std::sin(platform::kPi * u);
-             coinsLose->transform().setLocalScale({s, s, 1.0f});
-             coinsLoseText->color = mix(palette::textLight, palette::gold, u);
-         }});
+    clips.addClip({std::string(menus::levelclip::kLevelMenuAddCoins), kAddCoinsSeconds, false,
+                   [restButtons, coinsLose, coinsLoseText](GameObject&, float t) {
+                       restButtons();
+                       const float u = clamp01(t / kAddCoinsSeconds);
+                       const float s = 1.0f + 0.45f * std::sin(platform::kPi * u);
+                       coinsLose->transform().setLocalScale({s, s, 1.0f});
+                       coinsLoseText->color = mix(palette::textLight, palette::gold, u);
+                   }});
     clips.setDefaultClip(kLevelMenuIn);
 }
 

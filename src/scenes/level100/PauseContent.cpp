@@ -46,7 +46,8 @@ void buildPause(FightSceneBuild& build) {
     auto& disc = pauseButton.add<platform::ImageWidget>(palette::panel, platform::ImageWidget::Shape::Circle);
     disc.outlineColor = palette::textLight;
     disc.outlineWidth = 5.0f;
-    GameObject& pauseIcon = uiObject(scene, "PauseGameIcon", &pauseButton, {72.0f, 72.0f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
+    GameObject& pauseIcon =
+        uiObject(scene, "PauseGameIcon", &pauseButton, {72.0f, 72.0f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
     pauseIcon.add<content::IconVisual>(content::Icon::Pause, palette::textLight);
 
     GameObject& root = scene.createObject("pauseMenu");
@@ -69,14 +70,17 @@ void buildPause(FightSceneBuild& build) {
     label(scene, "pauseTitle", &panel, {700.0f, 130.0f}, {0.0f, kTitleY}, "PAUSED", kTitleFont, palette::gold);
     GameObject& resume = menuButton(scene, "ResumeGame", &panel, {0.0f, kFirstButtonY},
                                     {kButtonSize, palette::success, content::Icon::Play, "RESUME", kButtonFont},
-                                    [pm] { pm->ResumeGame(); }).object;
+                                    [pm] { pm->ResumeGame(); })
+                             .object;
     auto& resumeControl = *resume.get<platform::Control>();
     resumeControl.shortcuts = {Key::Escape, Key::Start};
     resumeControl.defaultFocus = true;
     menuButton(scene, "OpenSettings", &panel, {0.0f, kFirstButtonY - kButtonStep},
-               {kButtonSize, palette::action, content::Icon::Gear, "SETTINGS", kButtonFont}, [pm] { pm->OpenSettings(); });
+               {kButtonSize, palette::action, content::Icon::Gear, "SETTINGS", kButtonFont},
+               [pm] { pm->OpenSettings(); });
     menuButton(scene, "BackToMenu", &panel, {0.0f, kFirstButtonY - 2.0f * kButtonStep},
-               {kButtonSize, palette::accent, content::Icon::Menu, "MAIN MENU", kButtonFont}, [pm] { pm->BackToMenu(); });
+               {kButtonSize, palette::accent, content::Icon::Menu, "MAIN MENU", kButtonFont},
+               [pm] { pm->BackToMenu(); });
     menu.pausePanel = &panel;
 
     SettingsMenu& settings = buildSettingsPanel(scene, root);

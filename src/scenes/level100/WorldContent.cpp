@@ -31,8 +31,8 @@ using match::Spawner;
 using presentation::BackgroundMusic;
 using presentation::CameraFix;
 using presentation::CameraShake;
-using presentation::WeatherClock;
 using presentation::ScrollingBackground;
+using presentation::WeatherClock;
 
 namespace scenes::level100 {
 
@@ -187,16 +187,16 @@ void buildCamera(FightSceneBuild& build) {
 
     // The shake moves only the drawn view, so the follow and the screen conversions are left alone.
     auto& clips = camera.add<platform::ClipAnimation>();
-    clips.addClip({"shake", kShakeSeconds, false, [](GameObject& target, float t) {
-                       auto* cam = target.get<platform::Camera>();
-                       if (!cam) return;
-                       const float fade = 1.0f - t / kShakeSeconds;
-                       const float a = kShakeAmplitude * fade;
-                       constexpr float turn = 2.0f * platform::kPi;
-                       cam->viewOffset = {std::sin(t * turn * kShakeHertzX) * a,
-                                          std::cos(t * turn * kShakeHertzY) * a * 0.6f};
-                       if (t >= kShakeSeconds) cam->viewOffset = {};
-                   }});
+    clips.addClip(
+        {"shake", kShakeSeconds, false, [](GameObject& target, float t) {
+             auto* cam = target.get<platform::Camera>();
+             if (!cam) return;
+             const float fade = 1.0f - t / kShakeSeconds;
+             const float a = kShakeAmplitude * fade;
+             constexpr float turn = 2.0f * platform::kPi;
+             cam->viewOffset = {std::sin(t * turn * kShakeHertzX) * a, std::cos(t * turn * kShakeHertzY) * a * 0.6f};
+             if (t >= kShakeSeconds) cam->viewOffset = {};
+         }});
     camera.add<platform::SoundPlayer>(content::soundBank().cameraShake);
     camera.add<CameraShake>();
     build.mainCamera = &camera;

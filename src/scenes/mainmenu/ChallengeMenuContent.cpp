@@ -47,7 +47,8 @@ GameObject& challengeCard(platform::Scene& scene, GameObject& parent, float x, c
     label(scene, name + "Heading", &plateObject, {kCardSize.x - 40.0f, 80.0f}, {0.0f, kHeadingY}, card.heading, 62.0f,
           palette::gold);
     // The fight it is: the fighter facing a thug, round 10 to pass.
-    playerFigure(scene, name + "Fighter", &plateObject, card.fighter, {-90.0f, kFigureFeetY}, kFigureHeight, 1.0f, match::state::kPlayerKick2);
+    playerFigure(scene, name + "Fighter", &plateObject, card.fighter, {-90.0f, kFigureFeetY}, kFigureHeight, 1.0f,
+                 match::state::kPlayerKick2);
     enemyFigure(scene, name + "Thug", &plateObject, card.thug, {100.0f, kFigureFeetY}, kFigureHeight, -1.0f,
                 match::state::kEnemyDamage1);
     label(scene, name + "Rule", &plateObject, {kCardSize.x - 30.0f, 64.0f}, {0.0f, kRuleY}, card.rule, kSmallFontSize);
@@ -89,14 +90,16 @@ void buildChallengeMenu(MainMenuBuild& build) {
     title(scene, "challengeTitle", &challenges, "CHALLENGES");
     GameObject& cards = stage(scene, "challengeCards", &challenges, kStageWidth);
 
-    GameObject& one = challengeCard(scene, cards, -kCardSpacing,
-                                    {"challengeOneCard", "CHALLENGE 1", "SURVIVE PAST ROUND 10", "FREE TO PLAY",
-                                     progress::reward::kChallengeOne, content::PlayerStyle::Karate, content::EnemyStyle::MoscowGopnik});
+    GameObject& one = challengeCard(
+        scene, cards, -kCardSpacing,
+        {"challengeOneCard", "CHALLENGE 1", "SURVIVE PAST ROUND 10", "FREE TO PLAY", progress::reward::kChallengeOne,
+         content::PlayerStyle::Karate, content::EnemyStyle::MoscowGopnik});
     button(scene, "ChallengeOne", &one, kCardButtonSize, {0.0f, kCardButtonY}, {0.5f, 0.5f}, palette::success,
            content::Icon::Play, "PLAY", [menu] { menu->ChallengeOne(); });
-    GameObject& two = challengeCard(scene, cards, kCardSpacing,
-                                    {"challengeTwoCard", "CHALLENGE 2", "SURVIVE PAST ROUND 10", "OPENS WITH AN AD",
-                                     progress::reward::kChallengeTwo, content::PlayerStyle::Kickbox, content::EnemyStyle::WashingtonAgent});
+    GameObject& two = challengeCard(
+        scene, cards, kCardSpacing,
+        {"challengeTwoCard", "CHALLENGE 2", "SURVIVE PAST ROUND 10", "OPENS WITH AN AD",
+         progress::reward::kChallengeTwo, content::PlayerStyle::Kickbox, content::EnemyStyle::WashingtonAgent});
     button(scene, "ChallengeTwo", &two, kCardButtonSize, {0.0f, kCardButtonY}, {0.5f, 0.5f}, palette::accent,
            content::Icon::Play, "WATCH AD", [menu] { menu->ChallengeTwo(); });
 

@@ -21,7 +21,7 @@ constexpr float kStageWidth = 3.0f * kCardSize.x + 2.0f * (kCardSpacing - kCardS
 constexpr float kPortraitFeetY = -120.0f;  // in the card
 constexpr float kPortraitHeight = 360.0f;
 constexpr float kNameY = -180.0f;
-constexpr float kBelowNameY = -250.0f;     // the hint, the badge or the price under the name
+constexpr float kBelowNameY = -250.0f;  // the hint, the badge or the price under the name
 constexpr float kCardRadius = 34.0f;
 constexpr Vec2 kBadgeSize{440.0f, 96.0f};
 constexpr float kBadgeX = -70.0f;
@@ -39,8 +39,8 @@ struct FighterCard {
     const char* shownName;
     content::PlayerStyle style;
     float facing;
-    int price;               // 0: always owned
-    const char* priceName;   // the price text's object
+    int price;              // 0: always owned
+    const char* priceName;  // the price text's object
 };
 
 constexpr FighterCard kCards[] = {
@@ -85,9 +85,10 @@ GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const Fig
     plate(glow, kGlow, Color{0, 0, 0, 0}, 0.0f, kCardRadius + 18.0f);
     GameObject& face = box(scene, base + "SelectedPlate", &selected, kCardSize, {0.0f, 0.0f});
     plate(face, kSelectedPlate, palette::gold, 10.0f, kCardRadius);
-    playerFigure(scene, base + "SelectedFigure", &selected, entry.style, {0.0f, kPortraitFeetY}, kPortraitHeight + 20.0f,
-                 entry.facing);
-    label(scene, base + "SelectedName", &selected, {400.0f, 70.0f}, {0.0f, kNameY}, entry.shownName, 62.0f, palette::gold);
+    playerFigure(scene, base + "SelectedFigure", &selected, entry.style, {0.0f, kPortraitFeetY},
+                 kPortraitHeight + 20.0f, entry.facing);
+    label(scene, base + "SelectedName", &selected, {400.0f, 70.0f}, {0.0f, kNameY}, entry.shownName, 62.0f,
+          palette::gold);
     GameObject& badge = box(scene, base + "SelectedBadge", &selected, {310.0f, 68.0f}, {0.0f, kBelowNameY});
     plate(badge, palette::success, Color{20, 80, 36, 255}, 4.0f, 36.0f);
     icon(scene, base + "SelectedCheck", &badge, 46.0f, {-118.0f, 0.0f}, content::Icon::Check, palette::textLight);
@@ -95,7 +96,8 @@ GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const Fig
 
     GameObject& locked = look(scene, base + "Locked", card);
     plate(locked, kLockedPlate, palette::locked, 6.0f, kCardRadius);
-    playerFigure(scene, base + "LockedFigure", &locked, entry.style, {0.0f, kPortraitFeetY}, kPortraitHeight, entry.facing);
+    playerFigure(scene, base + "LockedFigure", &locked, entry.style, {0.0f, kPortraitFeetY}, kPortraitHeight,
+                 entry.facing);
     GameObject& dim = box(scene, base + "LockedDim", &locked, kCardSize, {0.0f, 0.0f});
     plate(dim, kLockedDim, Color{0, 0, 0, 0}, 0.0f, kCardRadius);
     icon(scene, base + "LockedIcon", &locked, 150.0f, {0.0f, 70.0f}, content::Icon::Lock, palette::textLight);
@@ -105,8 +107,8 @@ GameObject& fighterCard(platform::Scene& scene, GameObject& menuPanel, const Fig
     plate(priceRow, Color{0, 0, 0, 120}, palette::gold.withAlpha(140), 3.0f, 40.0f);
     icon(scene, base + "LockedCoin", &priceRow, 58.0f, {-70.0f, 0.0f}, content::Icon::Coin);
     if (entry.price > 0)
-        priceText = &label(scene, entry.priceName, &priceRow, {160.0f, 70.0f}, {30.0f, 0.0f}, std::to_string(entry.price),
-                           60.0f, palette::gold);
+        priceText = &label(scene, entry.priceName, &priceRow, {160.0f, 70.0f}, {30.0f, 0.0f},
+                           std::to_string(entry.price), 60.0f, palette::gold);
 
     // Child 3: the touch area over the whole card, named after the operation it calls.
     GameObject& touchArea = box(scene, entry.controlName, &card, kCardSize, {0.0f, 0.0f});
@@ -145,8 +147,10 @@ void buildFighterMenu(MainMenuBuild& build) {
     platform::TextWidget* kickboxPrice = nullptr;
     platform::TextWidget* none = nullptr;
     GameObject& cards = stage(scene, "fighterCards", &fighters, kStageWidth);
-    menu->chooseKarate = &fighterCard(scene, cards, kCards[0], -kCardSpacing, none, [menu] { menu->ChooseKaratePlayer(); });
-    menu->chooseKungfu = &fighterCard(scene, cards, kCards[1], 0.0f, kungfuPrice, [menu] { menu->ChooseKungfuPlayer(); });
+    menu->chooseKarate =
+        &fighterCard(scene, cards, kCards[0], -kCardSpacing, none, [menu] { menu->ChooseKaratePlayer(); });
+    menu->chooseKungfu =
+        &fighterCard(scene, cards, kCards[1], 0.0f, kungfuPrice, [menu] { menu->ChooseKungfuPlayer(); });
     menu->chooseKickbox =
         &fighterCard(scene, cards, kCards[2], kCardSpacing, kickboxPrice, [menu] { menu->ChooseKickboxPlayer(); });
     menu->prices = {kungfuPrice, kickboxPrice};

@@ -19,10 +19,10 @@ namespace scenes::mainmenu {
 namespace {
 
 constexpr Vec2 kLevelCardSize{1120.0f, 560.0f};  // two to one, as a street tile
-constexpr float kLevelCardY = 0.0f;               // on the stage
+constexpr float kLevelCardY = 0.0f;              // on the stage
 constexpr Vec2 kZoneSize{184.0f, 150.0f};
 constexpr float kZoneSpacingX = 210.0f;
-constexpr float kZoneRowTopY = 60.0f;            // in the card
+constexpr float kZoneRowTopY = 60.0f;  // in the card
 constexpr float kZoneRowBottomY = -125.0f;
 constexpr float kArrowSize = 170.0f;
 constexpr float kArrowX = kLevelCardSize.x * 0.5f + 120.0f;
@@ -116,8 +116,8 @@ GameObject& zoneCard(platform::Scene& scene, GameObject& level, int zone, Vec2 p
     content::styleButton(chosen, palette::gold);
     chosen.get<platform::ImageWidget>()->outlineColor = palette::textLight;
     chosen.get<platform::ImageWidget>()->outlineWidth = 8.0f;
-    label(scene, name + "ChosenNumber", &chosen, kZoneSize, {0.0f, -10.0f}, number, 88.0f, palette::textDark)
-        .shadow = false;
+    label(scene, name + "ChosenNumber", &chosen, kZoneSize, {0.0f, -10.0f}, number, 88.0f, palette::textDark).shadow =
+        false;
     icon(scene, name + "ChosenStar", &chosen, 54.0f, {kZoneSize.x * 0.5f - 14.0f, kZoneSize.y * 0.5f - 10.0f},
          content::Icon::Star);
 
@@ -136,7 +136,8 @@ GameObject& zoneCard(platform::Scene& scene, GameObject& level, int zone, Vec2 p
     return card;
 }
 
-GameObject& levelCard(platform::Scene& scene, GameObject& chooser, const LevelCard& entry, int variant, MenuManager* menu) {
+GameObject& levelCard(platform::Scene& scene, GameObject& chooser, const LevelCard& entry, int variant,
+                      MenuManager* menu) {
     GameObject& card = box(scene, entry.objectName, &chooser, kLevelCardSize, {0.0f, kLevelCardY});
     card.add<platform::GroupAlpha>();
     card.add<content::CityPictureVisual>(entry.city, variant);
@@ -156,9 +157,11 @@ GameObject& levelCard(platform::Scene& scene, GameObject& chooser, const LevelCa
                              {0.0f, kLevelCardSize.y * 0.5f - 75.0f});
     plate(banner, palette::panel, palette::panelEdge, 5.0f, 50.0f);
     icon(scene, std::string(entry.objectName) + "Emblem", &banner, 84.0f, {-370.0f, 0.0f}, entry.emblem);
-    label(scene, std::string(entry.objectName) + "Title", &banner, {720.0f, 70.0f}, {40.0f, 0.0f}, entry.shownName, 58.0f);
+    label(scene, std::string(entry.objectName) + "Title", &banner, {720.0f, 70.0f}, {40.0f, 0.0f}, entry.shownName,
+          58.0f);
     // Over everything: shown over a level that is still locked.
-    GameObject& note = box(scene, std::string(entry.objectName) + "LockedNote", &card, {860.0f, 190.0f}, {0.0f, -30.0f});
+    GameObject& note =
+        box(scene, std::string(entry.objectName) + "LockedNote", &card, {860.0f, 190.0f}, {0.0f, -30.0f});
     note.add<LockedLevelNote>(entry.unlockHint, firstZoneLocked);
     return card;
 }
@@ -179,8 +182,8 @@ void buildLevelChooser(MainMenuBuild& build) {
 
     // A soft shadow lifts the card off the street behind it.
     GameObject& cards = stage(scene, "levelCards", &chooser, kStageWidth);
-    GameObject& shadow = box(scene, "levelCardShadow", &cards, kLevelCardSize + Vec2{24.0f, 24.0f},
-                             {0.0f, kLevelCardY - 8.0f});
+    GameObject& shadow =
+        box(scene, "levelCardShadow", &cards, kLevelCardSize + Vec2{24.0f, 24.0f}, {0.0f, kLevelCardY - 8.0f});
     plate(shadow, Color{0, 0, 0, 110}, Color{0, 0, 0, 0}, 0.0f, 40.0f);
 
     menu->level1 = &levelCard(scene, cards, kLevels[0], 1, menu);
@@ -194,18 +197,20 @@ void buildLevelChooser(MainMenuBuild& build) {
     left.get<platform::ImageWidget>()->outlineColor = palette::textLight;
     left.get<platform::ImageWidget>()->outlineWidth = 7.0f;
     left.add<platform::Control>([menu] { menu->SwitchLevelsLeft(); });
-    icon(scene, "SwitchLevelsLeftIcon", &left, kArrowSize * 0.55f, {-6.0f, 0.0f}, content::Icon::Back, palette::textLight);
+    icon(scene, "SwitchLevelsLeftIcon", &left, kArrowSize * 0.55f, {-6.0f, 0.0f}, content::Icon::Back,
+         palette::textLight);
     GameObject& right = box(scene, "SwitchLevelsRight", &cards, {kArrowSize, kArrowSize}, {kArrowX, kLevelCardY});
     right.add<platform::ImageWidget>(palette::action, platform::ImageWidget::Shape::Circle);
     right.get<platform::ImageWidget>()->outlineColor = palette::textLight;
     right.get<platform::ImageWidget>()->outlineWidth = 7.0f;
     right.add<platform::Control>([menu] { menu->SwitchLevelsRight(); });
-    icon(scene, "SwitchLevelsRightIcon", &right, kArrowSize * 0.55f, {6.0f, 0.0f}, content::Icon::Next, palette::textLight);
+    icon(scene, "SwitchLevelsRightIcon", &right, kArrowSize * 0.55f, {6.0f, 0.0f}, content::Icon::Next,
+         palette::textLight);
 
     backButton(scene, "BackToChoosePlayerMenu", &chooser, [menu] { menu->BackToChoosePlayerMenu(); });
-    GameObject& start =
-        forwardButton(scene, "PlayStoryMode", &chooser, "FIGHT!", content::Icon::Play, [menu] { menu->PlayStoryMode(); })
-            .object;
+    GameObject& start = forwardButton(scene, "PlayStoryMode", &chooser, "FIGHT!", content::Icon::Play, [menu] {
+                            menu->PlayStoryMode();
+                        }).object;
     focusFirst(start);
     const platform::Vec2 startSize = start.get<platform::UiRect>()->size;
     box(scene, "PlayStoryModeUnavailable", &start, startSize, {0.0f, 0.0f}).add<StartUnavailableWash>(openItem);

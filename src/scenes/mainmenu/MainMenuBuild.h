@@ -39,11 +39,11 @@ using platform::Vec2;
 namespace palette = content::palette;
 
 // Shared layout, reference units.
-inline constexpr float kEdgeMargin = 48.0f;       ///< from the screen's edges to the corner controls
+inline constexpr float kEdgeMargin = 48.0f;  ///< from the screen's edges to the corner controls
 inline constexpr float kBottomButtonHeight = 160.0f;
 inline constexpr float kBackButtonWidth = 330.0f;     ///< the back control, bottom left
 inline constexpr float kForwardButtonWidth = 470.0f;  ///< the way forward, bottom right
-inline constexpr float kTitleY = 330.0f;          ///< panel titles: under the corner displays at any width
+inline constexpr float kTitleY = 330.0f;              ///< panel titles: under the corner displays at any width
 inline constexpr float kTitleFontSize = 70.0f;
 /// Where a panel's cards go (see stage()): between the title and the corner controls along the bottom.
 inline constexpr float kStageY = -25.0f;
@@ -77,9 +77,9 @@ platform::GameObject& panel(platform::Scene& scene, std::string name, platform::
 platform::ImageWidget& plate(platform::GameObject& object, platform::Color color, platform::Color outline,
                              float outlineWidth, float cornerRadius);
 /// A big button: an icon on the left of its label. Named after the operation it calls.
-ButtonParts button(platform::Scene& scene, std::string name, platform::GameObject* parent,
-                             platform::Vec2 size, platform::Vec2 position, platform::Vec2 anchor, platform::Color base,
-                             content::Icon iconShape, std::string text, std::function<void()> onClick);
+ButtonParts button(platform::Scene& scene, std::string name, platform::GameObject* parent, platform::Vec2 size,
+                   platform::Vec2 position, platform::Vec2 anchor, platform::Color base, content::Icon iconShape,
+                   std::string text, std::function<void()> onClick);
 /// A bottom-corner button: back on the left, forward on the right.
 ButtonParts backButton(platform::Scene& scene, std::string name, platform::GameObject* parent,
                        std::function<void()> onClick);

@@ -30,8 +30,8 @@ constexpr Vec2 kModeButtonSize{840.0f, 180.0f};
 constexpr float kStoryButtonY = -50.0f;
 constexpr float kSurviveButtonY = -250.0f;
 constexpr float kHeroHeight = 600.0f;
-constexpr float kStreetY = -430.0f;       // where the fighters on the main panel stand
-constexpr float kFigureX = 610.0f;        // either side of the buttons
+constexpr float kStreetY = -430.0f;  // where the fighters on the main panel stand
+constexpr float kFigureX = 610.0f;   // either side of the buttons
 constexpr float kCornerDisplayHeight = 100.0f;
 constexpr float kHighScorePlateWidth = 640.0f;
 constexpr float kNoCoinsSeconds = 0.5f;
@@ -44,7 +44,8 @@ GameObject& modeButton(platform::Scene& scene, std::string name, GameObject* par
     GameObject& object = box(scene, name, parent, kModeButtonSize, {0.0f, y});
     content::styleButton(object, base);
     object.add<platform::Control>(std::move(onClick));
-    icon(scene, name + "Icon", &object, 110.0f, {-kModeButtonSize.x * 0.5f + 90.0f, 0.0f}, iconShape, palette::textLight);
+    icon(scene, name + "Icon", &object, 110.0f, {-kModeButtonSize.x * 0.5f + 90.0f, 0.0f}, iconShape,
+         palette::textLight);
     label(scene, name + "Label", &object, {660.0f, 90.0f}, {70.0f, 32.0f}, std::move(text), 84.0f);
     label(scene, name + "Caption", &object, {660.0f, 60.0f}, {70.0f, -48.0f}, std::move(caption), kSmallFontSize,
           Color{255, 255, 255, 220});
@@ -56,7 +57,8 @@ GameObject& modeButton(platform::Scene& scene, std::string name, GameObject* par
 void buildBackdrop(MainMenuBuild& build) {
     platform::Scene& scene = build.scene;
     // The Tokyo street at night, tile by tile across any width of screen, darkened so the menus read on it.
-    GameObject& street = box(scene, "menuStreet", build.root, {2.0f * content::kTileWidth * 45.0f, 1080.0f}, {0.0f, 0.0f});
+    GameObject& street =
+        box(scene, "menuStreet", build.root, {2.0f * content::kTileWidth * 45.0f, 1080.0f}, {0.0f, 0.0f});
     street.add<content::CityPictureVisual>(content::City::Tokyo, 1, 1);
     GameObject& shade = box(scene, "menuShade", build.root, {8000.0f, 1400.0f}, {0.0f, 0.0f});
     shade.add<platform::ImageWidget>(Color{10, 6, 24, 120}, platform::ImageWidget::Shape::Rect);
@@ -70,19 +72,21 @@ void buildMainPanel(MainMenuBuild& build) {
     GameObject& middle = box(scene, "mainMenuStage", &mainPanel, {kMainStageWidth, 1080.0f}, {0.0f, 0.0f});
     middle.get<platform::UiRect>()->shrinkToFit = true;
 
-    auto& logo = label(scene, "gameTitle", &middle, {1100.0f, 170.0f}, {0.0f, 300.0f}, "SIDEKICK", 150.0f, palette::gold);
+    auto& logo =
+        label(scene, "gameTitle", &middle, {1100.0f, 170.0f}, {0.0f, 300.0f}, "SIDEKICK", 150.0f, palette::gold);
     logo.shadowColor = Color{120, 30, 10, 230};
     label(scene, "gameSubtitle", &middle, {900.0f, 120.0f}, {0.0f, 150.0f}, "ONE TOUCH, ONE KICK.\nHOLD THE STREET.",
           kSmallFontSize, palette::textMuted);
 
     // The hero squares up to a thug on the street beside the buttons.
     playerFigure(scene, "heroFigure", &middle, content::PlayerStyle::Karate, {-kFigureX, kStreetY}, kHeroHeight, 1.0f);
-    enemyFigure(scene, "thugFigure", &middle, content::EnemyStyle::TokyoYakuza, {kFigureX, kStreetY}, kHeroHeight, -1.0f);
+    enemyFigure(scene, "thugFigure", &middle, content::EnemyStyle::TokyoYakuza, {kFigureX, kStreetY}, kHeroHeight,
+                -1.0f);
 
-    focusFirst(modeButton(scene, "StoryModeStart", &middle, kStoryButtonY, palette::accent, content::Icon::Flag, "STORY",
-                          "3 CITIES, 30 ZONES", [menu] { menu->StoryModeStart(); }));
-    modeButton(scene, "SurviveModeStart", &middle, kSurviveButtonY, palette::action, content::Icon::Survive,
-               "SURVIVE", "ENDLESS ROUNDS", [menu] { menu->SurviveModeStart(); });
+    focusFirst(modeButton(scene, "StoryModeStart", &middle, kStoryButtonY, palette::accent, content::Icon::Flag,
+                          "STORY", "3 CITIES, 30 ZONES", [menu] { menu->StoryModeStart(); }));
+    modeButton(scene, "SurviveModeStart", &middle, kSurviveButtonY, palette::action, content::Icon::Survive, "SURVIVE",
+               "ENDLESS ROUNDS", [menu] { menu->SurviveModeStart(); });
 }
 
 namespace {
@@ -98,15 +102,15 @@ void buildCornerDisplays(MainMenuBuild& build) {
                                         {0.0f, 1.0f}, {0.0f, 1.0f}, {kEdgeMargin - 12.0f, -32.0f});
     plate(best, palette::panel, palette::panelEdge, 5.0f, kCornerDisplayHeight * 0.5f);
     icon(scene, "highScoreIcon", &best, 66.0f, {-kHighScorePlateWidth * 0.5f + 58.0f, 0.0f}, content::Icon::Star);
-    menu->highScoreDisplay = &label(scene, "highScoreDisplay", &best, {kHighScorePlateWidth - 110.0f, 70.0f}, {40.0f, 0.0f},
-                                    "HIGHSCORE: 0", kSmallFontSize);
+    menu->highScoreDisplay = &label(scene, "highScoreDisplay", &best, {kHighScorePlateWidth - 110.0f, 70.0f},
+                                    {40.0f, 0.0f}, "HIGHSCORE: 0", kSmallFontSize);
 
     GameObject& wallet = scenes::uiObject(scene, "coinsPlate", &corners, {330.0f, kCornerDisplayHeight}, {1.0f, 1.0f},
                                           {1.0f, 1.0f}, {-kEdgeMargin + 12.0f, -32.0f});
     plate(wallet, palette::panel, palette::panelEdge, 5.0f, kCornerDisplayHeight * 0.5f);
     icon(scene, "coinsIcon", &wallet, 72.0f, {-330.0f * 0.5f + 60.0f, 0.0f}, content::Icon::Coin);
-    platform::TextWidget& coins = label(scene, "coinsDisplay", &wallet, {220.0f, 76.0f}, {40.0f, 0.0f}, "0", 62.0f,
-                                        palette::gold);
+    platform::TextWidget& coins =
+        label(scene, "coinsDisplay", &wallet, {220.0f, 76.0f}, {40.0f, 0.0f}, "0", 62.0f, palette::gold);
     menu->coinsDisplay.push_back(&coins);
     // Why a tap did nothing (too few coins, no video yet): at the bottom of the screen, over the street,
     // between the back and forward controls (and smaller where a narrow screen leaves less room there).
@@ -143,13 +147,14 @@ void buildSettingsAccess(MainMenuBuild& build) {
     GameObject* panel = &settings.gameObject();
     GameObject* mainPanel = menu->mainMenu;
     const content::SoundBank& sounds = content::soundEffects();
-    GameObject& open = scenes::uiObject(scene, "OpenSettings", mainPanel, {kSettingsButtonSize, kSettingsButtonSize},
-                                        {0.0f, 1.0f}, {0.0f, 1.0f},
-                                        {kEdgeMargin - 12.0f, -32.0f - kCornerDisplayHeight - kSettingsButtonGap});
+    GameObject& open =
+        scenes::uiObject(scene, "OpenSettings", mainPanel, {kSettingsButtonSize, kSettingsButtonSize}, {0.0f, 1.0f},
+                         {0.0f, 1.0f}, {kEdgeMargin - 12.0f, -32.0f - kCornerDisplayHeight - kSettingsButtonGap});
     auto& disc = open.add<platform::ImageWidget>(palette::panel, platform::ImageWidget::Shape::Circle);
     disc.outlineColor = palette::panelEdge;
     disc.outlineWidth = 5.0f;
-    icon(scene, "OpenSettingsIcon", &open, kSettingsButtonSize * 0.6f, {0.0f, 0.0f}, content::Icon::Gear, palette::textLight);
+    icon(scene, "OpenSettingsIcon", &open, kSettingsButtonSize * 0.6f, {0.0f, 0.0f}, content::Icon::Gear,
+         palette::textLight);
     platform::SoundPlayer* sound = build.root->get<platform::SoundPlayer>();
     open.add<platform::Control>([mainPanel, panel, sound, click = sounds.click] {
         if (sound) sound->playOneShot(click);
@@ -194,7 +199,8 @@ void buildMainMenu(platform::Scene& scene) {
     makeFocusable(root);
 
     // The main menu shows first; the other panels wait.
-    for (GameObject* p : {menu.choosePlyerMenu, menu.chooseLevel, menu.tutorialMenu, menu.loadingMenu, menu.challengeMenu})
+    for (GameObject* p :
+         {menu.choosePlyerMenu, menu.chooseLevel, menu.tutorialMenu, menu.loadingMenu, menu.challengeMenu})
         if (p) p->setActive(false);
 
     buildSceneMusic(scene, "menuMusic", sounds.menuMusic, kMenuMusicVolume);

@@ -42,9 +42,12 @@ GameObject& figure(platform::Scene& scene, std::string name, GameObject* parent,
 
 const char* stylePrefix(content::PlayerStyle style) {
     switch (style) {
-        case content::PlayerStyle::Karate: return "Karate";
-        case content::PlayerStyle::Kungfu: return "Kungfu";
-        case content::PlayerStyle::Kickbox: return "Kickbox";
+        case content::PlayerStyle::Karate:
+            return "Karate";
+        case content::PlayerStyle::Kungfu:
+            return "Kungfu";
+        case content::PlayerStyle::Kickbox:
+            return "Kickbox";
     }
     return "Karate";
 }
@@ -74,9 +77,9 @@ ButtonParts button(platform::Scene& scene, std::string name, GameObject* parent,
     const float iconSize = size.y * 0.46f;
     const float fontSize = size.y * 0.42f;
     platform::TextWidget& caption = label(scene, name + "Label", &object, {size.x - iconSize - 40.0f, size.y * 0.6f},
-                                        {iconSize * 0.5f + 10.0f, 0.0f}, std::move(text), fontSize);
+                                          {iconSize * 0.5f + 10.0f, 0.0f}, std::move(text), fontSize);
     GameObject& symbol = icon(scene, name + "Icon", &object, iconSize, {-size.x * 0.5f + iconSize * 0.5f + 34.0f, 0.0f},
-                             iconShape, palette::textLight);
+                              iconShape, palette::textLight);
     return {.object = object, .icon = symbol, .label = &caption};
 }
 
@@ -101,8 +104,8 @@ GameObject& playerFigure(platform::Scene& scene, std::string name, GameObject* p
 
 GameObject& enemyFigure(platform::Scene& scene, std::string name, GameObject* parent, content::EnemyStyle style,
                         Vec2 feet, float height, float facing, std::string_view clip) {
-    return figure(scene, std::move(name), parent, content::lookFor(style), content::enemyClips(), "", clip, feet, height,
-                  facing);
+    return figure(scene, std::move(name), parent, content::lookFor(style), content::enemyClips(), "", clip, feet,
+                  height, facing);
 }
 
 GameObject& stage(platform::Scene& scene, std::string name, GameObject* parent, float width) {

@@ -16,9 +16,9 @@ namespace {
 constexpr Vec2 kTipSize{470.0f, 580.0f};
 constexpr float kTipSpacing = 490.0f;
 constexpr float kStageWidth = 3.0f * kTipSpacing + kTipSize.x + 40.0f;
-constexpr float kTipY = 0.0f;           // on the stage
-constexpr float kPictureY = 70.0f;      // the picture's centre in the tip card
-constexpr float kCaptionY = -195.0f;    // three short lines under the picture
+constexpr float kTipY = 0.0f;         // on the stage
+constexpr float kPictureY = 70.0f;    // the picture's centre in the tip card
+constexpr float kCaptionY = -195.0f;  // three short lines under the picture
 constexpr float kFigureHeight = 230.0f;
 constexpr float kPictureFeetY = -40.0f;
 
@@ -26,7 +26,8 @@ constexpr Color kTipPlate{30, 26, 52, 235};
 constexpr Color kLeftHalf{255, 112, 40, 90};
 constexpr Color kRightHalf{40, 140, 232, 90};
 
-GameObject& tipCard(platform::Scene& scene, GameObject& tutorial, const std::string& name, float x, const char* caption) {
+GameObject& tipCard(platform::Scene& scene, GameObject& tutorial, const std::string& name, float x,
+                    const char* caption) {
     GameObject& card = box(scene, name, &tutorial, kTipSize, {x, kTipY});
     plate(card, kTipPlate, palette::panelEdge, 5.0f, 30.0f);
     label(scene, name + "Caption", &card, {kTipSize.x - 20.0f, 180.0f}, {0.0f, kCaptionY}, caption, kSmallFontSize);
@@ -59,8 +60,8 @@ void touchTip(platform::Scene& scene, GameObject& tutorial, float x) {
 // 2. A thrown weapon kicked back flies into the thug who threw it.
 void weaponTip(platform::Scene& scene, GameObject& tutorial, float x) {
     GameObject& card = tipCard(scene, tutorial, "tipWeapon", x, "KICK WEAPONS\nBACK AT\nTHE THUGS");
-    playerFigure(scene, "tipWeaponFighter", &card, content::PlayerStyle::Karate, {-110.0f, kPictureFeetY}, kFigureHeight,
-                 1.0f, match::state::kPlayerKick2);
+    playerFigure(scene, "tipWeaponFighter", &card, content::PlayerStyle::Karate, {-110.0f, kPictureFeetY},
+                 kFigureHeight, 1.0f, match::state::kPlayerKick2);
     enemyFigure(scene, "tipWeaponThug", &card, content::EnemyStyle::TokyoBosozoku, {125.0f, kPictureFeetY},
                 kFigureHeight, -1.0f, match::state::kEnemyThrow);
     GameObject& weapon = scene.createObject("tipWeaponKnife", &card);
@@ -127,7 +128,9 @@ void buildTutorial(MainMenuBuild& build) {
     reachTip(scene, tips, 1.5f * kTipSpacing);
 
     backButton(scene, "BackFromTutorial", &tutorial, [menu] { menu->BackFromTutorial(); });
-    focusFirst(forwardButton(scene, "PlayGame", &tutorial, "FIGHT!", content::Icon::Play, [menu] { menu->PlayGame(); }).object);
+    focusFirst(forwardButton(scene, "PlayGame", &tutorial, "FIGHT!", content::Icon::Play, [menu] {
+                   menu->PlayGame();
+               }).object);
 }
 
 void buildLoading(MainMenuBuild& build) {
@@ -136,7 +139,8 @@ void buildLoading(MainMenuBuild& build) {
     build.menu->loadingMenu = &loading;
     GameObject& cover = box(scene, "loadingCover", &loading, {8000.0f, 1400.0f}, {0.0f, 0.0f});
     cover.add<platform::ImageWidget>(palette::ink, platform::ImageWidget::Shape::Rect);
-    playerFigure(scene, "loadingFighter", &loading, content::PlayerStyle::Karate, {0.0f, -60.0f}, 330.0f, 1.0f, match::state::kPlayerKick3);
+    playerFigure(scene, "loadingFighter", &loading, content::PlayerStyle::Karate, {0.0f, -60.0f}, 330.0f, 1.0f,
+                 match::state::kPlayerKick3);
     label(scene, "loadingText", &loading, {900.0f, 120.0f}, {0.0f, -150.0f}, "LOADING...", 90.0f, palette::textMuted);
     label(scene, "loadingTip", &loading, {1400.0f, 70.0f}, {0.0f, -260.0f}, "TIP: HOLD A SIDE TO KEEP KICKING",
           kSmallFontSize, palette::gold);

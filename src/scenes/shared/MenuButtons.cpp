@@ -36,9 +36,11 @@ ButtonParts menuButton(platform::Scene& scene, const std::string& name, GameObje
     control.capturesTouch = true;
     const float iconSize = look.size.y * kIconShare;
     if (look.label.empty())
-        return {.object = button, .icon = icon(scene, name + "Icon", &button, iconSize, {}, look.icon, content::palette::textLight)};
+        return {.object = button,
+                .icon = icon(scene, name + "Icon", &button, iconSize, {}, look.icon, content::palette::textLight)};
     const float iconX = -look.size.x * 0.5f + look.size.y * 0.5f;
-    GameObject& symbol = icon(scene, name + "Icon", &button, iconSize, {iconX, 0.0f}, look.icon, content::palette::textLight);
+    GameObject& symbol =
+        icon(scene, name + "Icon", &button, iconSize, {iconX, 0.0f}, look.icon, content::palette::textLight);
     const float labelWidth = look.size.x - look.size.y - 20.0f;
     platform::TextWidget& caption = label(scene, name + "Label", &button, {labelWidth, look.fontSize * 1.3f},
                                           {look.size.y * 0.5f - 10.0f, 0.0f}, look.label, look.fontSize);

@@ -7,9 +7,9 @@
 
 #include "content/UiArt.h"
 #include "platform/core/GameObject.h"
-#include "platform/drawing/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Widgets.h"
+#include "platform/drawing/Math.h"
 #include "scenes/shared/UiBuilding.h"
 
 namespace menus {
@@ -22,7 +22,7 @@ struct MenuButtonLook {
     platform::Vec2 size;
     platform::Color color;
     content::Icon icon;
-    std::string label;     ///< empty: an icon alone, centred
+    std::string label;  ///< empty: an icon alone, centred
     float fontSize = 54.0f;
 };
 
@@ -30,7 +30,7 @@ struct MenuButtonLook {
 /// (`name + "Icon"`) and its label (`name + "Label"`, none when the look has no text). The touch that presses
 /// it never reaches the fight.
 ButtonParts menuButton(platform::Scene& scene, const std::string& name, platform::GameObject* parent,
-                                 platform::Vec2 position, const MenuButtonLook& look, std::function<void()> onClick);
+                       platform::Vec2 position, const MenuButtonLook& look, std::function<void()> onClick);
 
 /// Gives a control that shows a rewarded video its waiting look while no video has loaded: the control
 /// dimmed, its icon `iconChild` replaced by a small spinner; `base` is its own colour.
@@ -47,6 +47,5 @@ menus::MenuNotice& menuNotice(platform::Scene& scene, const std::string& name, p
 void makeFocusable(platform::GameObject& root);
 /// The control on `object` is where the keyboard and pad focus lands first when its panel comes up.
 void focusFirst(platform::GameObject& object);
-
 
 }  // namespace scenes

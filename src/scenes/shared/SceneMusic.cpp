@@ -6,7 +6,8 @@
 
 namespace scenes {
 
-platform::GameObject& buildSceneMusic(platform::Scene& scene, std::string name, platform::SoundClipRef clip, float volume) {
+platform::GameObject& buildSceneMusic(platform::Scene& scene, std::string name, platform::SoundClipRef clip,
+                                      float volume) {
     platform::GameObject& music = scene.createObject(std::move(name));
     auto& player = music.add<platform::SoundPlayer>(std::move(clip), true);
     player.setVolume(volume);

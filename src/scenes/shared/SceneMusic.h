@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/sound/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/sound/Audio.h"
 
 namespace scenes {
 
@@ -18,6 +18,7 @@ inline constexpr float kMenuMusicVolume = 0.8f;
 
 /// A scene object `name` whose sound player loops `clip` at `volume` on the music channel from the scene's
 /// first frame.
-platform::GameObject& buildSceneMusic(platform::Scene& scene, std::string name, platform::SoundClipRef clip, float volume);
+platform::GameObject& buildSceneMusic(platform::Scene& scene, std::string name, platform::SoundClipRef clip,
+                                      float volume);
 
 }  // namespace scenes

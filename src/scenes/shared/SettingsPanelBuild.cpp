@@ -36,7 +36,7 @@ constexpr Vec2 kCaptionSize{670.0f, 64.0f};
 constexpr float kCaptionFont = 56.0f;
 constexpr float kValueFont = 56.0f;
 constexpr float kStepButtonWidth = 150.0f;
-constexpr float kDownX = -260.0f;          // from the volume column's centre
+constexpr float kDownX = -260.0f;  // from the volume column's centre
 constexpr float kValueX = -90.0f;
 constexpr float kUpX = 80.0f;
 constexpr float kMuteX = 250.0f;
@@ -60,8 +60,8 @@ menus::TwoLooks twoLooks(platform::Scene& scene, const ButtonParts& button, cons
     const Vec2 size = look.get<platform::UiRect>()->size;
     menus::TwoLooks made;
     for (content::Icon icon : {first, second}) {
-        GameObject& child = uiObject(scene, name + (icon == first ? "First" : "Second"), &look, size, {0.5f, 0.5f},
-                                     {0.5f, 0.5f}, {});
+        GameObject& child =
+            uiObject(scene, name + (icon == first ? "First" : "Second"), &look, size, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
         child.add<content::IconVisual>(icon, palette::textLight);
         child.setActive(icon == first);
         (icon == first ? made.first : made.second) = &child;
@@ -84,10 +84,10 @@ VolumeRow volumeRow(platform::Scene& scene, GameObject& panel, const std::string
     VolumeRow row;
     row.value = &label(scene, name + "Value", &panel, {170.0f, kControlHeight}, {x + kValueX, y}, "100%", kValueFont,
                        palette::gold);
-    const ButtonParts muteButton = menuButton(scene, name + "Mute", &panel, {x + kMuteX, y},
-                                        {{kControlHeight + 20.0f, kControlHeight}, palette::panelInner,
-                                         content::Icon::Speaker, ""},
-                                        [menu, mute] { (menu->*mute)(); });
+    const ButtonParts muteButton =
+        menuButton(scene, name + "Mute", &panel, {x + kMuteX, y},
+                   {{kControlHeight + 20.0f, kControlHeight}, palette::panelInner, content::Icon::Speaker, ""},
+                   [menu, mute] { (menu->*mute)(); });
     // The button's icon shows the speaker, or the muted speaker.
     row.muteLook = twoLooks(scene, muteButton, name + "Mute", content::Icon::Speaker, content::Icon::Mute);
     return row;
@@ -111,7 +111,8 @@ Switch switchCell(platform::Scene& scene, GameObject& panel, const std::string& 
 }  // namespace
 
 SettingsMenu& buildSettingsPanel(platform::Scene& scene, GameObject& parent) {
-    GameObject& panel = uiObject(scene, "settingsPanel", &parent, kPanelSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, kPanelY});
+    GameObject& panel =
+        uiObject(scene, "settingsPanel", &parent, kPanelSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, kPanelY});
     panel.get<platform::UiRect>()->shrinkToFit = true;
     content::stylePanel(panel);
     panel.add<platform::SoundPlayer>();
@@ -122,24 +123,30 @@ SettingsMenu& buildSettingsPanel(platform::Scene& scene, GameObject& parent) {
     label(scene, "settingsTitle", &panel, {900.0f, 110.0f}, {0.0f, kTitleY}, "SETTINGS", kTitleFont, palette::gold);
     const VolumeRow music = volumeRow(scene, panel, "Music", "MUSIC", -kVolumeColumnX, m, &SettingsMenu::MusicDown,
                                       &SettingsMenu::MusicUp, &SettingsMenu::MusicMute);
-    const VolumeRow effects = volumeRow(scene, panel, "Effects", "EFFECTS", kVolumeColumnX, m,
-                                        &SettingsMenu::EffectsDown, &SettingsMenu::EffectsUp, &SettingsMenu::EffectsMute);
+    const VolumeRow effects =
+        volumeRow(scene, panel, "Effects", "EFFECTS", kVolumeColumnX, m, &SettingsMenu::EffectsDown,
+                  &SettingsMenu::EffectsUp, &SettingsMenu::EffectsMute);
     menu.musicValue = music.value;
     menu.musicMuteLook = music.muteLook;
     menu.effectsValue = effects.value;
     menu.effectsMuteLook = effects.muteLook;
-    menu.fullscreenLabel = switchCell(scene, panel, "Fullscreen", "FULLSCREEN", 0, content::Icon::Fullscreen,
-                                      [m] { m->ToggleFullscreen(); }).label;
-    const Switch gore = switchCell(scene, panel, "Gore", "HITS\nSHOW", 1, content::Icon::Drop, [m] { m->ToggleGore(); });
+    menu.fullscreenLabel = switchCell(scene, panel, "Fullscreen", "FULLSCREEN", 0, content::Icon::Fullscreen, [m] {
+                               m->ToggleFullscreen();
+                           }).label;
+    const Switch gore =
+        switchCell(scene, panel, "Gore", "HITS\nSHOW", 1, content::Icon::Drop, [m] { m->ToggleGore(); });
     menu.goreLabel = gore.label;
     menu.goreLook = twoLooks(scene, gore.button, "Gore", content::Icon::Drop, content::Icon::Spark);
-    menu.reduceMotionLabel = switchCell(scene, panel, "ReduceMotion", "REDUCE\nMOTION", 2, content::Icon::Motion,
-                                        [m] { m->ToggleReduceMotion(); }).label;
-    menu.vibrationLabel = switchCell(scene, panel, "Vibration", "VIBRATION", 3, content::Icon::Vibration,
-                                     [m] { m->ToggleVibration(); }).label;
-    GameObject& back = menuButton(scene, "CloseSettings", &panel, {0.0f, kBackY},
-                                  {kBackSize, palette::success, content::Icon::Check, "DONE", 60.0f},
-                                  [m] { m->CloseSettings(); }).object;
+    menu.reduceMotionLabel = switchCell(scene, panel, "ReduceMotion", "REDUCE\nMOTION", 2, content::Icon::Motion, [m] {
+                                 m->ToggleReduceMotion();
+                             }).label;
+    menu.vibrationLabel = switchCell(scene, panel, "Vibration", "VIBRATION", 3, content::Icon::Vibration, [m] {
+                              m->ToggleVibration();
+                          }).label;
+    GameObject& back =
+        menuButton(scene, "CloseSettings", &panel, {0.0f, kBackY},
+                   {kBackSize, palette::success, content::Icon::Check, "DONE", 60.0f}, [m] { m->CloseSettings(); })
+            .object;
     auto& backControl = *back.get<platform::Control>();
     backControl.shortcuts = {platform::Key::Escape};
     backControl.defaultFocus = true;

@@ -6,9 +6,9 @@
 
 #include "content/UiArt.h"
 #include "platform/core/GameObject.h"
-#include "platform/drawing/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Widgets.h"
+#include "platform/drawing/Math.h"
 
 namespace scenes {
 

@@ -141,8 +141,12 @@ FormatResult format(char* first, char* last, T value) {
 
 }  // namespace detail
 
-inline ParseResult fromChars(const char* first, const char* last, float& value) { return detail::parse(first, last, value); }
-inline ParseResult fromChars(const char* first, const char* last, double& value) { return detail::parse(first, last, value); }
+inline ParseResult fromChars(const char* first, const char* last, float& value) {
+    return detail::parse(first, last, value);
+}
+inline ParseResult fromChars(const char* first, const char* last, double& value) {
+    return detail::parse(first, last, value);
+}
 inline FormatResult toChars(char* first, char* last, float value) { return detail::format(first, last, value); }
 inline FormatResult toChars(char* first, char* last, double value) { return detail::format(first, last, value); }
 
