@@ -12,6 +12,7 @@
 #   make web-serve  make web, then serve build-web/ on 127.0.0.1 (PORT=8080) for a browser, compressed
 #   make web-measure  make web, then time the page in headless Chromium (first frame, a 60 s bot fight)
 #   make bench   deps + build, then run the benchmarks; pass options with ARGS="..."
+#   make format  lay the C++ sources out as .clang-format says (the tests check the layout)
 #   make clean   remove build/, build-run/, build-web/ and the build-sanitize-*/ folders
 
 SHELL := /bin/bash
@@ -23,7 +24,8 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
 PACKAGES := g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libbox2d-dev libopenal-dev \
-	nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev fonts-dejavu-core xvfb xauth
+	nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev fonts-dejavu-core xvfb xauth \
+	clang-format
 # The web build and its browser test (the library sources come with `apt-get source`, unpacked by dpkg-dev;
 # chromium-sandbox lets the browser test's Chromium run as a user where no user namespaces are to be had).
 WEB_BUILD_DIR := build-web
@@ -35,7 +37,7 @@ SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
 # Prerequisites run in the order written (deps before build); the build itself runs in parallel.
 .NOTPARALLEL:
-.PHONY: deps build build-game run test test-fast test-sanitize bench clean web-deps web-icon-tool web web-serve web-measure
+.PHONY: deps build build-game run test test-fast test-sanitize bench format clean web-deps web-icon-tool web web-serve web-measure
 
 deps:
 	@missing=""; \
@@ -114,6 +116,9 @@ web-serve: web
 
 web-measure: web
 	node tools/web/measure.mjs $(WEB_BUILD_DIR) --shots $(WEB_BUILD_DIR)/shots $(ARGS)
+
+format: deps
+	tools/check-format.sh --fix
 
 clean:
 	rm -rf $(BUILD_DIR) $(RUN_BUILD_DIR) $(WEB_BUILD_DIR) build-sanitize-*/
