@@ -33,30 +33,41 @@ for f in "${files[@]}"; do
 done
 
 bad=0
+# The files go to as many clang-formats side by side as there are processors.
+jobs="$(nproc 2>/dev/null || echo 2)"
 if [ "$fix" = 1 ]; then
-    clang-format -i "${cpp[@]}" || exit 2
+    printf '%s\0' "${cpp[@]}" | xargs -0 -n 16 -P "$jobs" clang-format -i || exit 2
 fi
-if ! out="$(clang-format --dry-run --Werror "${cpp[@]}" 2>&1)"; then
+if ! out="$(printf '%s\0' "${cpp[@]}" | xargs -0 -n 16 -P "$jobs" clang-format --dry-run --Werror 2>&1)"; then
     echo "$out" | grep -E '^[^ ].*: (error|warning):' | sed -E 's/^([^:]+):.*/\1: not as .clang-format lays it out/' | sort -u
     echo "check-format: run 'make format' to lay the sources out" >&2
     bad=1
 fi
 
+# The text files .editorconfig speaks for: every text file but the harness scripts' expected outputs and traces.
+text=()
 for f in "${files[@]}"; do
     [ -f "$f" ] || continue
-    grep -Iq . "$f" 2>/dev/null || continue  # binary or empty
     case "$f" in
-        tests/game/scripts/*.expected | tests/game/scripts/*.trace) continue ;;
+        tests/game/scripts/*.expected | tests/game/scripts/*.trace) ;;
+        *) text+=("$f") ;;
     esac
-    if grep -q $'\r' "$f"; then echo "$f: CR line ends"; bad=1; fi
-    if [ "$(tail -c1 "$f" | od -An -c | tr -d ' ')" != '\n' ]; then echo "$f: no newline at the end"; bad=1; fi
-    case "$f" in
-        *.md) ;;
-        *) if grep -nq '[[:space:]]$' "$f"; then echo "$f:$(grep -n '[[:space:]]$' "$f" | head -1 | cut -d: -f1): trailing spaces"; bad=1; fi ;;
-    esac
-    case "$f" in
-        Makefile) ;;
-        *) if grep -q $'\t' "$f"; then echo "$f:$(grep -n $'\t' "$f" | head -1 | cut -d: -f1): a tab"; bad=1; fi ;;
-    esac
+done
+report() {  # MESSAGE, then grep's FILE:LINE lines on standard input
+    local found
+    found="$(sed -E 's/^([^:]+):([0-9]+):.*/\1:\2/' | sort -t: -k1,1 -u)"
+    [ -n "$found" ] || return 0
+    sed "s/\$/: $1/" <<<"$found"
+    bad=1
+}
+grepText() { printf '%s\0' "${text[@]}" | xargs -0 grep -InH "$@" 2>/dev/null; }
+report "CR line ends" < <(grepText $'\r')
+report "trailing spaces" < <(grepText '[[:space:]]$' | grep -v '^[^:]*\.md:')
+report "a tab" < <(grepText $'\t' | grep -v '^Makefile:')
+for f in "${text[@]}"; do
+    [ -s "$f" ] || continue
+    if [ -n "$(tail -c1 "$f")" ]; then
+        grep -Iq . "$f" && { echo "$f: no newline at the end"; bad=1; }
+    fi
 done
 exit "$bad"
