@@ -18,6 +18,7 @@
 #include "content/UiArt.h"
 #include "platform/core/Visual.h"
 #include "platform/core/Widgets.h"
+#include "platform/desktop/OffscreenFrame.h"
 #include "platform/desktop/TextCache.h"
 #include "platform/drawing/Viewport.h"
 
@@ -343,6 +344,75 @@ TEST_F(LayoutTest, EveryPanelFitsEveryWindowShapeWithNothingCutOrOverlapping) {
             std::string list;
             for (const std::string& fault : all) list += "\n  " + fault;
             EXPECT_TRUE(all.empty()) << panel.name << " at " << size.width << "x" << size.height << ":" << list;
+        }
+    }
+}
+
+// How far apart two colours stand for the eye: the ratio of their relative luminances (each plus 0.05), 1 for
+// the same grey to 21 for black on white.
+float contrast(platform::Color a, platform::Color b) {
+    const auto luminance = [](platform::Color c) {
+        const auto channel = [](std::uint8_t v) {
+            const float x = static_cast<float>(v) / 255.0f;
+            return x <= 0.04045f ? x / 12.92f : std::pow((x + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// A HUD text that stands on the street with no plate under it reads on every city's art at every shape (the
+// gold coin total stood on Washington's cream monument): drawn with the HUD hidden, nearly all of the art
+// behind the text's box stands apart from the text's colour.
+TEST_F(LayoutTest, EveryHudTextWithoutAPlateStandsOutFromTheStreetBehindIt) {
+    constexpr float kLeastContrast = 2.0f;  // a bold, shadowed text of the HUD's size, read at a glance
+    constexpr float kWorstShare = 0.05f;    // of the box's pixels, that may come closer (a lamp, a snowflake)
+    const std::string cities = "set openLevels1 10\nset openLevels2 10\nset openLevels3 3\nset coins 12345\n";
+    const std::pair<const char*, std::string> fights[] = {
+        {"Tokyo", cities + "set mode \"Story\"\nset level 1\nset zone 2\nscene Level100\nwait 4"},
+        {"Moscow", cities + "set mode \"Story\"\nset level 2\nset zone 2\nscene Level100\nwait 4"},
+        {"Washington", cities + "set mode \"Story\"\nset level 3\nset zone 2\nscene Level100\nwait 4"},
+        {"survive", "set coins 12345\nset highScore 1250\nset mode \"Survive\"\nscene Level100\nwait 4"},
+    };
+    for (const auto& [city, script] : fights) {
+        for (const WindowSize size : kSizes) {
+            const platform::Viewport band = platform::letterbox(size.width, size.height);
+            start(1, band.width, band.height);
+            run(script);
+            std::vector<Item> shown, under;
+            collect(shown, under);
+            platform::GameObject* hud = scene().find("hud");
+            ASSERT_NE(hud, nullptr);
+            std::vector<const Item*> bare;
+            for (const Item& item : shown) {
+                if (item.kind != Kind::Text || !inside(item.object, hud)) continue;
+                bool plated = false;
+                for (const Item& plate : shown)
+                    plated = plated ||
+                             (plate.kind == Kind::Plate && plate.order < item.order && contains(plate.box, item.box));
+                if (!plated) bare.push_back(&item);
+            }
+            ASSERT_FALSE(bare.empty()) << "the score stands on the street";
+            platform::OffscreenFrame street;
+            std::string error;
+            ASSERT_TRUE(street.open(engine->screenWidth(), engine->screenHeight(), "", error)) << error;
+            hud->setActive(false);
+            street.render(*engine);
+            hud->setActive(true);
+            for (const Item* item : bare) {
+                const platform::Color colour = item->object->get<platform::TextWidget>()->color;
+                int pixels = 0, close = 0;
+                for (int y = static_cast<int>(item->box.min.y); y < static_cast<int>(item->box.max.y); ++y)
+                    for (int x = static_cast<int>(item->box.min.x); x < static_cast<int>(item->box.max.x); ++x) {
+                        ++pixels;
+                        if (contrast(colour, street.pixel(x, y)) < kLeastContrast) ++close;
+                    }
+                ASSERT_GT(pixels, 0) << describe(*item);
+                EXPECT_LE(static_cast<float>(close) / static_cast<float>(pixels), kWorstShare)
+                    << city << " at " << size.width << "x" << size.height << ": " << describe(*item) << " has " << close
+                    << " of " << pixels << " pixels behind it under " << kLeastContrast << ":1";
+            }
         }
     }
 }

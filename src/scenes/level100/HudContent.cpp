@@ -44,15 +44,19 @@ constexpr float kScoreFont = kHudTextSize;
 constexpr float kScoreBeside = kHudMargin + 180.0f + 24.0f;  // the margin, half the counter, a gap
 constexpr Vec2 kScoreSize{kScoreBeside, 2.0f * kScoreFont};
 constexpr float kScoreTop = 18.0f;
-// Coins at the top right: the coin icon, then the number.
-constexpr Vec2 kCoinsSize{200.0f, 80.0f};
-constexpr float kCoinsTop = 28.0f;
-constexpr float kCoinsFont = kHudTextSize;
-constexpr float kCoinIconSize = 68.0f;
-constexpr float kCoinsBesidePause = 24.0f;  // between the coin number's box and the pause control
 // The enemy counter at the top centre: a dark plate with the emblem on its left and "struck/quota".
 constexpr Vec2 kCounterSize{360.0f, 96.0f};
 constexpr float kCounterTop = 20.0f;
+// Coins at the top right, beside the pause control, on a plate like the counter's (the cream monument and the
+// snow would swallow bare gold): the coin icon, then the number, which a five-digit purse draws a little smaller.
+// Between the counter and the pause control on a 4:3 screen, with room for the plate's pop at its peak.
+constexpr Vec2 kCoinsSize{270.0f, kCounterSize.y};
+constexpr float kCoinsFont = kHudTextSize;
+constexpr float kCoinIconSize = 68.0f;
+constexpr float kCoinsTextLeft = 92.0f;     // from the plate's left edge, past the icon
+constexpr float kCoinsTextRight = 20.0f;    // from its right edge
+constexpr float kCoinsBesidePause = 24.0f;  // between the plate and the pause control
+constexpr float kCoinsPopScale = 0.15f;     // the whole plate grows: gentler than a bare text's pop
 constexpr float kCounterFont = kHudTextSize;
 constexpr float kEmblemSize = 72.0f;
 // The ultimate meter at the bottom centre, between the two power controls it grants.
@@ -88,13 +92,23 @@ GameObject& icon(platform::Scene& scene, std::string name, GameObject* parent, f
     return object;
 }
 
-// A quick grow and settle: the score and coin texts when they change in a way worth noticing.
-void addPop(GameObject& object) {
+// A quick grow and settle: the score and coin texts when they change in a way worth noticing. The clip lives
+// on the text; `grown` is what grows (the text itself, or the plate it stands on).
+void addPop(GameObject& object, GameObject& grown, float scale) {
     auto& clips = object.add<platform::ClipAnimation>();
-    clips.addClip({"pop", kPopSeconds, false, [](GameObject& target, float t) {
+    GameObject* growing = &grown;
+    clips.addClip({"pop", kPopSeconds, false, [growing, scale](GameObject&, float t) {
                        const float u = clamp01(t / kPopSeconds);
-                       setScale(target, 1.0f + kPopScale * std::sin(u * platform::kPi));
+                       setScale(*growing, 1.0f + scale * std::sin(u * platform::kPi));
                    }});
+}
+
+// A dark rounded plate with the gold edge, on the object given.
+void addPlate(GameObject& object, Vec2 size) {
+    auto& plate = object.add<platform::ImageWidget>(palette::panel, platform::ImageWidget::Shape::RoundedRect);
+    plate.cornerRadius = size.y * 0.5f;
+    plate.outlineColor = palette::panelEdge;
+    plate.outlineWidth = 4.0f;
 }
 
 platform::TextWidget& buildScore(platform::Scene& scene, GameObject& hud) {
@@ -104,18 +118,25 @@ platform::TextWidget& buildScore(platform::Scene& scene, GameObject& hud) {
     auto& text = object.add<platform::TextWidget>("SCORE: 0", kScoreFont, palette::textLight);
     text.align = platform::TextAlign::Left;
     text.fitWidth = true;
-    addPop(object);
+    addPop(object, object, kPopScale);
     return text;
 }
 
+// The plate, centred on its place (so that its pop grows evenly toward the counter and the pause control),
+// with the coin and the number on it.
 platform::TextWidget& buildCoins(platform::Scene& scene, GameObject& hud) {
-    GameObject& object = uiObject(scene, "coinsDisplay", &hud, kCoinsSize, {1.0f, 1.0f}, {1.0f, 1.0f},
-                                  {-kMargin - kPauseButtonSize - kCoinsBesidePause, -kCoinsTop});
+    const Vec2 centre{-kMargin - kPauseButtonSize - kCoinsBesidePause - 0.5f * kCoinsSize.x,
+                      -kCounterTop - 0.5f * kCoinsSize.y};
+    GameObject& plate = uiObject(scene, "coinsPlate", &hud, kCoinsSize, {1.0f, 1.0f}, {0.5f, 0.5f}, centre);
+    addPlate(plate, kCoinsSize);
+    icon(scene, "coinsIcon", &plate, kCoinIconSize, {0.0f, 0.5f}, {0.5f, 0.5f}, {kCoinsSize.y * 0.5f + 4.0f, 0.0f},
+         content::Icon::Coin);
+    GameObject& object =
+        uiObject(scene, "coinsDisplay", &plate, {kCoinsSize.x - kCoinsTextLeft - kCoinsTextRight, kCoinsSize.y},
+                 {1.0f, 0.5f}, {1.0f, 0.5f}, {-kCoinsTextRight, 0.0f});
     auto& text = object.add<platform::TextWidget>("0", kCoinsFont, palette::gold);
-    text.align = platform::TextAlign::Left;
-    // A child, so the coin pops with its number.
-    icon(scene, "coinsIcon", &object, kCoinIconSize, {0.0f, 0.5f}, {1.0f, 0.5f}, {-14.0f, 0.0f}, content::Icon::Coin);
-    addPop(object);
+    text.fitWidth = true;  // a purse of 10000 coins and more
+    addPop(object, plate, kCoinsPopScale);
     return text;
 }
 
@@ -132,10 +153,7 @@ Counter buildCounter(platform::Scene& scene, GameObject& hud) {
     GameObject& group =
         uiObject(scene, "enemiesCounterGroup", &hud, kCounterSize, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kCounterTop});
     GameObject& frame = uiObject(scene, "counterFrame", &group, kCounterSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {});
-    auto& plate = frame.add<platform::ImageWidget>(palette::panel, platform::ImageWidget::Shape::RoundedRect);
-    plate.cornerRadius = kCounterSize.y * 0.5f;
-    plate.outlineColor = palette::panelEdge;
-    plate.outlineWidth = 4.0f;
+    addPlate(frame, kCounterSize);
 
     const Vec2 emblemAt{kCounterSize.y * 0.5f + 4.0f, 0.0f};
     const content::Icon emblems[4] = {content::Icon::Tokyo, content::Icon::Moscow, content::Icon::Washington,
