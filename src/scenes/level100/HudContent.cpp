@@ -53,7 +53,7 @@ constexpr float kCounterTop = 20.0f;
 constexpr Vec2 kCoinsSize{270.0f, kCounterSize.y};
 constexpr float kCoinsFont = kHudTextSize;
 constexpr float kCoinIconSize = 68.0f;
-constexpr float kCoinsTextLeft = 92.0f;     // from the plate's left edge, past the icon
+constexpr float kCoinsTextLeft = 96.0f;     // from the plate's left edge, past the icon
 constexpr float kCoinsTextRight = 20.0f;    // from its right edge
 constexpr float kCoinsBesidePause = 24.0f;  // between the plate and the pause control
 constexpr float kCoinsPopScale = 0.15f;     // the whole plate grows: gentler than a bare text's pop
