@@ -321,30 +321,32 @@ protected:
     }
 };
 
-TEST_F(LayoutTest, EveryPanelFitsEveryWindowShapeWithNothingCutOrOverlapping) {
+// The checks that go over every panel run once for each window shape, side by side.
+class LayoutAtSizeTest : public LayoutTest, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(LayoutAtSizeTest, EveryPanelFitsEveryWindowShapeWithNothingCutOrOverlapping) {
+    const WindowSize size = GetParam();
     ASSERT_GT(capitalShare(), 0.5f) << "the game's font cannot be read";
     for (const Panel& panel : panels()) {
-        for (const WindowSize size : kSizes) {
-            const platform::Viewport band = platform::letterbox(size.width, size.height);
-            start(1, band.width, band.height);
-            run(panel.script);
-            for (const char* name : panel.shown) {
-                platform::GameObject* object = scene().find(name);
-                ASSERT_NE(object, nullptr) << name;
-                object->setActive(true);
-            }
-            if (!panel.shown.empty()) run("frames 1");
-            const bool phone = size.width == kPhone.width && size.height == kPhone.height;
-            std::set<std::string> all;
-            for (const std::string& fault : faults(phone)) all.insert(fault);
-            for (double t = 0.0; t < panel.watchSeconds; t += 0.15) {
-                run("wait 0.15");
-                for (const std::string& fault : faults(phone)) all.insert(fault);
-            }
-            std::string list;
-            for (const std::string& fault : all) list += "\n  " + fault;
-            EXPECT_TRUE(all.empty()) << panel.name << " at " << size.width << "x" << size.height << ":" << list;
+        const platform::Viewport band = platform::letterbox(size.width, size.height);
+        start(1, band.width, band.height);
+        run(panel.script);
+        for (const char* name : panel.shown) {
+            platform::GameObject* object = scene().find(name);
+            ASSERT_NE(object, nullptr) << name;
+            object->setActive(true);
         }
+        if (!panel.shown.empty()) run("frames 1");
+        const bool phone = size.width == kPhone.width && size.height == kPhone.height;
+        std::set<std::string> all;
+        for (const std::string& fault : faults(phone)) all.insert(fault);
+        for (double t = 0.0; t < panel.watchSeconds; t += 0.15) {
+            run("wait 0.15");
+            for (const std::string& fault : faults(phone)) all.insert(fault);
+        }
+        std::string list;
+        for (const std::string& fault : all) list += "\n  " + fault;
+        EXPECT_TRUE(all.empty()) << panel.name << " at " << size.width << "x" << size.height << ":" << list;
     }
 }
 
@@ -419,39 +421,43 @@ TEST_F(LayoutTest, EveryHudTextWithoutAPlateStandsOutFromTheStreetBehindIt) {
 
 // A button's icon and its words stand apart, at every shape ("WATCH AD" ran into its play icon): the icon
 // and the label of each labelled button shown lie side by side with a gap, both inside the button.
-TEST_F(LayoutTest, EveryButtonsWordsStandClearOfItsIcon) {
+TEST_P(LayoutAtSizeTest, EveryButtonsWordsStandClearOfItsIcon) {
+    const WindowSize size = GetParam();
     for (const Panel& panel : panels()) {
-        for (const WindowSize size : kSizes) {
-            const platform::Viewport band = platform::letterbox(size.width, size.height);
-            start(1, band.width, band.height);
-            run(panel.script);
-            std::string error;
-            const auto* boxes = harness->drawnBoxes(error);
-            ASSERT_NE(boxes, nullptr) << error;
-            const auto drawn = [boxes](const platform::GameObject* object) -> const Rect* {
-                const auto found = object ? boxes->find(object->id()) : boxes->end();
-                return found != boxes->end() ? &found->second.pixels : nullptr;
-            };
-            for (const platform::GameObject* button : scene().objects()) {
-                const std::string& name = button->name();
-                if (!button->get<platform::Control>()) continue;
-                const Rect* whole = drawn(button);
-                const Rect* label = drawn(button->findChild(name + "Label"));
-                const Rect* icon = drawn(button->findChild(name + "Icon"));
-                if (!whole || !label || !icon) continue;
-                SCOPED_TRACE(std::string(panel.name) + " at " + std::to_string(size.width) + "x" +
-                             std::to_string(size.height) + ", " + name);
-                // A clear gap: a tenth of the icon's width, at least a pixel.
-                const float gap = std::max(1.0f, 0.1f * (icon->max.x - icon->min.x));
-                EXPECT_TRUE(label->min.x >= icon->max.x + gap || icon->min.x >= label->max.x + gap)
-                    << "label " << label->min.x << ".." << label->max.x << ", icon " << icon->min.x << ".."
-                    << icon->max.x;
-                EXPECT_TRUE(label->min.x >= whole->min.x && label->max.x <= whole->max.x)
-                    << "label " << label->min.x << ".." << label->max.x << " in " << whole->min.x << ".."
-                    << whole->max.x;
-            }
+        const platform::Viewport band = platform::letterbox(size.width, size.height);
+        start(1, band.width, band.height);
+        run(panel.script);
+        std::string error;
+        const auto* boxes = harness->drawnBoxes(error);
+        ASSERT_NE(boxes, nullptr) << error;
+        const auto drawn = [boxes](const platform::GameObject* object) -> const Rect* {
+            const auto found = object ? boxes->find(object->id()) : boxes->end();
+            return found != boxes->end() ? &found->second.pixels : nullptr;
+        };
+        for (const platform::GameObject* button : scene().objects()) {
+            const std::string& name = button->name();
+            if (!button->get<platform::Control>()) continue;
+            const Rect* whole = drawn(button);
+            const Rect* label = drawn(button->findChild(name + "Label"));
+            const Rect* icon = drawn(button->findChild(name + "Icon"));
+            if (!whole || !label || !icon) continue;
+            SCOPED_TRACE(std::string(panel.name) + " at " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height) + ", " + name);
+            // A clear gap: a tenth of the icon's width, at least a pixel.
+            const float gap = std::max(1.0f, 0.1f * (icon->max.x - icon->min.x));
+            EXPECT_TRUE(label->min.x >= icon->max.x + gap || icon->min.x >= label->max.x + gap)
+                << "label " << label->min.x << ".." << label->max.x << ", icon " << icon->min.x << ".." << icon->max.x;
+            EXPECT_TRUE(label->min.x >= whole->min.x && label->max.x <= whole->max.x)
+                << "label " << label->min.x << ".." << label->max.x << " in " << whole->min.x << ".." << whole->max.x;
         }
     }
 }
+
+void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutAtSizeTest, ::testing::ValuesIn(kSizes),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
