@@ -45,55 +45,25 @@ struct PanelStates {
     MenuShown shows = MenuShown::None;
     Show backdrop = kKeep, result = kKeep, defeat = kKeep, victory = kKeep, loading = kKeep, zone = kKeep, gift = kKeep;
 };
+// Each state a row, its panels in columns.
+// clang-format off
 constexpr PanelStates kDefeatMenu{.shows = MenuShown::DefeatMenu,
-                                  .backdrop = kOn,
-                                  .result = kOn,
-                                  .defeat = kOn,
-                                  .victory = kOff,
-                                  .loading = kOff,
-                                  .zone = kOn};
+    .backdrop = kOn,  .result = kOn,  .defeat = kOn,  .victory = kOff, .loading = kOff, .zone = kOn};
 // A zone can be won while its defeat menu is up (a weapon the fallen fighter sent back strikes the last
 // enemy): the victory then takes the place of the defeat menu and of a gift on offer.
 constexpr PanelStates kVictoryMenu{.shows = MenuShown::VictoryMenu,
-                                   .backdrop = kOn,
-                                   .result = kOn,
-                                   .defeat = kOff,
-                                   .victory = kOn,
-                                   .loading = kOff,
-                                   .zone = kOn,
-                                   .gift = kOff};
+    .backdrop = kOn,  .result = kOn,  .defeat = kOff, .victory = kOn,  .loading = kOff, .zone = kOn,  .gift = kOff};
 // A bought continue: every panel goes and the fight resumes.
 constexpr PanelStates kBackToTheFight{.shows = MenuShown::None,
-                                      .backdrop = kOff,
-                                      .result = kOff,
-                                      .defeat = kOff,
-                                      .victory = kOff,
-                                      .loading = kOff,
-                                      .zone = kOff};
+    .backdrop = kOff, .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOff, .zone = kOff};
 constexpr PanelStates kLeavingForTheMainMenu{.shows = MenuShown::LoadingCover,
-                                             .backdrop = kOn,
-                                             .result = kOff,
-                                             .defeat = kOff,
-                                             .victory = kOff,
-                                             .loading = kOn,
-                                             .zone = kOff};
+    .backdrop = kOn,  .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOn,  .zone = kOff};
 // The gift offer stands in for the defeat menu until it is taken or closed.
 constexpr PanelStates kGiftOffer{.shows = MenuShown::GiftOffer,
-                                 .backdrop = kOn,
-                                 .result = kOff,
-                                 .defeat = kOff,
-                                 .victory = kOff,
-                                 .loading = kOff,
-                                 .zone = kOff,
-                                 .gift = kOn};
+    .backdrop = kOn,  .result = kOff, .defeat = kOff, .victory = kOff, .loading = kOff, .zone = kOff, .gift = kOn};
 constexpr PanelStates kDefeatMenuAfterTheGift{.shows = MenuShown::DefeatMenu,
-                                              .backdrop = kOn,
-                                              .result = kOn,
-                                              .defeat = kOn,
-                                              .victory = kOff,
-                                              .loading = kOff,
-                                              .zone = kOn,
-                                              .gift = kOff};
+    .backdrop = kOn,  .result = kOn,  .defeat = kOn,  .victory = kOff, .loading = kOff, .zone = kOn,  .gift = kOff};
+// clang-format on
 
 constexpr PanelStates kGiftOpenedAfterAVictory{.shows = MenuShown::VictoryMenu, .gift = kOff};
 
